@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, whatever this machine lacks to build, test
+# and run Tavolin. A no-op (one dpkg-query) when everything is there. Works as
+# root, or through sudo for an ordinary user.
+set -euo pipefail
+
+packages=(
+  # build tools
+  g++ make cmake pkg-config
+  # test and benchmark libraries
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # Qt 6 widgets (with Qt Test) and its Chinese translations for standard dialogs
+  qt6-base-dev qt6-translations-l10n
+  # CJK faces the windows' font names are mapped to
+  fonts-arphic-ukai fonts-arphic-uming fonts-wqy-zenhei
+  # screenshots under a virtual X server
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [ "$status" = "installed" ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}" >&2
+apt_line=(apt-get install -y --no-install-recommends "${missing[@]}")
+if [ "$(id -u)" -eq 0 ]; then
+  runner=()
+elif command -v sudo >/dev/null 2>&1; then
+  runner=(sudo)
+else
+  echo "These packages are missing and neither root nor sudo is available:" >&2
+  echo "  apt-get update && ${apt_line[*]}" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${runner[@]}" apt-get update -qq
+"${runner[@]}" env DEBIAN_FRONTEND=noninteractive "${apt_line[@]}"
