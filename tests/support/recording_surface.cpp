@@ -1,0 +1,75 @@
+#include "recording_surface.h"
+
+namespace tavolin::testing {
+
+RecordingSurface::RecordingSurface() = default;
+
+void RecordingSurface::setScale(double x1, double y1, double x2, double y2) {
+    left_ = x1;
+    top_ = y1;
+    width_ = x2 - x1;
+    height_ = y2 - y1;
+}
+
+Primitive RecordingSurface::stamp(Primitive::Kind k) const {
+    Primitive p;
+    p.kind = k;
+    p.width = penWidth_;
+    p.dash = dash_;
+    p.fillColor = fillColor_;
+    p.fill = fill_;
+    p.scaleWidth = width_;
+    return p;
+}
+
+void RecordingSurface::clear() {
+    Primitive p = stamp(Primitive::Clear);
+    p.color = back_;
+    primitives.push_back(p);
+}
+
+void RecordingSurface::line(double xa, double ya, double xb, double yb, Color c) {
+    Primitive p = stamp(Primitive::Line);
+    p.x1 = xa;
+    p.y1 = ya;
+    p.x2 = xb;
+    p.y2 = yb;
+    p.color = c;
+    primitives.push_back(p);
+}
+
+void RecordingSurface::circle(double cx, double cy, double r, Color outline) {
+    Primitive p = stamp(Primitive::Circle);
+    p.x1 = cx;
+    p.y1 = cy;
+    p.r = r;
+    p.color = outline;
+    primitives.push_back(p);
+}
+
+void RecordingSurface::arc(double cx, double cy, double r, double start, double end, Color outline) {
+    Primitive p = stamp(Primitive::Arc);
+    p.x1 = cx;
+    p.y1 = cy;
+    p.r = r;
+    p.start = start;
+    p.end = end;
+    p.color = outline;
+    primitives.push_back(p);
+}
+
+std::vector<Primitive> RecordingSurface::of(Primitive::Kind k) const {
+    std::vector<Primitive> out;
+    for (const auto& p : primitives)
+        if (p.kind == k) out.push_back(p);
+    return out;
+}
+
+std::vector<Primitive> RecordingSurface::of(Primitive::Kind k, Color c) const {
+    std::vector<Primitive> out;
+    for (const auto& p : primitives)
+        if (p.kind == k && p.color == c) out.push_back(p);
+    return out;
+}
+
+}  // namespace tavolin::testing

@@ -1,0 +1,72 @@
+// A surface for tests: keeps the scale and pen state like a real canvas and
+// lists every primitive drawn, with the state it was drawn in.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "drawing/surface.h"
+
+namespace tavolin::testing {
+
+struct Primitive {
+    enum Kind { Clear, Line, Circle, Arc } kind = Line;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line ends, or centre in (x1, y1)
+    double r = 0;                            // circle and arc radius
+    double start = 0, end = 0;               // arc angles as passed
+    Color color = 0;                         // line or outline colour
+    int width = 1;
+    DashStyle dash = DashStyle::Solid;
+    Color fillColor = 0;
+    FillStyle fill = FillStyle::Transparent;
+    double scaleWidth = 0;                   // scale width when it was drawn
+};
+
+class RecordingSurface : public Surface {
+public:
+    RecordingSurface();
+
+    void setScale(double x1, double y1, double x2, double y2) override;
+    double scaleLeft() const override { return left_; }
+    double scaleTop() const override { return top_; }
+    double scaleWidth() const override { return width_; }
+    double scaleHeight() const override { return height_; }
+
+    void clear() override;
+    void setBackColor(Color c) override { back_ = c; }
+    Color backColor() const override { return back_; }
+    void setPenColor(Color c) override { pen_ = c; }
+    Color penColor() const override { return pen_; }
+    void setPenWidth(int w) override { penWidth_ = w; }
+    int penWidth() const override { return penWidth_; }
+    void setDashStyle(DashStyle s) override { dash_ = s; }
+    DashStyle dashStyle() const override { return dash_; }
+    void setFillColor(Color c) override { fillColor_ = c; }
+    Color fillColor() const override { return fillColor_; }
+    void setFillStyle(FillStyle s) override { fill_ = s; }
+    FillStyle fillStyle() const override { return fill_; }
+
+    using Surface::line;
+    using Surface::circle;
+    void line(double xa, double ya, double xb, double yb, Color c) override;
+    void circle(double cx, double cy, double r, Color outline) override;
+    void arc(double cx, double cy, double r, double start, double end, Color outline) override;
+
+    std::vector<Primitive> primitives;
+
+    // Primitives of one kind, and of one kind in one colour.
+    std::vector<Primitive> of(Primitive::Kind k) const;
+    std::vector<Primitive> of(Primitive::Kind k, Color c) const;
+    void reset() { primitives.clear(); }
+
+private:
+    Primitive stamp(Primitive::Kind k) const;
+
+    double left_ = 0, top_ = 0, width_ = 1, height_ = -1;
+    Color back_ = colors::kWhite, pen_ = colors::kBlack, fillColor_ = colors::kBlack;
+    int penWidth_ = 1;
+    DashStyle dash_ = DashStyle::Solid;
+    FillStyle fill_ = FillStyle::Transparent;
+};
+
+}  // namespace tavolin::testing
