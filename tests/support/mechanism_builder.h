@@ -73,9 +73,12 @@ public:
     // Block placed on an existing joint: no guide until a bar or track is
     // drawn through its point.
     int AddSliderAtPoint(int point);
-    // Block with extension bar ("有外伸杆"): the pin as for AddSlider, the
-    // extension bar from the pin to an existing far point, or to a new joint at
-    // (ex, ey). Returns the slider; its extension bar is the last bar.
+    // Block with extension bar ("有外伸杆"): the block is put on the guide as
+    // for AddSlider; while the mouse travels to the far end the block follows
+    // it along the guide to the foot of the perpendicular from the mouse, so
+    // the pin ends at the foot from the far end and the extension bar leaves
+    // the guide at a right angle. The far end is an existing point, or a new
+    // joint at (ex, ey). Returns the slider; its extension bar is the last bar.
     int AddSliderWithExtension(int guide, double x, double y, int farPoint);
     int AddSliderWithExtension(int guide, double x, double y, double ex, double ey);
     // The extension bar of a slider (-1 when it has none).
@@ -102,6 +105,9 @@ public:
 
     // ---- Parameter windows ----
 
+    // The windows show every value with "0.######" and store what they show,
+    // so confirming a value "as drawn" stores it rounded to six decimals.
+
     // Bar window, ordinary bar, confirmed with `length` (default: as drawn).
     void ConfirmBar(int bar);
     void ConfirmBar(int bar, double length);
@@ -111,17 +117,24 @@ public:
     void MakeDriverBar(int bar, double omega, double alpha, double length);
     // Track window confirmed with its values as drawn.
     void ConfirmTrack(int track);
-    // Slider window, not driving (extension length as drawn).
-    void ConfirmSlider(int slider);
+    // Slider window, not driving (extension length as drawn). The window is
+    // opened from the extension bar when the slider has one (that bar's Length
+    // and Confirmed are written too), else from the pin; false, nothing
+    // written, when the window cannot be opened (a block on a plain bar
+    // without extension bar).
+    bool ConfirmSlider(int slider);
     // Slider window, driving: Position from the pin's distance to the guide's
     // EndA, Velocity, Accel; appended to DriverSliders once. Only a slider on
     // a track can be made a driver (false otherwise, nothing written).
     bool MakeDriverSlider(int slider, double velocity, double accel);
-    // Gear window, not driving, with the diameter (default: as drawn).
-    void ConfirmGear(int gear);
-    void ConfirmGear(int gear, double diameter);
-    // Gear window, driving relative to the ground.
-    void MakeDriverGear(int gear, double omega, double alpha);
+    // Gear window, not driving, with the diameter (default: as drawn). Every
+    // gear confirmation re-meshes the gear with its partners as the window
+    // does; when that is impossible the gear's record is restored and the
+    // call returns false (what the re-mesh already changed elsewhere stays).
+    bool ConfirmGear(int gear);
+    bool ConfirmGear(int gear, double diameter);
+    // Gear window, driving relative to the ground (diameter as drawn).
+    bool MakeDriverGear(int gear, double omega, double alpha);
     // Gear window, driving relative to a bar that carries its centre (false
     // when the bar does not, nothing written).
     bool MakeDriverGearRelative(int gear, int refBar, double relOmega, double relAlpha);
@@ -132,9 +145,13 @@ public:
 private:
     int NewPoint(double x, double y, bool known, bool joint, bool fixed);
     bool ProjectOnBar(int bar, double& x, double& y) const;
+    bool BarHit(int bar, double x, double y, double tol) const;
     bool PointNearBar(int point, int bar) const;
     void AttachSlidersToTrack(int bar);
-    void WriteGearDriving(int gear, double omega, double alpha, int refBar);
+    bool FinishGearWindow(int gear, const GearRec& before);
+    bool RemeshGear(int gear);
+    void ConfirmExtension(int slider);
+    void FinishExtension(int slider, int far);
 
     Mechanism& m_;
     double scaleWidth_;
