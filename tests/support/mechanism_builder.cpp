@@ -2,11 +2,10 @@
 #include "mechanism_builder.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "analysis/predicates.h"
 #include "analysis/rigid.h"
+#include "model/format.h"
 #include "model/queries.h"
 
 namespace tavolin::testing {
@@ -18,14 +17,11 @@ double Distance(const PointRec& a, const PointRec& b) {
 }
 
 // What a parameter window stores when it is confirmed with the text it shows:
-// the value taken to 15 significant digits, then written with "0.######".
+// the value written with "0.######" and read back.
 double AsShown(double value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    const double v15 = std::strtod(buf, nullptr);
-    std::snprintf(buf, sizeof buf, "%.6f", v15);
-    const double shown = std::strtod(buf, nullptr);
-    return shown == 0 ? 0.0 : shown;  // "-0." reads back as 0
+    double shown = 0;
+    ParseNumber(FormatNumber(value, kEditablePattern), shown);
+    return shown;
 }
 
 template <class List>
@@ -38,7 +34,7 @@ void AppendOnce(List& list, int element) {
 }  // namespace
 
 std::string ElementName(const char* kindWord, int number) {
-    return std::string(kindWord) + (number >= 0 ? " " : "") + std::to_string(number);
+    return tavolin::ElementName(kindWord, number);
 }
 
 double NewBarAngle(double x1, double y1, double x2, double y2) {
