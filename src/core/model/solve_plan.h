@@ -172,6 +172,16 @@ struct SolvePlan {
     std::array<std::int16_t, 100 + 1> MeshCarrier{};
     std::int16_t MeshCarriersResolved = -1;  // mesh count they were resolved for, -1 none
 
+    // Set when a step was refused because the plan or its kind's table was
+    // full; planning stops on it.
+    bool CapacityExceeded = false;
+
+    // True when one more step of the kind fits (500 steps in all, 100 of one kind).
+    bool hasRoomFor(int kind) const {
+        return PlanLength < kMaxPlanSteps && kind >= 1 && kind <= kStepKindCount &&
+               rowCount(kind) < kMaxStepsPerKind;
+    }
+
     // The row counter of a kind (1..15); 0 for any other value.
     std::int16_t rowCount(int kind) const;
 
@@ -209,6 +219,7 @@ inline void SolvePlan::clear() {
     BarFixedAngle.Count = GearPairCarrier.Count = 0;
     DriverSlidersResolved = 0;
     MeshCarriersResolved = -1;
+    CapacityExceeded = false;
 }
 
 }  // namespace tavolin
