@@ -11,6 +11,15 @@ constexpr double kUnwrapLimit = 1.9 * kPi;
 }  // namespace
 
 double UnwrapAngle(double previous, double& angle) {
+    // A value that is not a number, or infinite, cannot be brought nearer by
+    // whole turns: it is left as it is instead of looping for ever.
+    if (!std::isfinite(previous) || !std::isfinite(angle)) return angle;
+    // A difference of a million turns or more is closed by one multiple first,
+    // so the loops below stay short; angles of a real motion never get there
+    // and keep the turn-by-turn additions.
+    constexpr double kManyTurns = 1e6 * kTwoPi;
+    if (std::fabs(previous - angle) > kManyTurns)
+        angle += std::floor((previous - angle) / kTwoPi) * kTwoPi;
     while (previous - angle > kUnwrapLimit) angle += kTwoPi;
     while (previous - angle < -kUnwrapLimit) angle -= kTwoPi;
     return angle;
