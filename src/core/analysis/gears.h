@@ -32,6 +32,14 @@ void SolveGearBarFix(Mechanism& m, int f, bool barFromGear);
 // Marks g solved; its angle is advanced by the stepper.
 void SolveGearOnCarrier(Mechanism& m, int g);
 
+// The carrier angle that the mesh of gears a and b fixes up to a constant, from
+// their absolute angles: (Rb*Ab + Ra*Aa) / (Ra + Rb) for an external mesh,
+// (Ra*Aa - Rb*Ab) / (Ra - Rb) for an internal one. Where the denominator
+// vanishes (an internal mesh of equal radii, gears of radius 0) the relation
+// leaves the carrier free and this is 0, so the carrier keeps its drawn angle.
+// The planner takes a kind-15 step's offset as the carrier's Angle minus this.
+double GearPairCarrierAngle(const Mechanism& m, int a, int b, bool external);
+
 // Carrier bar c of the meshing gears a and b, whose centres it carries. caseNo
 // 1: both gears' motion known; 2: b driven relative to c, a known (b's absolute
 // motion is set); 3: a relative to c, b known (a's absolute motion is set). Any
