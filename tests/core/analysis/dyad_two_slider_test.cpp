@@ -443,6 +443,20 @@ TEST(SolveDyadPRP, ResolvedExtensionBarsGiveIdenticalResults) {
     }
 }
 
+TEST(SolveDyadPRP, AMissingExtensionBarIsSkipped) {
+    // A slider that says it has an extension bar but none carries its name (a
+    // broken model): the dyad is still solved, only that bar update is skipped.
+    PrpRig a(1.2, 0.8), b(1.2, 0.8);
+    a.m.Bars[a.ext2].Name = b.m.Bars[b.ext2].Name = "杆 9";
+    EXPECT_EQ(FindExtensionBar(a.m, a.sl2), -1);
+    a.Solve(false, true, a.g1a, a.g2a);
+    SolveDyadPRP(b.m, b.sl1, b.sl2, b.guide1, b.guide2, false, true, b.g1a, b.g2a, b.ext1, -1);
+    EXPECT_FALSE(a.m.AssemblyFailed);
+    EXPECT_EQ(Snapshot(a.m), Snapshot(b.m));
+    EXPECT_FALSE(a.m.Bars[a.ext2].Solved);
+    EXPECT_TRUE(a.m.Bars[a.ext1].Solved);
+}
+
 TEST(SolveDyadPRP, SliderWithoutExtensionIsPinnedAtItsBlock) {
     // Slider 2 has no extension: the pin is its block, on guide 2 itself.
     PrpRig rig(1, 0);
