@@ -37,15 +37,18 @@ void SolveGearOnCarrier(Mechanism& m, int g);
 // (Ra*Aa - Rb*Ab) / (Ra - Rb) for an internal one. Where the denominator
 // vanishes (an internal mesh of equal radii, gears of radius 0) the relation
 // leaves the carrier free and this is 0, so the carrier keeps its drawn angle.
-// The planner takes a kind-15 step's offset as the carrier's Angle minus this.
+// The planner takes the carrier step's offset as the carrier's Angle minus this.
 double GearPairCarrierAngle(const Mechanism& m, int a, int b, bool external);
 
 // Carrier bar c of the meshing gears a and b, whose centres it carries. caseNo
 // 1: both gears' motion known; 2: b driven relative to c, a known (b's absolute
 // motion is set); 3: a relative to c, b known (a's absolute motion is set). Any
-// other caseNo does nothing. `offset` is the carrier's drawn angle minus the
-// relation's angle, taken when the step was planned. Marks c's angle, Omega
-// and Alpha known; c is not marked solved.
+// other caseNo does nothing. A gear driven relative to c enters with its
+// RelOmega and RelAlpha; every other gear, one driven relative to another bar
+// included, with its absolute Omega and Alpha, as its Angle is absolute too.
+// `offset` is the carrier's drawn angle minus the relation's angle, taken when
+// the step was planned. Marks c's angle, Omega and Alpha known; c is not
+// marked solved.
 void SolveGearPairCarrier(Mechanism& m, int a, int b, int c, int caseNo, bool external,
                           double offset);
 
