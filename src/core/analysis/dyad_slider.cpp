@@ -35,12 +35,7 @@ double SignedOffset(const Mechanism& m, int slider, bool side) {
     return side ? -e : e;
 }
 
-int FindExtensionBar(const Mechanism& m, int slider) {
-    const std::string& name = m.Sliders[slider].Name;
-    for (int i = 1; i <= m.Bars.count(); ++i)
-        if (m.Bars[i].Name == name) return i;
-    return -1;
-}
+// FindExtensionBar is defined with the rigid-bar solvers (rigid.cpp).
 
 void UpdateExtensionBar(Mechanism& m, int slider, int extBar, double quarterTurn) {
     if (extBar < 1) return;
