@@ -1,5 +1,6 @@
 #include "editor/qt_surface.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QPainterPath>
@@ -10,10 +11,43 @@ namespace {
 
 QColor ToQColor(Color c) { return QColor::fromRgb(static_cast<QRgb>(c) | 0xFF000000u); }
 
-constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
-constexpr double kFullTurn = 2 * 3.14159265358979323846;
+constexpr double kExactPi = 3.14159265358979323846;
+constexpr double kDegreesPerRadian = 180.0 / kExactPi;
+constexpr double kFullTurn = 2 * kExactPi;
+
+// Sprites are kept for circles up to this size in device pixels; larger ones
+// (big gears when zoomed in) are drawn directly. When the cache grows past its
+// budget it is emptied and refilled by what is drawn next.
+constexpr int kMaxSpriteSide = 160;
+constexpr std::size_t kSpriteBudgetBytes = 48u << 20;
+
+// Sub-pixel positions are kept to a quarter pixel.
+constexpr int kPhases = 4;
+
+// Splits a device coordinate into a whole pixel and a quarter-pixel phase.
+void Quantise(double v, int& whole, int& phase) {
+    const long q = std::lround(v * kPhases);
+    long w = q / kPhases, p = q % kPhases;
+    if (p < 0) {
+        p += kPhases;
+        --w;
+    }
+    whole = static_cast<int>(w);
+    phase = static_cast<int>(p);
+}
 
 }  // namespace
+
+std::size_t QtSurface::SpriteKeyHash::operator()(const SpriteKey& k) const {
+    std::size_t h = static_cast<std::size_t>(k.radius64);
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    mix(static_cast<std::size_t>(k.penWidth));
+    mix(k.outline);
+    mix(k.fill);
+    mix(static_cast<std::size_t>(k.filled));
+    mix(static_cast<std::size_t>(k.phaseX * kPhases + k.phaseY));
+    return h;
+}
 
 QtSurface::QtSurface(QSize logicalSize, qreal devicePixelRatio) {
     pen_.setCapStyle(Qt::RoundCap);
@@ -25,11 +59,14 @@ QtSurface::~QtSurface() { endPainting(); }
 
 void QtSurface::resize(QSize logicalSize, qreal devicePixelRatio) {
     endPainting();
+    batch_.clear();
     logical_ = logicalSize.expandedTo(QSize(1, 1));
     if (devicePixelRatio <= 0) devicePixelRatio = 1;
     image_ = QImage(logical_ * devicePixelRatio, QImage::Format_RGB32);
     image_.setDevicePixelRatio(devicePixelRatio);
     image_.fill(ToQColor(back_));
+    sprites_.clear();
+    spriteBytes_ = 0;
     updateMapping();
 }
 
@@ -43,6 +80,11 @@ void QtSurface::setAntialiased(bool on) {
     drawBatch();
     antialiased_ = on;
     if (painter_.isActive()) painter_.setRenderHint(QPainter::Antialiasing, on);
+}
+
+void QtSurface::setLeanDrawing(bool on) {
+    drawBatch();
+    lean_ = on;
 }
 
 void QtSurface::setScale(double x1, double y1, double x2, double y2) {
@@ -89,6 +131,7 @@ void QtSurface::applyPen(const PenKey& key) {
     pen_.setColor(ToQColor(key.color));
     pen_.setWidth(key.width);
     pen_.setStyle(key.dash == DashStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+    pen_.setCapStyle(key.flatCap ? Qt::FlatCap : Qt::RoundCap);
     p.setPen(pen_);
     painterPen_ = key;
     painterPenValid_ = true;
@@ -108,9 +151,85 @@ void QtSurface::applyBrush(bool solid, Color c) {
 
 void QtSurface::drawBatch() {
     if (batch_.empty()) return;
-    applyPen(batchPen_);
-    painter().drawLines(batch_.data(), static_cast<int>(batch_.size()));
+    // A solid line wider than a pixel: flat caps plus end discs make the
+    // round-capped line. Thin and dotted lines take QPainter's own fast paths.
+    if (leanNow() && batchPen_.dash == DashStyle::Solid && batchPen_.width > 1) {
+        PenKey flat = batchPen_;
+        flat.flatCap = true;
+        applyPen(flat);
+        painter().drawLines(batch_.data(), static_cast<int>(batch_.size()));
+        drawEndDiscs(batchPen_.color, batchPen_.width);
+    } else {
+        applyPen(batchPen_);
+        painter().drawLines(batch_.data(), static_cast<int>(batch_.size()));
+    }
     batch_.clear();
+}
+
+void QtSurface::drawEndDiscs(Color c, int width) {
+    const double r = width / 2.0;
+    for (const QLineF& l : batch_) {
+        drawCircleSprite(l.p1(), r, 0, c, true, c);
+        // A line of no length has one round dot, not two.
+        if (l.p2() != l.p1()) drawCircleSprite(l.p2(), r, 0, c, true, c);
+    }
+}
+
+bool QtSurface::drawCircleSprite(QPointF centre, double radius, int penWidth, Color outline,
+                                 bool filled, Color fill) {
+    const qreal dpr = image_.devicePixelRatio();
+    const double rd = radius * dpr;
+    const double half = penWidth * dpr / 2;
+    const int margin = static_cast<int>(std::ceil(rd + half)) + 2;
+    if (2 * margin + 2 > kMaxSpriteSide) return false;
+
+    SpriteKey key;
+    key.radius64 = static_cast<int>(std::lround(rd * 64));
+    key.penWidth = penWidth;
+    key.outline = penWidth > 0 ? outline : 0;
+    key.filled = filled;
+    key.fill = filled ? fill : 0;
+    int ix, iy;
+    Quantise(centre.x() * dpr, ix, key.phaseX);
+    Quantise(centre.y() * dpr, iy, key.phaseY);
+
+    auto it = sprites_.find(key);
+    if (it == sprites_.end()) {
+        if (spriteBytes_ > kSpriteBudgetBytes) {
+            sprites_.clear();
+            spriteBytes_ = 0;
+        }
+        Sprite sp;
+        sp.margin = margin;
+        sp.image = QImage(2 * margin + 2, 2 * margin + 2, QImage::Format_ARGB32_Premultiplied);
+        sp.image.fill(Qt::transparent);
+        {
+            QPainter p(&sp.image);
+            p.setRenderHint(QPainter::Antialiasing);
+            if (penWidth > 0) {
+                QPen pen(ToQColor(outline));
+                pen.setWidthF(penWidth * dpr);
+                pen.setCapStyle(Qt::RoundCap);
+                pen.setJoinStyle(Qt::RoundJoin);
+                p.setPen(pen);
+            } else {
+                p.setPen(Qt::NoPen);
+            }
+            p.setBrush(filled ? QBrush(ToQColor(fill)) : QBrush(Qt::NoBrush));
+            const QPointF c(margin + key.phaseX / double(kPhases), margin + key.phaseY / double(kPhases));
+            const double r = key.radius64 / 64.0;
+            if (r == 0)
+                p.drawPoint(c);
+            else
+                p.drawEllipse(c, r, r);
+        }
+        sp.image.setDevicePixelRatio(dpr);
+        spriteBytes_ += static_cast<std::size_t>(sp.image.sizeInBytes());
+        it = sprites_.emplace(key, std::move(sp)).first;
+    }
+    const Sprite& sp = it->second;
+    painter().drawImage(QPointF((ix - sp.margin) / dpr, (iy - sp.margin) / dpr), sp.image);
+    return true;
 }
 
 void QtSurface::clear() {
@@ -128,16 +247,55 @@ void QtSurface::line(double xa, double ya, double xb, double yb, Color c) {
 
 void QtSurface::circle(double cx, double cy, double r, Color outline) {
     drawBatch();
-    applyPen({outline, penWidth_, dash_});
     const QPointF c = toPixels(cx, cy);
     const double rp = radiusPixels(r);
+    const bool solid = fill_ == FillStyle::Solid;
+    if (leanNow() && dash_ == DashStyle::Solid) {
+        // A circle of radius 0 leaves a dot of the pen's width, unfilled.
+        const bool drawn = rp == 0
+                               ? drawCircleSprite(c, penWidth_ / 2.0, 0, outline, true, outline)
+                               : drawCircleSprite(c, rp, penWidth_, outline, solid, fillColor_);
+        if (drawn) return;
+    }
+    applyPen({outline, penWidth_, dash_});
     if (rp == 0) {
-        // A circle of radius 0 still leaves a dot of the pen's width.
         painter().drawPoint(c);
         return;
     }
-    applyBrush(fill_ == FillStyle::Solid, fillColor_);
+    applyBrush(solid, fillColor_);
     painter().drawEllipse(c, rp, rp);
+}
+
+// The pie sector from a0 over span (radians, counter-clockwise on the screen)
+// grown by half the pen width with round corners: the union of the filled
+// sector and its stroked outline, filled at once. Only for a convex sector.
+bool QtSurface::drawPieAsShape(QPointF c, double r, double a0, double span) {
+    const double d = penWidth_ / 2.0;
+    const double q = kExactPi / 2;
+    const double a1 = a0 + span;
+    // Screen direction of an angle: y grows downwards in pixels.
+    auto dir = [](double a) { return QPointF(std::cos(a), -std::sin(a)); };
+    // Arcs as polygons whose chords stay within 1/20 pixel of the circle.
+    std::vector<QPointF>& pts = polygon_;
+    pts.clear();
+    auto arc = [&pts, &dir](QPointF centre, double radius, double from, double sweep) {
+        const double cosine = 1 - 0.05 / std::max(radius, 0.05);
+        const double step = 2 * std::acos(std::max(cosine, -1.0));
+        const int n = std::max(1, static_cast<int>(std::ceil(sweep / step)));
+        for (int k = 0; k <= n; ++k) pts.push_back(centre + radius * dir(from + sweep * k / n));
+    };
+    const QPointF p0 = c + r * dir(a0), p1 = c + r * dir(a1);
+    arc(p0, d, a0 - q, q);
+    arc(c, r + d, a0, span);
+    arc(p1, d, a1, q);
+    arc(c, d, a1 + q, kExactPi - span);
+    if (painterPenValid_ || painter().pen().style() != Qt::NoPen) {
+        painter().setPen(Qt::NoPen);
+        painterPenValid_ = false;
+    }
+    applyBrush(true, fillColor_);
+    painter().drawPolygon(pts.data(), static_cast<int>(pts.size()));
+    return true;
 }
 
 void QtSurface::arc(double cx, double cy, double r, double start, double end, Color outline) {
@@ -152,8 +310,14 @@ void QtSurface::arc(double cx, double cy, double r, double start, double end, Co
     double span = std::fabs(end) - a0;
     if (span < 0) span += kFullTurn;
     const QPointF c = toPixels(cx, cy);
-    const QRectF box(c.x() - rp, c.y() - rp, 2 * rp, 2 * rp);
+    const bool pie = radiusAtStart && radiusAtEnd;
+    const bool solid = fill_ == FillStyle::Solid;
 
+    if (pie && solid && leanNow() && dash_ == DashStyle::Solid && outline == fillColor_ &&
+        span <= kExactPi + 1e-12 && drawPieAsShape(c, rp, a0, span))
+        return;
+
+    const QRectF box(c.x() - rp, c.y() - rp, 2 * rp, 2 * rp);
     QPainterPath path;
     if (radiusAtStart)
         path.moveTo(c);
@@ -161,11 +325,10 @@ void QtSurface::arc(double cx, double cy, double r, double start, double end, Co
         path.arcMoveTo(box, a0 * kDegreesPerRadian);
     path.arcTo(box, a0 * kDegreesPerRadian, span * kDegreesPerRadian);
     if (radiusAtEnd) path.lineTo(c);
-    const bool pie = radiusAtStart && radiusAtEnd;
     if (pie) path.closeSubpath();
 
     applyPen({outline, penWidth_, dash_});
-    applyBrush(pie && fill_ == FillStyle::Solid, fillColor_);
+    applyBrush(pie && solid, fillColor_);
     painter().drawPath(path);
 }
 
