@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <QPainterPath>
 
@@ -34,6 +35,142 @@ void Quantise(double v, int& whole, int& phase) {
     }
     whole = static_cast<int>(w);
     phase = static_cast<int>(p);
+}
+
+// Antialiased flat-capped segments, rasterised straight into the RGB32 image.
+// QPainter spends most of a redraw on slanted wide lines; here each pixel's
+// coverage is computed exactly for the band across the line (the fraction of
+// the pixel square between the two long edges) and multiplied by the same
+// fraction for the two ends, which the round end discs cover anyway.
+
+// Fraction of a unit pixel square lying below x along a direction whose
+// components have absolute values p <= q: the projection of the square is a
+// trapezoid of support (p + q) and a flat top of width (q - p).
+class PixelProfile {
+public:
+    explicit PixelProfile(double a, double b)
+        : p_(std::min(a, b)),
+          q_(std::max(a, b)),
+          half_((p_ + q_) / 2),
+          flat_((q_ - p_) / 2),
+          inv2pq_(p_ > 1e-12 ? 1 / (2 * p_ * q_) : 0) {}
+    double below(double x) const {
+        if (x <= -half_) return 0;
+        if (x >= half_) return 1;
+        if (x < -flat_) {
+            const double t = x + half_;
+            return t * t * inv2pq_;
+        }
+        if (x > flat_) {
+            const double t = half_ - x;
+            return 1 - t * t * inv2pq_;
+        }
+        return 0.5 + x / q_;
+    }
+    double reach() const { return half_; }
+
+private:
+    double p_, q_, half_, flat_, inv2pq_;
+};
+
+// Narrows [xlo, xhi] to the x where lo <= c0 + k x <= hi, for a linear
+// function of slope k given with its inverse (0 when k is 0).
+struct Linear {
+    explicit Linear(double slope) : k(slope), inv(std::fabs(slope) < 1e-12 ? 0 : 1 / slope) {}
+    void narrow(double c0, double lo, double hi, double& xlo, double& xhi) const {
+        if (inv == 0) {
+            if (c0 < lo || c0 > hi) xhi = xlo - 1;
+            return;
+        }
+        double x1 = (lo - c0) * inv, x2 = (hi - c0) * inv;
+        if (x1 > x2) std::swap(x1, x2);
+        xlo = std::max(xlo, x1);
+        xhi = std::min(xhi, x2);
+    }
+    double k, inv;
+};
+
+void FillSegment(QImage& img, QPointF a, QPointF b, double width, Color color) {
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double len = std::hypot(dx, dy);
+    if (!(len > 1e-9) || !std::isfinite(len)) return;
+    const double ux = dx / len, uy = dy / len;  // along
+    const double nx = -uy, ny = ux;             // across
+    const double hw = width / 2;
+    const PixelProfile profile(std::fabs(ux), std::fabs(uy));  // the same both ways
+    const double reach = profile.reach();
+    const Linear across(nx), along(ux);
+    const double m = reach + 0.01;
+    // With both extents wider than a pixel's reach, only the nearer edge of
+    // each pair cuts a pixel: one profile value per direction.
+    const bool wide = hw >= reach && len >= 2 * reach;
+
+    const int w = img.width(), h = img.height();
+    const double ymin = std::min(a.y(), b.y()) - hw - 1, ymax = std::max(a.y(), b.y()) + hw + 1;
+    const int j0 = std::max(0, static_cast<int>(std::floor(ymin)));
+    const int j1 = std::min(h - 1, static_cast<int>(std::ceil(ymax)));
+    if (j0 > j1) return;
+
+    const QRgb src = static_cast<QRgb>(color) | 0xFF000000u;
+    uchar* bits = img.bits();
+    const qsizetype bpl = img.bytesPerLine();
+
+    auto coverage = [&](double s, double t) {
+        if (wide) {
+            const double band = profile.below(hw - std::fabs(s));
+            const double end = std::min(t, len - t);
+            return end >= reach ? band : band * profile.below(end);
+        }
+        return (profile.below(hw - s) - profile.below(-hw - s)) *
+               (profile.below(len - t) - profile.below(-t));
+    };
+    // Source over with 8-bit coverage, red and blue in one multiply.
+    const std::uint32_t srb = src & 0xFF00FFu, sgg = src & 0x00FF00u;
+    auto blend = [&](QRgb& px, double cov) {
+        const std::uint32_t alpha = static_cast<std::uint32_t>(cov * 256 + 0.5);
+        if (alpha == 0 || cov <= 0) return;
+        if (alpha >= 256) {
+            px = src;
+            return;
+        }
+        const std::uint32_t ia = 256 - alpha, d = px;
+        const std::uint32_t rb = ((srb * alpha + (d & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
+        const std::uint32_t g = ((sgg * alpha + (d & 0x00FF00u) * ia) >> 8) & 0x00FF00u;
+        px = 0xFF000000u | rb | g;
+    };
+
+    for (int j = j0; j <= j1; ++j) {
+        const double yc = j + 0.5 - a.y();
+        // s = (x - a.x) nx + yc ny across, t = (x - a.x) ux + yc uy along.
+        const double s0 = -a.x() * nx + yc * ny, t0 = -a.x() * ux + yc * uy;
+        double xlo = 0, xhi = w;
+        across.narrow(s0, -hw - m, hw + m, xlo, xhi);
+        along.narrow(t0, -m, len + m, xlo, xhi);
+        if (xlo > xhi) continue;
+        const int i0 = std::max(0, static_cast<int>(std::ceil(xlo - 0.5)));
+        const int i1 = std::min(w - 1, static_cast<int>(std::floor(xhi - 0.5)));
+        if (i0 > i1) continue;
+        // The run of wholly covered pixels.
+        int in0 = i1 + 1, in1 = i1;
+        if (wide) {
+            double ilo = xlo, ihi = xhi;
+            across.narrow(s0, -(hw - reach), hw - reach, ilo, ihi);
+            along.narrow(t0, reach, len - reach, ilo, ihi);
+            if (ilo <= ihi) {
+                const int c0 = std::max(i0, static_cast<int>(std::ceil(ilo - 0.5)));
+                const int c1 = std::min(i1, static_cast<int>(std::floor(ihi - 0.5)));
+                if (c0 <= c1) {
+                    in0 = c0;
+                    in1 = c1;
+                }
+            }
+        }
+        QRgb* row = reinterpret_cast<QRgb*>(bits + j * bpl);
+        for (int i = i0; i < in0; ++i) blend(row[i], coverage(s0 + (i + 0.5) * nx, t0 + (i + 0.5) * ux));
+        for (int i = in0; i <= in1; ++i) row[i] = src;
+        for (int i = std::max(in1 + 1, i0); i <= i1 && in0 <= in1; ++i)
+            blend(row[i], coverage(s0 + (i + 0.5) * nx, t0 + (i + 0.5) * ux));
+    }
 }
 
 }  // namespace
@@ -154,10 +291,15 @@ void QtSurface::drawBatch() {
     // A solid line wider than a pixel: flat caps plus end discs make the
     // round-capped line. Thin and dotted lines take QPainter's own fast paths.
     if (leanNow() && batchPen_.dash == DashStyle::Solid && batchPen_.width > 1) {
-        PenKey flat = batchPen_;
-        flat.flatCap = true;
-        applyPen(flat);
-        painter().drawLines(batch_.data(), static_cast<int>(batch_.size()));
+        if (image_.devicePixelRatio() == 1) {
+            painter();  // the image is the painter's, unshared, from here on
+            for (const QLineF& l : batch_) FillSegment(image_, l.p1(), l.p2(), batchPen_.width, batchPen_.color);
+        } else {
+            PenKey flat = batchPen_;
+            flat.flatCap = true;
+            applyPen(flat);
+            painter().drawLines(batch_.data(), static_cast<int>(batch_.size()));
+        }
         drawEndDiscs(batchPen_.color, batchPen_.width);
     } else {
         applyPen(batchPen_);
