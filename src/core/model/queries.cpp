@@ -136,15 +136,24 @@ double JointAngle(const Mechanism& m, int p1, int p2, int p3) {
     // taken as 0 rather than dividing by zero.
     if (a == 0 || b == 0) return 0;
     const double cs = (b * b + a * a - c * c) / (2 * a * b);
-    double theta;
-    if (cs > 0.99999)
-        theta = 0;
-    else if (cs < -0.99999)
-        theta = kPi;
-    else
-        theta = std::atan(-cs / std::sqrt(1 - cs * cs)) + kHalfPi;
+    if (cs > 0.99999) return 0;
+    // A straight angle is pi whichever way the line runs: the side test would
+    // call a point on a line running to -x or straight up "left" and give -pi,
+    // outside (-pi, pi].
+    if (cs < -0.99999) return kPi;
+    const double theta = std::atan(-cs / std::sqrt(1 - cs * cs)) + kHalfPi;
     return PointSide(m, p1, p2, p3) ? theta : -theta;
 }
+
+namespace {
+// The ArbPoints record that carries the point on this bar. A point carried by
+// two bars has a record for each; the one of the other bar must not be read.
+int FindArbRecordOnBar(const Mechanism& m, int point, int bar) {
+    for (int i = 1; i <= m.ArbPoints.count(); ++i)
+        if (m.ArbPoints[i].Point == point && m.ArbPoints[i].Bar == bar) return i;
+    return -1;
+}
+}  // namespace
 
 double ArbPointDistance(Mechanism& m, int point, int bar, double distance, int mode) {
     if (!PointOnBar(m, point, bar)) return -1;
@@ -153,7 +162,7 @@ double ArbPointDistance(Mechanism& m, int point, int bar, double distance, int m
     if (mode == 0) {
         if (point == b.EndA) return 0;
         if (point == b.EndB) return b.Length;
-        ArbPointRec& r = m.ArbPoints[FindArbPoint(m, point)];
+        ArbPointRec& r = m.ArbPoints[FindArbRecordOnBar(m, point, bar)];
         r.Confirmed = true;
         return r.Distance;
     }
@@ -166,10 +175,8 @@ double ArbPointDistance(Mechanism& m, int point, int bar, double distance, int m
     PointRec& p = m.Points[point];
     p.X = e1.X + (e2.X - e1.X) * t;
     p.Y = e1.Y + (e2.Y - e1.Y) * t;
-    // The point lies on the bar, so its record exists (PointOnBar holds and the
-    // point is not an end). The record is the point's first one, the one the
-    // read above uses as well.
-    m.ArbPoints[FindArbPoint(m, point)].Distance = distance;
+    // PointOnBar holds and the point is not an end, so its record exists.
+    m.ArbPoints[FindArbRecordOnBar(m, point, bar)].Distance = distance;
     return distance;
 }
 
