@@ -85,6 +85,24 @@ Mechanism CapacityPlanMechanism() {
     return m;
 }
 
+Mechanism CapacityChainMechanism() {
+    Mechanism m = DyadChain(99);
+    MechanismBuilder b(m);
+    // Bar 1 is the crank, then every dyad its link (even) and rocker (odd).
+    for (int k = 1; k <= 99; ++k) {
+        const int rocker = 2 * k + 1;
+        const PointRec& q = m.Points[m.Bars[rocker].EndA];
+        b.FixBars(rocker, b.AddBar(m.Bars[rocker].EndA, b.AddPoint(q.X, q.Y + 5)));
+    }
+    // Radii of 1 to 3.5, far from meshing with the neighbours 20 away.
+    b.FixGearToBar(b.AddGear(m.Bars[1].EndA, 1), 1);
+    for (int k = 1; k <= 99; ++k) {
+        const int rocker = 2 * k + 1;
+        b.FixGearToBar(b.AddGear(m.Bars[rocker].EndB, 1 + 0.025 * k), rocker);
+    }
+    return m;
+}
+
 Mechanism ProxyDrivenChain(int dyads) {
     Mechanism m;
     MechanismBuilder b(m);

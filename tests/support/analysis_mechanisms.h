@@ -31,6 +31,14 @@ Mechanism DyadChain(int dyads);
 Mechanism CapacityPlanMechanism();
 constexpr int kCapacityPlanSteps = 496;
 
+// A capacity mechanism in which every group depends on the one before: the
+// chain of 99 dyads, an arm welded to every rocker at its joint (bar angle
+// from a welded bar, then its end), and 100 gears on the crank's and rockers'
+// pivots fixed to them (gear from bar). Numbered backwards, planning takes one
+// pass per dyad. 299 points, 298 bars, kCapacityChainSteps steps.
+Mechanism CapacityChainMechanism();
+constexpr int kCapacityChainSteps = 398;
+
 // A driving gear (radius 1.8) on a fixed pivot meshing with a gear (radius
 // 1.2) welded to a crank 3 about that pivot, the crank's pin driving `dyads`
 // dyads as in DyadChain: the gear rules cannot reach the crank, so planning

@@ -59,6 +59,16 @@ TEST(AnalysisMechanisms, CapacityPlanMixesEveryKindUpToTheTables) {
     EXPECT_EQ(kinds, expected);
 }
 
+TEST(AnalysisMechanisms, CapacityChainDependsGroupByGroup) {
+    const Mechanism m = CapacityChainMechanism();
+    EXPECT_EQ(m.Points.count(), 299);
+    EXPECT_EQ(m.Bars.count(), 298);
+    EXPECT_EQ(m.Gears.count(), kMaxGears);
+    EXPECT_EQ(m.GearMeshes.count(), 0);
+    PlanCompareAndStep(m, kCapacityChainSteps, 360);
+    PlanCompareAndStep(Reversed(m), kCapacityChainSteps, 360);
+}
+
 TEST(AnalysisMechanisms, ProxyDrivenChainIsDrivenThroughItsCrank) {
     Mechanism m = ProxyDrivenChain(20);
     ResetAnalysis(m);
