@@ -2,8 +2,9 @@
 // analysis as the Finish command does, and prints the first frame and the
 // following motion steps as CSV, one row per element per printed tick.
 //
-// Exit status: 0 all ticks ran; 1 the command line is wrong or the file
-// cannot be opened or is malformed (nothing on stdout); 2 the mechanism cannot
+// Exit status: 0 all ticks ran; 1 the command line is wrong, the file cannot
+// be opened or is malformed (nothing on stdout), or the output could not be
+// written; 2 the mechanism cannot
 // be analysed (the header alone on stdout); 3 a frame failed to assemble
 // (the good ticks before it are on stdout).
 #include <charconv>
@@ -48,9 +49,10 @@ constexpr const char* kHelp =
     "slider (Position, Velocity, Accel) and gear (Angle, Omega, Alpha), each kind\n"
     "in ascending index. Unused fields are empty; numbers round-trip exactly.\n"
     "\n"
-    "Exit status: 0 all ticks ran; 1 wrong command line, or the file cannot be\n"
-    "opened or is malformed; 2 the mechanism cannot be analysed, or the\n"
-    "reciprocating mode is refused; 3 a frame failed to assemble.\n";
+    "Exit status: 0 all ticks ran; 1 wrong command line, the file cannot be\n"
+    "opened or is malformed, or the output could not be written; 2 the\n"
+    "mechanism cannot be analysed, or the reciprocating mode is refused;\n"
+    "3 a frame failed to assemble.\n";
 
 struct Options {
     std::string File;
@@ -246,6 +248,16 @@ int Analyse(const Options& o) {
     return kExitOk;
 }
 
+// A run whose rows could not all be written (a full disk, a closed pipe
+// reader) must not report success.
+int CheckOutput(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "tavolin-analyze: the output could not be written\n");
+        return status == kExitOk ? kExitBadInput : status;
+    }
+    return status;
+}
+
 }  // namespace
 }  // namespace tavolin
 
@@ -266,5 +278,5 @@ int main(int argc, char** argv) {
         case tavolin::ParseResult::Run:
             break;
     }
-    return tavolin::Analyse(options);
+    return tavolin::CheckOutput(tavolin::Analyse(options));
 }

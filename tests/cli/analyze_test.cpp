@@ -136,6 +136,14 @@ TEST_F(AnalyzeTool, HelpVersionAndWrongCommandLines) {
     }
 }
 
+TEST_F(AnalyzeTool, OutputThatCannotBeWrittenIsNoSuccess) {
+    const std::string cmd = std::string("'") + TAVOLIN_ANALYZE + "' '" +
+                            Example("six_bar.KMA") + "' >/dev/full 2>/dev/null";
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+}
+
 TEST_F(AnalyzeTool, UnreadableOrMalformedFilesExitOneNamingTheLine) {
     const ToolRun missing = Analyze("'" + (dir_ / "none.KMA").string() + "'");
     EXPECT_EQ(missing.Status, 1);
