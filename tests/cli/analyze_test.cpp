@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "analysis/engine.h"
+#include "analysis_mechanisms.h"
 #include "mechanism_builder.h"
 #include "model/engine_messages.h"
 #include "model/mechanism_file.h"
@@ -295,12 +296,15 @@ TEST_F(AnalyzeTool, MechanismsThatCannotBeAnalysedExitTwoWithTheSystemsMessage) 
         b.AddBar(d, b.AddFixedPoint(60, 0));
         b.MakeDriverBar(crank, 1, 0);
     }
+    // 101 dyads need 101 RRR steps; a plan holds 100 of one kind.
+    const Mechanism tooLong = DyadChain(101);
     struct Case {
         const char* name;
         const Mechanism* m;
         std::string message;
     };
     const Case cases[] = {
+        {"too_long.KMA", &tooLong, PlanCapacityMessage().Text},
         {"no_driver.KMA", &noDriver, NoDriverMessage().Text},
         {"no_guide.KMA", &noGuide, SliderWithoutGuideMessage("滑块 1").Text},
         {"five_bar.KMA", &fiveBar, MissingConditionsMessage().Text},

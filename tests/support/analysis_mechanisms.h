@@ -18,7 +18,7 @@ namespace tavolin::testing {
 // A driving crank 3 followed by `dyads` revolute dyads (link 20, rocker 20
 // turned 80 degrees from it, each on its own fixed pivot), each driven by the joint of the one before:
 // a plan of 1 + dyads steps (one bar end, then one RRR step per dyad).
-// At most 99 dyads (the RRR steps a plan holds).
+// A plan holds 100 RRR steps: more dyads than that cannot be planned.
 Mechanism DyadChain(int dyads);
 
 // The largest plan the tables allow, mixing the step kinds: a driving crank
