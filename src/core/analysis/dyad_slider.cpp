@@ -270,7 +270,14 @@ void SolveDyadRPR(Mechanism& m, int slider, int guide, int arm, int pin, int blo
     }
 
     sl.Known = true;
-    if (sl.HasExtension) UpdateExtensionBar(m, slider, extBar, pinSide ? -kHalfPi : kHalfPi);
+    // The pin flag tells on which side of the direction joint -> far end the
+    // pin stands; the extension bar is turned from that direction. The guide's
+    // stored Angle is that direction only when its EndA is the joint, so a
+    // guide drawn from its far end takes pi back off.
+    if (sl.HasExtension) {
+        const double quarter = pinSide ? -kHalfPi : kHalfPi;
+        UpdateExtensionBar(m, slider, extBar, g.EndA != joint ? quarter - kPi : quarter);
+    }
 }
 
 }  // namespace tavolin
