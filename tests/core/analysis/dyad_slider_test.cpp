@@ -33,7 +33,7 @@ int AddTrack(Mechanism& m, double x1, double y1, double x2, double y2) {
 
 // ---- Shared slider pieces ----
 
-TEST(SliderDyads, ExtensionBarIsFoundByTheSlidersName) {
+TEST(SliderDyads, SignedOffsetAndExtensionBarByName) {
     auto m = NewMechanism();
     const int t = AddTrack(*m, 0, 0, 10, 0);
     const int b = AddPoint(*m, 2, 0), e = AddPoint(*m, 2, 1);
@@ -45,40 +45,6 @@ TEST(SliderDyads, ExtensionBarIsFoundByTheSlidersName) {
     EXPECT_EQ(FindExtensionBar(*m, bare), -1);
     EXPECT_EQ(SignedOffset(*m, s, true), -1);
     EXPECT_EQ(SignedOffset(*m, s, false), 1);
-}
-
-TEST(SliderDyads, ExtensionBarTurnsWithTheGuide) {
-    // guide +- pi/2 runs from the pin to the block; a bar drawn from the block
-    // (EndA the slider's Point, as the editor draws it) gets pi more.
-    struct Case {
-        bool drawnFromBlock;
-        double quarter, expected;
-    };
-    const Case cases[] = {
-        {true, kHalfPi, 0.4 + kHalfPi + kPi},
-        {true, -kHalfPi, 0.4 - kHalfPi + kPi},
-        {false, kHalfPi, 0.4 + kHalfPi},
-        {false, -kHalfPi, 0.4 - kHalfPi},
-    };
-    for (const Case& c : cases) {
-        auto m = NewMechanism();
-        const int t = AddTrack(*m, 0, 0, 10, 0);
-        SetBarMotion(*m, t, 0.4, 0.7, -0.2);
-        const int b = AddPoint(*m, 2, 0), e = AddPoint(*m, 2, 1.5);
-        const int s = AddSlider(*m, b, e, t);
-        const int ext = FindExtensionBar(*m, s);
-        if (!c.drawnFromBlock) std::swap(m->Bars[ext].EndA, m->Bars[ext].EndB);
-        m->Bars[ext].Angle = c.expected + 0.1;  // the frame before
-        m->Bars[ext].Length = 99;
-        UpdateExtensionBar(*m, s, ext, c.quarter);
-        const BarRec& x = m->Bars[ext];
-        EXPECT_NEAR(x.Angle, c.expected, 1e-12) << c.drawnFromBlock << c.quarter;
-        EXPECT_EQ(x.Omega, 0.7);
-        EXPECT_EQ(x.Alpha, -0.2);
-        EXPECT_EQ(x.Length, 1.5);
-        EXPECT_TRUE(x.Solved && x.AngleKnown && x.OmegaKnown && x.AlphaKnown && x.IsExtension &&
-                    x.GuideLocked && x.LengthKnown);
-    }
 }
 
 // ---- RRP dyad ----
@@ -155,6 +121,45 @@ TEST(SolveDyadRRP, OffsetSideKeepsTheStoredExtensionLength) {
             EXPECT_NEAR(m->Points[e].X, std::sqrt(24.0), 1e-12);
             EXPECT_NEAR(m->Points[b].Y, 0, 1e-12);
         }
+    }
+}
+
+TEST(SolveDyadRRP, ExtensionBarTurnsWithTheGuide) {
+    // The guide swings at 0.4 rad/s. guide Angle -+ pi/2 (extension flag set or
+    // not) runs from the pin to the block; a bar drawn from the block (EndA
+    // the slider's Point, as the editor draws it) gets pi more.
+    struct Case {
+        bool drawnFromBlock, extensionSide;
+        double expected;
+    };
+    const double g = 0.1;
+    const Case cases[] = {
+        {true, false, g + kHalfPi + kPi},
+        {true, true, g - kHalfPi + kPi},
+        {false, false, g + kHalfPi},
+        {false, true, g - kHalfPi},
+    };
+    for (const Case& c : cases) {
+        auto m = NewMechanism();
+        const int t = AddTrack(*m, 0, 0, 10 * std::cos(g), 10 * std::sin(g));
+        SetBarMotion(*m, t, g, 0.4, -0.2);
+        const int p = AddPoint(*m, -1, 1, true);
+        const int b = AddPoint(*m, 3, 0), e = AddPoint(*m, 3, 1.5);
+        const int rod = AddBar(*m, p, e, 4);
+        const int s = AddSlider(*m, b, e, t);
+        const int ext = FindExtensionBar(*m, s);
+        if (!c.drawnFromBlock) std::swap(m->Bars[ext].EndA, m->Bars[ext].EndB);
+        m->Bars[ext].Angle = c.expected + 0.1;  // the frame before
+        m->Bars[ext].Length = 99;
+        SolveDyadRRP(*m, p, e, rod, s, t, m->Bars[t].EndA, false, c.extensionSide);
+        ASSERT_FALSE(m->AssemblyFailed);
+        const BarRec& x = m->Bars[ext];
+        EXPECT_NEAR(x.Angle, c.expected, 1e-12) << c.drawnFromBlock << c.extensionSide;
+        EXPECT_EQ(x.Omega, 0.4);
+        EXPECT_EQ(x.Alpha, -0.2);
+        EXPECT_EQ(x.Length, 1.5);
+        EXPECT_TRUE(x.Solved && x.AngleKnown && x.OmegaKnown && x.AlphaKnown && x.IsExtension &&
+                    x.GuideLocked && x.LengthKnown);
     }
 }
 
@@ -450,7 +455,7 @@ TEST(SolveDyadRPR, PinAtExactlyTheOffsetDistanceClosesAtPositionZero) {
 
 TEST(SolveDyadRPR, PinInsideTheOffsetFailsAndChangesNothing) {
     RockingBlock rb(5, 3.9);
-    rb.m->FailureRecord.Ref5 = 4;
+    rb.m->FailureRecord.Ref5 = 4;  // left by an earlier failure
     const auto before = std::make_unique<Mechanism>(*rb.m);
     rb.Solve();
     EXPECT_TRUE(rb.m->AssemblyFailed);
@@ -459,7 +464,7 @@ TEST(SolveDyadRPR, PinInsideTheOffsetFailsAndChangesNothing) {
     EXPECT_EQ(f.Ref1, rb.s);
     EXPECT_EQ(f.Ref2, rb.guide);
     EXPECT_EQ(f.Ref3, 0);
-    EXPECT_EQ(f.Ref5, 4);
+    EXPECT_EQ(f.Ref5, 0);
     ExpectSameTables(*before, *rb.m);
 }
 
