@@ -1,4 +1,4 @@
-// The RRP and RPR dyads and the slider helpers they share.
+// The RRP and RPR dyads, the two groups with one slider.
 #include "analysis/dyad_slider.h"
 
 #include <cmath>
