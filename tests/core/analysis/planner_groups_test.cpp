@@ -275,5 +275,28 @@ TEST(PlanGroups, PlanetaryTrainRulesKAndN) {
     }
 }
 
+// The planet driven relative to the carrier: the carrier follows from the sun
+// and the planet's relative motion (case 2), and the planet is then put on
+// its known centre relative to the solved carrier. The mesh check confirms the
+// rim speeds agree in the carrier's frame.
+TEST(PlanGroups, PlanetDrivenRelativeToItsCarrier) {
+    Mechanism m;
+    MechanismBuilder b(m);
+    const int o = b.AddFixedPoint(0, 0);
+    const int p = b.AddPoint(6, 8);
+    const int carrier = b.AddBar(o, p);
+    const int sun = b.AddGear(o, 4);
+    const int planet = b.AddGear(p, 6);
+    ASSERT_TRUE(b.MakeDriverGear(sun, 1, 0.3));
+    ASSERT_TRUE(b.MakeDriverGearRelative(planet, carrier, -1, 0.1));
+    PlanAsDrawn(m);
+    ASSERT_EQ(PlanKinds(m), (std::vector<int>{13, 15, 1, 13}));
+    EXPECT_EQ(m.Plan.GearPairCarrier[1].Case, 2);
+    EXPECT_EQ(m.Plan.GearOnCarrier[2].Gear, planet);
+    CheckMeshSpeeds(m);
+    EXPECT_FALSE(m.AssemblyFailed);
+    EXPECT_NEAR(m.Gears[planet].Omega - m.Bars[carrier].Omega, -1, 1e-9);
+}
+
 }  // namespace
 }  // namespace tavolin::testing
