@@ -16,7 +16,9 @@ namespace {
 using namespace tavolin;
 using tavolin::testing::MechanismBuilder;
 
-void BuildChain(Mechanism& m, bool backwards) {
+// `gearDriven`: the crank does not drive; a gear on its moving end, fixed to
+// it, drives the chain through the crank as its proxy bar.
+void BuildChain(Mechanism& m, bool backwards, bool gearDriven = false) {
     MechanismBuilder b(m, 400);
     const int n = 99;
     // Chain points: O, A, then Q1..Qn on a zigzag strip, weld ends W1..Wn.
@@ -43,7 +45,13 @@ void BuildChain(Mechanism& m, bool backwards) {
     }
     for (int i = 1; i <= n; ++i) b.FixBars(bid[2 * i - 1], bid[2 * n + i]);  // weld to bar Q(i-1)-Qi
     for (int i = 1; i <= n; ++i) b.AddArbPointAlong(bid[2 * i], 0.5 * m.Bars[bid[2 * i]].Length);
-    b.MakeDriverBar(bid[0], 1, 0);
+    if (gearDriven) {
+        const int g = b.AddGear(id[1], 0.5);
+        b.FixGearToBar(g, bid[0]);
+        b.MakeDriverGear(g, 1, 0);
+    } else {
+        b.MakeDriverBar(bid[0], 1, 0);
+    }
 }
 
 void Plan(Mechanism& m) {
@@ -88,6 +96,19 @@ void BM_StepCapacityChain(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(StepMotion(m));
 }
 BENCHMARK(BM_StepCapacityChain)->Unit(benchmark::kMicrosecond);
+
+// A tick under the proxy drive: the calibration replays the whole plan at
+// least four times before the tick's own replay.
+void BM_ProxyStepCapacityChain(benchmark::State& state) {
+    Mechanism m;
+    BuildChain(m, false, true);
+    Plan(m);
+    SetTimeStep(m, 1);
+    for (auto _ : state) benchmark::DoNotOptimize(StepMotion(m));
+    state.counters["proxy"] = m.ProxyDrive.Active;
+    state.counters["steps"] = m.Plan.PlanLength;
+}
+BENCHMARK(BM_ProxyStepCapacityChain)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
