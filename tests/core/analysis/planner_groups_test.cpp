@@ -143,6 +143,34 @@ TEST(PlanGroups, InvertedSliderCrankRuleD) {
     EXPECT_FALSE(r.ArmSide);
 }
 
+// The guide turns about a fixed pivot through an arm welded to it, in both
+// orders of picking the weld (the arm side flag follows the orientation).
+TEST(PlanGroups, GuideOnAWeldedArmRuleD) {
+    for (const bool armFirst : {true, false}) {
+        Mechanism m;
+        MechanismBuilder b(m);
+        const int o = b.AddFixedPoint(0, 0);
+        const int o2 = b.AddFixedPoint(6, 0);
+        const int j = b.AddPoint(6, 2);
+        const int c = b.AddPoint(0, 5);
+        const int arm = b.AddBar(o2, j);
+        const int guide = b.AddBar(j, c);
+        ASSERT_GT(armFirst ? b.FixBars(arm, guide) : b.FixBars(guide, arm), 0);
+        const int s = b.AddSlider(guide, 3, 3.5);
+        const int pin = m.Sliders[s].Point;
+        b.MakeDriverBar(b.AddBar(o, pin), 1, 0);
+        PlanAsDrawn(m);
+        ASSERT_EQ(PlanKinds(m), (std::vector<int>{1, 4})) << armFirst;
+        const DyadRPRRow& r = m.Plan.DyadRPR[1];
+        EXPECT_EQ(std::vector<int>({r.Arm, r.Pivot, r.FarEnd, r.Joint}),
+                  std::vector<int>({arm, o2, c, j}));
+        EXPECT_DOUBLE_EQ(r.Angle, std::fabs(m.BarFixes[1].FixAngle));
+        // Stepping keeps the weld and the lengths.
+        SetTimeStep(m, 1);
+        for (int k = 0; k < 90; ++k) ASSERT_EQ(StepMotion(m), StepOutcome::Good) << k;
+    }
+}
+
 // Two sliders, one on a driving bar and one on a fixed track, whose extension
 // bars end in the same pin: one kind 5 step, for the lower-numbered slider.
 TEST(PlanGroups, TwoSlidersSharingAPinRuleE) {
