@@ -1,0 +1,150 @@
+// Angle continuity and the rigid-bar solvers.
+#include "analysis/rigid.h"
+
+#include <cmath>
+
+namespace tavolin {
+
+namespace {
+// The unwrap limit, 1.9 pi with the system's pi.
+constexpr double kUnwrapLimit = 1.9 * kPi;
+}  // namespace
+
+double UnwrapAngle(double previous, double& angle) {
+    while (previous - angle > kUnwrapLimit) angle += kTwoPi;
+    while (previous - angle < -kUnwrapLimit) angle -= kTwoPi;
+    return angle;
+}
+
+double QuadrantAngle(double x, double y) {
+    auto sgn = [](double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); };
+    if (std::fabs(x) > 1e-6) return std::atan(y / x) - (sgn(x) - 1.0) * kHalfPi;
+    return kHalfPi - (sgn(y) - 1.0) * kHalfPi;
+}
+
+int FindBarByEnds(const Mechanism& m, int a, int b) {
+    for (int i = 1; i <= m.Bars.count(); ++i) {
+        const BarRec& bar = m.Bars[i];
+        if ((bar.EndA == a && bar.EndB == b) || (bar.EndA == b && bar.EndB == a)) return i;
+    }
+    return -1;
+}
+
+double BarDirectionFrom(const Mechanism& m, int bar, int p) {
+    const BarRec& b = m.Bars[bar];
+    return p == b.EndB ? b.Angle + kPi : b.Angle;
+}
+
+void PlaceCarriedPoint(Mechanism& m, int q, int p, double d, double phi, double omega,
+                       double alpha) {
+    // Read P before writing Q: q may equal p when d is 0.
+    const PointRec P = m.Points[p];
+    const double c = std::cos(phi);
+    const double s = std::sin(phi);
+    PointRec& Q = m.Points[q];
+    Q.X = P.X + d * c;
+    Q.Y = P.Y + d * s;
+    Q.Vx = P.Vx - omega * d * s;
+    Q.Vy = P.Vy + omega * d * c;
+    Q.Ax = P.Ax - omega * omega * d * c - alpha * d * s;
+    Q.Ay = P.Ay - omega * omega * d * s + alpha * d * c;
+    Q.Known = true;
+}
+
+namespace {
+void MarkMotionKnown(BarRec& b) {
+    b.AngleKnown = true;
+    b.OmegaKnown = true;
+    b.AlphaKnown = true;
+}
+}  // namespace
+
+void SolveBarEnd(Mechanism& m, int bar, int ref, int joint, int far, double offset) {
+    BarRec& b = m.Bars[bar];
+    const double previous = b.Angle;
+    const double a = BarDirectionFrom(m, ref, joint) + offset;
+    b.Angle = joint == b.EndB ? a + kPi : a;
+    UnwrapAngle(previous, b.Angle);
+    b.AngleKnown = true;
+    // Copy before writing: ref may be the bar itself.
+    const double omega = m.Bars[ref].Omega;
+    const double alpha = m.Bars[ref].Alpha;
+    b.Omega = omega;
+    b.OmegaKnown = true;
+    b.Alpha = alpha;
+    MarkMotionKnown(b);
+    b.Solved = true;
+    PlaceCarriedPoint(m, far, joint, b.Length, a, omega, alpha);
+}
+
+void SolveBarFixedAngle(Mechanism& m, int joint, int bar, int ref, double offset) {
+    BarRec& b = m.Bars[bar];
+    const double a = BarDirectionFrom(m, ref, joint) + offset;
+    double angle = joint == b.EndB ? a + kPi : a;
+    b.Omega = m.Bars[ref].Omega;
+    b.OmegaKnown = true;
+    b.Alpha = m.Bars[ref].Alpha;
+    b.Angle = UnwrapAngle(b.Angle, angle);
+    MarkMotionKnown(b);
+}
+
+void SolveArbPoint(Mechanism& m, int k) {
+    const ArbPointRec& r = m.ArbPoints[k];
+    const BarRec& b = m.Bars[r.Bar];
+    // Measured from EndA along the bar's direction, from any other point
+    // against it.
+    const double phi = r.RefPoint == b.EndA ? b.Angle : b.Angle + kPi;
+    PlaceCarriedPoint(m, r.Point, r.RefPoint, r.Distance, phi, b.Omega, b.Alpha);
+}
+
+void SolveArbPointBar(Mechanism& m, int k) {
+    const ArbPointRec r = m.ArbPoints[k];
+    const BarRec& b = m.Bars[r.Bar];
+    double phi;
+    int other;
+    if (r.RefPoint == b.EndA) {
+        phi = b.Angle + kPi;
+        other = b.EndB;
+    } else {
+        phi = b.Angle;
+        other = b.EndA;
+    }
+    PlaceCarriedPoint(m, r.RefPoint, r.Point, r.Distance, phi, b.Omega, b.Alpha);
+    SolveBarEnd(m, r.Bar, r.Bar, r.RefPoint, other, 0.0);
+}
+
+void SolveDriverSlider(Mechanism& m, int s) {
+    const SliderRec& sl = m.Sliders[s];
+    const int ext = sl.ExtPoint != sl.Point ? FindBarByEnds(m, sl.ExtPoint, sl.Point) : -1;
+    SolveDriverSlider(m, s, ext);
+}
+
+void SolveDriverSlider(Mechanism& m, int s, int extBar) {
+    const SliderRec& sl = m.Sliders[s];
+    const BarRec& g = m.Bars[sl.Guide];
+    const double th = g.Angle;
+    const double c = std::cos(th);
+    const double sn = std::sin(th);
+    const PointRec& A = m.Points[g.EndA];
+    PointRec& P = m.Points[sl.Point];
+    // The guide is a fixed track: neither its rotation nor the motion of its
+    // EndA enters the velocity and acceleration.
+    P.X = A.X + sl.Position * c;
+    P.Y = A.Y + sl.Position * sn;
+    P.Vx = sl.Velocity * c;
+    P.Vy = sl.Velocity * sn;
+    P.Ax = sl.Accel * c;
+    P.Ay = sl.Accel * sn;
+    P.Known = true;
+    // A slider whose extension bar cannot be found (a broken model) still gets
+    // its block placed; the extension is skipped rather than read out of range.
+    if (sl.ExtPoint == sl.Point || extBar < 1) return;
+    BarRec& e = m.Bars[extBar];
+    e.Omega = 0;
+    e.Alpha = 0;
+    MarkMotionKnown(e);
+    e.Solved = true;
+    SolveBarEnd(m, extBar, extBar, sl.Point, sl.ExtPoint, 0.0);
+}
+
+}  // namespace tavolin
