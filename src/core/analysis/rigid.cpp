@@ -37,17 +37,19 @@ double BarDirectionFrom(const Mechanism& m, int bar, int p) {
 
 void PlaceCarriedPoint(Mechanism& m, int q, int p, double d, double phi, double omega,
                        double alpha) {
-    // Read P before writing Q: q may equal p when d is 0.
-    const PointRec P = m.Points[p];
+    // P's values are read before Q is written (q may be p) and only the numbers
+    // are copied, never the record with its name.
+    const PointRec& P = m.Points[p];
+    const double x = P.X, y = P.Y, vx = P.Vx, vy = P.Vy, ax = P.Ax, ay = P.Ay;
     const double c = std::cos(phi);
     const double s = std::sin(phi);
     PointRec& Q = m.Points[q];
-    Q.X = P.X + d * c;
-    Q.Y = P.Y + d * s;
-    Q.Vx = P.Vx - omega * d * s;
-    Q.Vy = P.Vy + omega * d * c;
-    Q.Ax = P.Ax - omega * omega * d * c - alpha * d * s;
-    Q.Ay = P.Ay - omega * omega * d * s + alpha * d * c;
+    Q.X = x + d * c;
+    Q.Y = y + d * s;
+    Q.Vx = vx - omega * d * s;
+    Q.Vy = vy + omega * d * c;
+    Q.Ax = ax - omega * omega * d * c - alpha * d * s;
+    Q.Ay = ay - omega * omega * d * s + alpha * d * c;
     Q.Known = true;
 }
 

@@ -146,6 +146,16 @@ double JointAngle(const Mechanism& m, int p1, int p2, int p3) {
     return PointSide(m, p1, p2, p3) ? theta : -theta;
 }
 
+namespace {
+// The ArbPoints record that carries the point on this bar. A point carried by
+// two bars has a record for each; the one of the other bar must not be read.
+int FindArbRecordOnBar(const Mechanism& m, int point, int bar) {
+    for (int i = 1; i <= m.ArbPoints.count(); ++i)
+        if (m.ArbPoints[i].Point == point && m.ArbPoints[i].Bar == bar) return i;
+    return -1;
+}
+}  // namespace
+
 double ArbPointDistance(Mechanism& m, int point, int bar, double distance, int mode) {
     if (!PointOnBar(m, point, bar)) return -1;
     const BarRec& b = m.Bars[bar];
@@ -153,7 +163,7 @@ double ArbPointDistance(Mechanism& m, int point, int bar, double distance, int m
     if (mode == 0) {
         if (point == b.EndA) return 0;
         if (point == b.EndB) return b.Length;
-        ArbPointRec& r = m.ArbPoints[FindArbPoint(m, point)];
+        ArbPointRec& r = m.ArbPoints[FindArbRecordOnBar(m, point, bar)];
         r.Confirmed = true;
         return r.Distance;
     }
@@ -166,10 +176,8 @@ double ArbPointDistance(Mechanism& m, int point, int bar, double distance, int m
     PointRec& p = m.Points[point];
     p.X = e1.X + (e2.X - e1.X) * t;
     p.Y = e1.Y + (e2.Y - e1.Y) * t;
-    // The point lies on the bar, so its record exists (PointOnBar holds and the
-    // point is not an end). The record is the point's first one, the one the
-    // read above uses as well.
-    m.ArbPoints[FindArbPoint(m, point)].Distance = distance;
+    // PointOnBar holds and the point is not an end, so its record exists.
+    m.ArbPoints[FindArbRecordOnBar(m, point, bar)].Distance = distance;
     return distance;
 }
 
