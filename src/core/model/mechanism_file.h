@@ -1,0 +1,45 @@
+// The mechanism file (*.KMA): every element table with its count, in table
+// order, as comma-separated lines of GBK text ending in CR LF; the first line
+// holds "@" and the remark. Older files without the remark line are read too.
+//
+// Loading is all or nothing: the file is read and checked into fresh tables,
+// which replace the mechanism's tables, counts and remark only when everything
+// is sound. On any error the mechanism is left exactly as it was and the result
+// names the line of the file and what is wrong with it. Fields the file does
+// not carry (GearRec::RelAlpha and Confirmed, ArbPointRec::Confirmed) start
+// cleared in every loaded record; the mechanism's other members (TimeStep,
+// ReciprocatingMode, the plan, ...) are not touched.
+//
+// Saving is atomic: the bytes are written to a temporary file in the target's
+// folder, flushed to disk and renamed over the target, so a failed save never
+// damages an existing file. Every failure (text GBK cannot hold, a full disk, a
+// missing folder) is returned, nothing is written in its place.
+//
+// Strings are stored between double quotes with no escape, so a double quote
+// inside a name or the remark is written as the full-width quote "＂" (U+FF02);
+// such text reads back with the full-width quote. Line breaks inside the
+// remark are kept byte for byte.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/mechanism.h"
+
+namespace tavolin {
+
+struct FileResult {
+    bool Ok = true;
+    int Line = 0;       // line of the file the error is on (1-based), 0 when none
+    std::string Error;  // the reason, in Chinese, naming the line when there is one
+};
+
+FileResult LoadMechanism(Mechanism& m, const std::string& path);
+FileResult SaveMechanism(const Mechanism& m, const std::string& path);
+
+// The same two without the disk: the file's bytes built from, or read into, a
+// mechanism, with the same checks and the same all-or-nothing loading.
+FileResult MechanismToBytes(const Mechanism& m, std::string& bytes);
+FileResult MechanismFromBytes(Mechanism& m, std::string_view bytes);
+
+}  // namespace tavolin
