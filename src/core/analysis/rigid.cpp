@@ -2,6 +2,7 @@
 #include "analysis/rigid.h"
 
 #include <cmath>
+#include <string>
 
 namespace tavolin {
 
@@ -11,6 +12,15 @@ constexpr double kUnwrapLimit = 1.9 * kPi;
 }  // namespace
 
 double UnwrapAngle(double previous, double& angle) {
+    // A value that is not a number, or infinite, cannot be brought nearer by
+    // whole turns: it is left as it is instead of looping for ever.
+    if (!std::isfinite(previous) || !std::isfinite(angle)) return angle;
+    // A difference of a million turns or more is closed by one multiple first,
+    // so the loops below stay short; angles of a real motion never get there
+    // and keep the turn-by-turn additions.
+    constexpr double kManyTurns = 1e6 * kTwoPi;
+    if (std::fabs(previous - angle) > kManyTurns)
+        angle += std::floor((previous - angle) / kTwoPi) * kTwoPi;
     while (previous - angle > kUnwrapLimit) angle += kTwoPi;
     while (previous - angle < -kUnwrapLimit) angle -= kTwoPi;
     return angle;
@@ -147,6 +157,36 @@ void SolveDriverSlider(Mechanism& m, int s, int extBar) {
     MarkMotionKnown(e);
     e.Solved = true;
     SolveBarEnd(m, extBar, extBar, sl.Point, sl.ExtPoint, 0.0);
+}
+
+int FindExtensionBar(const Mechanism& m, int slider) {
+    const std::string& name = m.Sliders[slider].Name;
+    for (int i = 1; i <= m.Bars.count(); ++i)
+        if (m.Bars[i].Name == name) return i;
+    return -1;
+}
+
+void UpdateExtensionBar(Mechanism& m, int extBar, int slider, int guide, double direction) {
+    if (!m.Bars.inUse(extBar)) return;
+    const SliderRec& sl = m.Sliders[slider];
+    const BarRec& g = m.Bars[guide];
+    const double omega = g.Omega;
+    const double alpha = g.Alpha;
+    BarRec& e = m.Bars[extBar];
+    // `direction` runs from the pin to the block; the bar's Angle runs from its
+    // EndA, which is the pin or the block.
+    double angle = e.EndA == sl.ExtPoint ? direction : direction + kPi;
+    e.Angle = UnwrapAngle(e.Angle, angle);
+    e.AngleKnown = true;
+    e.Omega = omega;
+    e.OmegaKnown = true;
+    e.Alpha = alpha;
+    MarkMotionKnown(e);
+    e.Solved = true;
+    e.IsExtension = true;
+    e.GuideLocked = true;
+    e.Length = std::fabs(sl.ExtLength);
+    e.LengthKnown = true;
 }
 
 }  // namespace tavolin

@@ -64,4 +64,21 @@ void SolveDriverSlider(Mechanism& m, int s);
 // slider has none). Gives the same results as the form above.
 void SolveDriverSlider(Mechanism& m, int s, int extBar);
 
+// ---- Shared by the slider dyads ----
+
+// The extension bar of a slider: the first bar (bar order) whose Name equals
+// the slider's Name; -1 when there is none.
+int FindExtensionBar(const Mechanism& m, int slider);
+
+// Brings the extension bar `extBar` of `slider` along with the guide it stands
+// on. `direction` is the direction from the pin (ExtPoint) towards the block
+// (Point) as the solver has it: the guide direction plus or minus pi/2 by the
+// solver's side rule. Pi is added when the bar's EndA is not the slider's
+// ExtPoint (the bar's Angle runs from EndA to EndB), the result is
+// unwrapped against the bar's angle, Omega and Alpha are the guide's, the
+// motion is marked known and the bar solved, IsExtension and GuideLocked are
+// set and Length becomes |ExtLength| (LengthKnown set). Places no point.
+// Nothing happens when extBar is not a bar in use.
+void UpdateExtensionBar(Mechanism& m, int extBar, int slider, int guide, double direction);
+
 }  // namespace tavolin

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -682,7 +683,7 @@ bool ReadFirstLine(Scanner& s, std::string& remark, int& oldCount, FileResult& e
     Line line;
     if (!s.Next(line, err)) return false;
     if (line.items.size() != 1) {
-        err = Failure(1, "第一行应只有备注一项，却有 " + std::to_string(line.items.size()) + " 项。");
+        err = Failure(1, "这一行应只有备注一项，却有 " + std::to_string(line.items.size()) + " 项。");
         return false;
     }
     const Item& item = line.items[0];
@@ -691,8 +692,10 @@ bool ReadFirstLine(Scanner& s, std::string& remark, int& oldCount, FileResult& e
         err = Failure(1, "备注不是有效的 GBK 文字。");
         return false;
     }
-    if (!text.empty() && text[0] == '@') {
-        remark = text.substr(1);
+    // The remark line is recognised by an "@" anywhere in it; its first
+    // character (the "@" in every file this program writes) is not remark text.
+    if (text.find('@') != std::string::npos) {
+        remark = text.substr(std::max<std::size_t>(1, Utf8CharAt(text, 0).size()));
         oldCount = -1;
         return true;
     }

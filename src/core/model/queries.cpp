@@ -136,13 +136,12 @@ double JointAngle(const Mechanism& m, int p1, int p2, int p3) {
     // taken as 0 rather than dividing by zero.
     if (a == 0 || b == 0) return 0;
     const double cs = (b * b + a * a - c * c) / (2 * a * b);
-    double theta;
-    if (cs > 0.99999)
-        theta = 0;
-    else if (cs < -0.99999)
-        theta = kPi;
-    else
-        theta = std::atan(-cs / std::sqrt(1 - cs * cs)) + kHalfPi;
+    if (cs > 0.99999) return 0;
+    // A straight angle is pi whichever way the line runs: the side test would
+    // call a point on a line running to -x or straight up "left" and give -pi,
+    // outside (-pi, pi].
+    if (cs < -0.99999) return kPi;
+    const double theta = std::atan(-cs / std::sqrt(1 - cs * cs)) + kHalfPi;
     return PointSide(m, p1, p2, p3) ? theta : -theta;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <functional>
 #include <vector>
 
@@ -69,6 +70,18 @@ TEST(UnwrapAngle, TakesOutOnlyJumpsAboveNineteenTenthsOfATurn) {
         EXPECT_NEAR(r, c.expected, 1e-9) << c.previous << " " << c.angle;
         EXPECT_EQ(r, a) << "the argument is changed in place";
     }
+}
+
+TEST(UnwrapAngle, ReturnsOnNonFiniteAndHugeDifferences) {
+    double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(UnwrapAngle(0, inf), inf);  // returns instead of adding turns for ever
+    double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(std::isnan(UnwrapAngle(0, nan)));
+    double prev = inf, a = 1.0;
+    EXPECT_EQ(UnwrapAngle(prev, a), 1.0);
+    double far = 1e12;
+    UnwrapAngle(0.25, far);
+    EXPECT_LE(std::fabs(0.25 - far), 1.9 * kPi);
 }
 
 TEST(UnwrapAngle, FollowsARawArctangentOverSeveralTurns) {
