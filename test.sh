@@ -4,7 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 build=${TAVOLIN_BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# BUILD_TESTING is set explicitly: run.sh configures the same folder without
+# the tests, and the cache would otherwise keep that.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600
+# An empty test list is a failure, never a pass.
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600 --no-tests=error
