@@ -26,4 +26,15 @@ public:
     virtual void showFailure(const Mechanism& m, Surface& s) = 0;
 };
 
+// The engine of the core.
+class CoreAnalysisEngine : public AnalysisEngine {
+public:
+    void resetAnalysis(Mechanism& m) override;
+    PlanOutcome planMotion(Mechanism& m) override;
+    void setTimeStep(Mechanism& m, double degrees) override;
+    StepOutcome stepMotion(Mechanism& m) override;
+    void clearFailure(Mechanism& m) override;
+    void showFailure(const Mechanism& m, Surface& s) override;
+};
+
 }  // namespace tavolin
