@@ -421,8 +421,8 @@ void TestMainWindow::f7AndF8DoNothingWhileTheirButtonsAreUnavailable() {
     QTest::keyClick(&w, Qt::Key_F8);
     QVERIFY(w.FenXiStation);
     QCOMPARE(h->caption("Cmd_MoHu"), QStringLiteral("分析状态"));
-    // F7 once the button is there: pauses... (watch state stopped the
-    // animation, so this restarts it and leaves watch state).
+    // F7 once the button is there: watch state stopped the animation, so it
+    // restarts it and leaves watch state.
     QTest::keyClick(&w, Qt::Key_F7);
     QVERIFY(w.timer(1)->isActive());
     QVERIFY(!w.All_Watch);
