@@ -1,5 +1,5 @@
 // The field layout of the mechanism file, checked against a fixture typed by
-// hand from the description of the format (hand_typed.KMA), not written by our
+// hand line by line from the file layout (hand_typed.KMA), not written by our
 // own writer. Every record holds values that differ from field to field and
 // flags whose pattern differs from column to column, so a field read into the
 // wrong place, a swapped pair or a skipped item shows up as a wrong value.
