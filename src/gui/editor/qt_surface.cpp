@@ -201,6 +201,7 @@ void QtSurface::resize(QSize logicalSize, qreal devicePixelRatio) {
     if (devicePixelRatio <= 0) devicePixelRatio = 1;
     image_ = QImage(logical_ * devicePixelRatio, QImage::Format_RGB32);
     image_.setDevicePixelRatio(devicePixelRatio);
+    dpr_ = devicePixelRatio;
     image_.fill(ToQColor(back_));
     sprites_.clear();
     spriteBytes_ = 0;
@@ -248,10 +249,16 @@ QPointF QtSurface::toUser(QPointF pixel) const {
 
 double QtSurface::radiusPixels(double r) const { return std::fabs(r * sx_); }
 
+QPointF QtSurface::toDevice(double x, double y) const { return toPixels(x, y) * dpr_; }
+
 QPainter& QtSurface::painter() {
     if (!painter_.isActive()) {
         painter_.begin(&image_);
         painter_.setRenderHint(QPainter::Antialiasing, antialiased_);
+        // Everything is drawn in device pixels: undo the painter's own scaling
+        // by the pixel density, so that curves are flattened at device
+        // resolution and sprites land on whole device pixels.
+        if (dpr_ != 1) painter_.setWorldTransform(QTransform::fromScale(1 / dpr_, 1 / dpr_));
         painterPenValid_ = false;
         brushValid_ = false;
     }
@@ -266,7 +273,7 @@ void QtSurface::applyPen(const PenKey& key) {
     QPainter& p = painter();
     if (painterPenValid_ && painterPen_ == key) return;
     pen_.setColor(ToQColor(key.color));
-    pen_.setWidth(key.width);
+    pen_.setWidthF(key.width * dpr_);
     pen_.setStyle(key.dash == DashStyle::Dot ? Qt::DotLine : Qt::SolidLine);
     pen_.setCapStyle(key.flatCap ? Qt::FlatCap : Qt::RoundCap);
     p.setPen(pen_);
@@ -291,25 +298,22 @@ void QtSurface::drawBatch() {
     // A solid line wider than a pixel: flat caps plus end discs make the
     // round-capped line. Thin and dotted lines take QPainter's own fast paths.
     if (leanNow() && batchPen_.dash == DashStyle::Solid && batchPen_.width > 1) {
-        if (image_.devicePixelRatio() == 1) {
-            painter();  // the image is the painter's, unshared, from here on
-            for (const QLineF& l : batch_) FillSegment(image_, l.p1(), l.p2(), batchPen_.width, batchPen_.color);
-        } else {
-            PenKey flat = batchPen_;
-            flat.flatCap = true;
-            applyPen(flat);
-            painter().drawLines(batch_.data(), static_cast<int>(batch_.size()));
-        }
+        painter();  // the image is the painter's, unshared, from here on
+        const double width = batchPen_.width * dpr_;
+        for (const QLineF& l : batch_) FillSegment(image_, l.p1(), l.p2(), width, batchPen_.color);
         drawEndDiscs(batchPen_.color, batchPen_.width);
     } else {
         applyPen(batchPen_);
         painter().drawLines(batch_.data(), static_cast<int>(batch_.size()));
+        // QPainter leaves out a line of no length; the round pen makes a dot.
+        for (const QLineF& l : batch_)
+            if (l.p1() == l.p2()) painter().drawPoint(l.p1());
     }
     batch_.clear();
 }
 
 void QtSurface::drawEndDiscs(Color c, int width) {
-    const double r = width / 2.0;
+    const double r = width * dpr_ / 2;
     for (const QLineF& l : batch_) {
         drawCircleSprite(l.p1(), r, 0, c, true, c);
         // A line of no length has one round dot, not two.
@@ -319,9 +323,8 @@ void QtSurface::drawEndDiscs(Color c, int width) {
 
 bool QtSurface::drawCircleSprite(QPointF centre, double radius, int penWidth, Color outline,
                                  bool filled, Color fill) {
-    const qreal dpr = image_.devicePixelRatio();
-    const double rd = radius * dpr;
-    const double half = penWidth * dpr / 2;
+    const double rd = radius;
+    const double half = penWidth * dpr_ / 2;
     const int margin = static_cast<int>(std::ceil(rd + half)) + 2;
     if (2 * margin + 2 > kMaxSpriteSide) return false;
 
@@ -332,8 +335,8 @@ bool QtSurface::drawCircleSprite(QPointF centre, double radius, int penWidth, Co
     key.filled = filled;
     key.fill = filled ? fill : 0;
     int ix, iy;
-    Quantise(centre.x() * dpr, ix, key.phaseX);
-    Quantise(centre.y() * dpr, iy, key.phaseY);
+    Quantise(centre.x(), ix, key.phaseX);
+    Quantise(centre.y(), iy, key.phaseY);
 
     auto it = sprites_.find(key);
     if (it == sprites_.end()) {
@@ -350,7 +353,7 @@ bool QtSurface::drawCircleSprite(QPointF centre, double radius, int penWidth, Co
             p.setRenderHint(QPainter::Antialiasing);
             if (penWidth > 0) {
                 QPen pen(ToQColor(outline));
-                pen.setWidthF(penWidth * dpr);
+                pen.setWidthF(penWidth * dpr_);
                 pen.setCapStyle(Qt::RoundCap);
                 pen.setJoinStyle(Qt::RoundJoin);
                 p.setPen(pen);
@@ -365,12 +368,12 @@ bool QtSurface::drawCircleSprite(QPointF centre, double radius, int penWidth, Co
             else
                 p.drawEllipse(c, r, r);
         }
-        sp.image.setDevicePixelRatio(dpr);
         spriteBytes_ += static_cast<std::size_t>(sp.image.sizeInBytes());
         it = sprites_.emplace(key, std::move(sp)).first;
     }
     const Sprite& sp = it->second;
-    painter().drawImage(QPointF((ix - sp.margin) / dpr, (iy - sp.margin) / dpr), sp.image);
+    // Copied pixel for pixel.
+    painter().drawImage(QPoint(ix - sp.margin, iy - sp.margin), sp.image);
     return true;
 }
 
@@ -384,18 +387,18 @@ void QtSurface::line(double xa, double ya, double xb, double yb, Color c) {
     const PenKey key{c, penWidth_, dash_};
     if (!batch_.empty() && !(batchPen_ == key)) drawBatch();
     batchPen_ = key;
-    batch_.emplace_back(toPixels(xa, ya), toPixels(xb, yb));
+    batch_.emplace_back(toDevice(xa, ya), toDevice(xb, yb));
 }
 
 void QtSurface::circle(double cx, double cy, double r, Color outline) {
     drawBatch();
-    const QPointF c = toPixels(cx, cy);
-    const double rp = radiusPixels(r);
+    const QPointF c = toDevice(cx, cy);
+    const double rp = radiusPixels(r) * dpr_;
     const bool solid = fill_ == FillStyle::Solid;
     if (leanNow() && dash_ == DashStyle::Solid) {
         // A circle of radius 0 leaves a dot of the pen's width, unfilled.
         const bool drawn = rp == 0
-                               ? drawCircleSprite(c, penWidth_ / 2.0, 0, outline, true, outline)
+                               ? drawCircleSprite(c, penWidth_ * dpr_ / 2, 0, outline, true, outline)
                                : drawCircleSprite(c, rp, penWidth_, outline, solid, fillColor_);
         if (drawn) return;
     }
@@ -412,7 +415,7 @@ void QtSurface::circle(double cx, double cy, double r, Color outline) {
 // grown by half the pen width with round corners: the union of the filled
 // sector and its stroked outline, filled at once. Only for a convex sector.
 bool QtSurface::drawPieAsShape(QPointF c, double r, double a0, double span) {
-    const double d = penWidth_ / 2.0;
+    const double d = penWidth_ * dpr_ / 2;
     const double q = kExactPi / 2;
     const double a1 = a0 + span;
     // Screen direction of an angle: y grows downwards in pixels.
@@ -442,7 +445,7 @@ bool QtSurface::drawPieAsShape(QPointF c, double r, double a0, double span) {
 
 void QtSurface::arc(double cx, double cy, double r, double start, double end, Color outline) {
     drawBatch();
-    const double rp = radiusPixels(r);
+    const double rp = radiusPixels(r) * dpr_;
     if (rp == 0) return;
     // A negative angle carries a radius to that end; the angles themselves are
     // counter-clockwise on the screen, as Qt measures them.
@@ -451,7 +454,7 @@ void QtSurface::arc(double cx, double cy, double r, double start, double end, Co
     const double a0 = std::fabs(start);
     double span = std::fabs(end) - a0;
     if (span < 0) span += kFullTurn;
-    const QPointF c = toPixels(cx, cy);
+    const QPointF c = toDevice(cx, cy);
     const bool pie = radiusAtStart && radiusAtEnd;
     const bool solid = fill_ == FillStyle::Solid;
 

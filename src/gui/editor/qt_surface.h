@@ -138,8 +138,10 @@ private:
     void applyBrush(bool solid, Color c);
     void updateMapping();
     double radiusPixels(double r) const;
+    QPointF toDevice(double x, double y) const;  // device pixels of the image
     bool leanNow() const { return lean_ && antialiased_; }
-    // Draws a circle from the cache; false when it is too large to cache.
+    // Draws a circle from the cache (centre and radius in device pixels, pen
+    // width in logical pixels); false when it is too large to cache.
     bool drawCircleSprite(QPointF centre, double radius, int penWidth, Color outline, bool filled,
                           Color fill);
     void drawEndDiscs(Color c, int width);
@@ -154,6 +156,7 @@ private:
 
     double left_ = 0, top_ = 0, width_ = 1, height_ = -1;
     double sx_ = 1, sy_ = -1;  // logical pixels per user unit
+    double dpr_ = 1;           // device pixels per logical pixel
 
     Color back_ = colors::kWhite;
     Color penColor_ = colors::kBlack;
