@@ -157,8 +157,8 @@ private slots:
         QTest::addColumn<int>("which");
         QTest::addColumn<int>("dpr");
         const char* names[] = {"wide lines", "thin and dotted lines", "dots", "discs", "circles",
-                               "large circle", "pies", "wide pie", "open arc"};
-        for (int i = 0; i < 9; ++i) {
+                               "large circle", "pies", "wide pie", "open arc", "far beyond the image"};
+        for (int i = 0; i < 10; ++i) {
             QTest::newRow(names[i]) << i << 1;
             QTest::newRow(QByteArray(names[i]) + " at twice the pixel density") << i << 2;
         }
@@ -213,6 +213,14 @@ private slots:
                 case 8:
                     s.arc(x, y, 20, a, a + 2, c);
                     break;
+                case 9:
+                    // Zoomed far in: lines from far outside across the image,
+                    // symbols far outside it.
+                    s.line(-1e7, y - 1e7 * std::sin(a) / 50, 1e7, y + 1e7 * std::sin(a) / 50, c);
+                    s.line(x, y, x + 1e9 * std::cos(a), y + 1e9 * std::sin(a), c);
+                    s.setFillStyle(FillStyle::Solid);
+                    s.circle(1e12 * std::cos(a), 1e12, 5, c);
+                    break;
                 }
             }
         };
@@ -251,6 +259,29 @@ private slots:
         // round-capped stroke; nothing else may differ visibly.
         QVERIFY2(d.strong <= (capacity ? 60 : 10), qPrintable(QString::number(d.strong)));
         QVERIFY(d.mean < 0.6);
+    }
+
+    // Coordinates that are no numbers at all draw nothing and do no harm.
+    void nonFiniteCoordinatesDrawNothing() {
+        QtSurface s(QSize(100, 100));
+        s.setScale(0, 100, 100, 0);
+        s.setBackColor(colors::kBlack);
+        s.clear();
+        const double nan = std::nan(""), inf = INFINITY;
+        s.setPenWidth(5);
+        s.line(nan, 10, 50, 50, colors::kGreen);
+        s.line(10, 10, inf, 50, colors::kGreen);
+        s.circle(nan, nan, 3, colors::kRed);
+        s.circle(inf, 10, 3, colors::kRed);
+        s.setFillStyle(FillStyle::Solid);
+        s.setFillColor(colors::kYellow);
+        s.arc(nan, 50, 10, -1e-8, -1, colors::kYellow);
+        s.arc(50, 50, inf, -1e-8, -1, colors::kYellow);
+        s.arc(50, 50, 10, -1e-8, -nan, colors::kYellow);
+        s.flush();
+        const QImage& img = s.image();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) QCOMPARE(img.pixel(x, y) | 0xFF000000u, 0xFF000000u);
     }
 
     // Cached sprites follow the zoom: after a change of scale the symbols are

@@ -90,10 +90,42 @@ struct Linear {
     double k, inv;
 };
 
+// Clips segment a-b to the rectangle [x0, x1] x [y0, y1]; false when nothing
+// of it is inside.
+bool ClipSegment(QPointF& a, QPointF& b, double x0, double y0, double x1, double y1) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    auto edge = [&](double p, double q) {  // p t <= q
+        if (p == 0) return q >= 0;
+        const double r = q / p;
+        if (p < 0) {
+            if (r > t1) return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    if (!edge(-dx, a.x() - x0) || !edge(dx, x1 - a.x()) || !edge(-dy, a.y() - y0) ||
+        !edge(dy, y1 - a.y()))
+        return false;
+    const QPointF start = a;
+    a = start + t0 * QPointF(dx, dy);
+    b = start + t1 * QPointF(dx, dy);
+    return true;
+}
+
 void FillSegment(QImage& img, QPointF a, QPointF b, double width, Color color) {
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
+        return;
+    // Only the part near the image matters (far ends, when zoomed in, lie
+    // beyond the image and keep their coverage out of it).
+    const double margin = width + 4;
+    if (!ClipSegment(a, b, -margin, -margin, img.width() + margin, img.height() + margin)) return;
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
     const double len = std::hypot(dx, dy);
-    if (!(len > 1e-9) || !std::isfinite(len)) return;
+    if (!(len > 1e-9)) return;
     const double ux = dx / len, uy = dy / len;  // along
     const double nx = -uy, ny = ux;             // across
     const double hw = width / 2;
@@ -127,8 +159,9 @@ void FillSegment(QImage& img, QPointF a, QPointF b, double width, Color color) {
     // Source over with 8-bit coverage, red and blue in one multiply.
     const std::uint32_t srb = src & 0xFF00FFu, sgg = src & 0x00FF00u;
     auto blend = [&](QRgb& px, double cov) {
-        const std::uint32_t alpha = static_cast<std::uint32_t>(cov * 256 + 0.5);
-        if (alpha == 0 || cov <= 0) return;
+        if (!(cov > 0)) return;
+        const std::uint32_t alpha = static_cast<std::uint32_t>(std::min(cov, 1.0) * 256 + 0.5);
+        if (alpha == 0) return;
         if (alpha >= 256) {
             px = src;
             return;
@@ -275,7 +308,6 @@ void QtSurface::applyPen(const PenKey& key) {
     pen_.setColor(ToQColor(key.color));
     pen_.setWidthF(key.width * dpr_);
     pen_.setStyle(key.dash == DashStyle::Dot ? Qt::DotLine : Qt::SolidLine);
-    pen_.setCapStyle(key.flatCap ? Qt::FlatCap : Qt::RoundCap);
     p.setPen(pen_);
     painterPen_ = key;
     painterPenValid_ = true;
@@ -314,10 +346,17 @@ void QtSurface::drawBatch() {
 
 void QtSurface::drawEndDiscs(Color c, int width) {
     const double r = width * dpr_ / 2;
+    auto disc = [&](QPointF centre) {
+        if (drawCircleSprite(centre, r, 0, c, true, c)) return;
+        painter().setPen(Qt::NoPen);
+        painterPenValid_ = false;
+        applyBrush(true, c);
+        painter().drawEllipse(centre, r, r);
+    };
     for (const QLineF& l : batch_) {
-        drawCircleSprite(l.p1(), r, 0, c, true, c);
+        disc(l.p1());
         // A line of no length has one round dot, not two.
-        if (l.p2() != l.p1()) drawCircleSprite(l.p2(), r, 0, c, true, c);
+        if (l.p2() != l.p1()) disc(l.p2());
     }
 }
 
@@ -327,6 +366,10 @@ bool QtSurface::drawCircleSprite(QPointF centre, double radius, int penWidth, Co
     const double half = penWidth * dpr_ / 2;
     const int margin = static_cast<int>(std::ceil(rd + half)) + 2;
     if (2 * margin + 2 > kMaxSpriteSide) return false;
+    // Wholly outside the image (or at no real place): nothing to show.
+    if (!(centre.x() > -margin && centre.x() < image_.width() + margin && centre.y() > -margin &&
+          centre.y() < image_.height() + margin))
+        return true;
 
     SpriteKey key;
     key.radius64 = static_cast<int>(std::lround(rd * 64));
@@ -384,6 +427,8 @@ void QtSurface::clear() {
 }
 
 void QtSurface::line(double xa, double ya, double xb, double yb, Color c) {
+    // A segment with an end at no real place has nothing to show.
+    if (!std::isfinite(xa) || !std::isfinite(ya) || !std::isfinite(xb) || !std::isfinite(yb)) return;
     const PenKey key{c, penWidth_, dash_};
     if (!batch_.empty() && !(batchPen_ == key)) drawBatch();
     batchPen_ = key;
@@ -391,6 +436,7 @@ void QtSurface::line(double xa, double ya, double xb, double yb, Color c) {
 }
 
 void QtSurface::circle(double cx, double cy, double r, Color outline) {
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r)) return;
     drawBatch();
     const QPointF c = toDevice(cx, cy);
     const double rp = radiusPixels(r) * dpr_;
@@ -444,6 +490,9 @@ bool QtSurface::drawPieAsShape(QPointF c, double r, double a0, double span) {
 }
 
 void QtSurface::arc(double cx, double cy, double r, double start, double end, Color outline) {
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r) || !std::isfinite(start) ||
+        !std::isfinite(end))
+        return;
     drawBatch();
     const double rp = radiusPixels(r) * dpr_;
     if (rp == 0) return;

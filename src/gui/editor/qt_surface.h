@@ -11,9 +11,9 @@
 // - consecutive lines in the same pen are collected and drawn in one call; any
 //   other primitive or another pen first draws the collected lines, so the
 //   order of the picture is kept;
-// - wide round-capped lines, which QPainter strokes slowly, are drawn with flat
-//   caps, which it rasterises directly, plus a disc of the pen's width at each
-//   end: the same shape;
+// - wide round-capped lines, which QPainter strokes slowly, are rasterised
+//   here as flat-capped bands straight into the image, plus a disc of the
+//   pen's width at each end: the same shape;
 // - circles (symbols, gears) and those end discs are drawn from a cache of
 //   small antialiased images, one per size, colour and quarter-pixel offset;
 // - a pie whose outline and fill have one colour is filled as a single shape,
@@ -103,9 +103,8 @@ private:
         Color color = 0;
         int width = 1;
         DashStyle dash = DashStyle::Solid;
-        bool flatCap = false;
         bool operator==(const PenKey& o) const {
-            return color == o.color && width == o.width && dash == o.dash && flatCap == o.flatCap;
+            return color == o.color && width == o.width && dash == o.dash;
         }
     };
 
