@@ -206,6 +206,109 @@ void FillSegment(QImage& img, QPointF a, QPointF b, double width, Color color) {
     }
 }
 
+// A filled pie sector grown by a margin d, rasterised straight into the
+// RGB32 image: the points within d of the sector centred at c with radius r
+// from angle a0 over span (at most a half turn; radians counter-clockwise on
+// the screen, y down in pixels). Each pixel takes its coverage from its
+// centre's distance to the sector, over a ramp one pixel wide.
+void FillPie(QImage& img, QPointF c, double r, double a0, double span, double d, Color color) {
+    const double a1 = a0 + span;
+    const double u0x = std::cos(a0), u0y = -std::sin(a0);  // along the radii
+    const double u1x = std::cos(a1), u1y = -std::sin(a1);
+    // Inward normals of the two radial edges: the sector lies where both
+    // e0 = v.n0 and e1 = v.n1 are positive (v from the centre).
+    const double n0x = u0y, n0y = -u0x;
+    const double n1x = -u1y, n1y = u1x;
+    const double reach = d + 1;  // beyond this distance nothing is covered
+    const double outer = r + reach;
+
+    // Rows: from the centre and the arc's ends, and its top or bottom when
+    // the arc passes straight up (a quarter turn) or down (three quarters).
+    double top = std::min({0.0, r * u0y, r * u1y}), bottom = std::max({0.0, r * u0y, r * u1y});
+    auto within = [a0, span](double a) {
+        const double k = std::ceil((a0 - a) / kFullTurn);  // the turn of a at or after a0
+        return a + k * kFullTurn - a0 <= span;
+    };
+    if (within(kExactPi / 2)) top = -r;
+    if (within(3 * kExactPi / 2)) bottom = r;
+    const int w = img.width(), h = img.height();
+    const int j0 = std::max(0, static_cast<int>(std::floor(c.y() + top - reach)));
+    const int j1 = std::min(h - 1, static_cast<int>(std::ceil(c.y() + bottom + reach)));
+    if (j0 > j1) return;
+    const QRgb src = static_cast<QRgb>(color) | 0xFF000000u;
+    const std::uint32_t srb = src & 0xFF00FFu, sgg = src & 0x00FF00u;
+    uchar* bits = img.bits();
+    const qsizetype bpl = img.bytesPerLine();
+
+    // Distance from v to the radial segment from the centre along (ux, uy).
+    auto toRadius = [r](double vx, double vy, double ux, double uy) {
+        const double t = std::clamp(vx * ux + vy * uy, 0.0, r);
+        const double ex = vx - t * ux, ey = vy - t * uy;
+        return std::sqrt(ex * ex + ey * ey);
+    };
+    const Linear edge0(n0x), edge1(n1x);
+    for (int j = j0; j <= j1; ++j) {
+        const double vy = j + 0.5 - c.y();
+        const double chord2 = outer * outer - vy * vy;
+        if (chord2 < 0) continue;
+        const double chord = std::sqrt(chord2);
+        // x of the pixel centres, relative to the centre, that may be covered.
+        double xlo = -chord, xhi = chord;
+        edge0.narrow(vy * n0y, -reach, 1e300, xlo, xhi);
+        edge1.narrow(vy * n1y, -reach, 1e300, xlo, xhi);
+        if (xlo > xhi) continue;
+        // And those wholly covered: inside both edges and the arc.
+        double ilo = xlo, ihi = xhi;
+        const double inner = r + d - 0.5;
+        const double inner2 = inner * inner - vy * vy;
+        if (inner2 > 0) {
+            const double ic = std::sqrt(inner2);
+            ilo = std::max(ilo, -ic);
+            ihi = std::min(ihi, ic);
+            const double keep = std::max(0.0, 0.5 - d);
+            edge0.narrow(vy * n0y, keep, 1e300, ilo, ihi);
+            edge1.narrow(vy * n1y, keep, 1e300, ilo, ihi);
+        } else {
+            ihi = ilo - 1;
+        }
+        const int i0 = std::max(0, static_cast<int>(std::ceil(c.x() + xlo - 0.5)));
+        const int i1 = std::min(w - 1, static_cast<int>(std::floor(c.x() + xhi - 0.5)));
+        int in0 = i1 + 1, in1 = i1;
+        if (ilo <= ihi) {
+            in0 = std::max(i0, static_cast<int>(std::ceil(c.x() + ilo - 0.5)));
+            in1 = std::min(i1, static_cast<int>(std::floor(c.x() + ihi - 0.5)));
+            if (in0 > in1) {
+                in0 = i1 + 1;
+                in1 = i1;
+            }
+        }
+        QRgb* row = reinterpret_cast<QRgb*>(bits + j * bpl);
+        auto edgePixel = [&](int i) {
+            const double vx = i + 0.5 - c.x();
+            const double e0 = vx * n0x + vy * n0y, e1 = vx * n1x + vy * n1y;
+            double dist;
+            if (e0 >= 0 && e1 >= 0)
+                dist = std::max({std::sqrt(vx * vx + vy * vy) - r, -e0, -e1});
+            else
+                dist = std::min(toRadius(vx, vy, u0x, u0y), toRadius(vx, vy, u1x, u1y));
+            const double cov = d + 0.5 - dist;
+            if (!(cov > 0)) return;
+            if (cov >= 1) {
+                row[i] = src;
+                return;
+            }
+            const std::uint32_t alpha = static_cast<std::uint32_t>(cov * 256 + 0.5), ia = 256 - alpha;
+            const std::uint32_t px = row[i];
+            const std::uint32_t rb = ((srb * alpha + (px & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
+            const std::uint32_t g = ((sgg * alpha + (px & 0x00FF00u) * ia) >> 8) & 0x00FF00u;
+            row[i] = 0xFF000000u | rb | g;
+        };
+        for (int i = i0; i <= i1 && i < in0; ++i) edgePixel(i);
+        for (int i = in0; i <= in1; ++i) row[i] = src;
+        for (int i = std::max(i0, in1 + 1); i <= i1 && in0 <= in1; ++i) edgePixel(i);
+    }
+}
+
 }  // namespace
 
 std::size_t QtSurface::SpriteKeyHash::operator()(const SpriteKey& k) const {
@@ -461,31 +564,13 @@ void QtSurface::circle(double cx, double cy, double r, Color outline) {
 // grown by half the pen width with round corners: the union of the filled
 // sector and its stroked outline, filled at once. Only for a convex sector.
 bool QtSurface::drawPieAsShape(QPointF c, double r, double a0, double span) {
-    const double d = penWidth_ * dpr_ / 2;
-    const double q = kExactPi / 2;
-    const double a1 = a0 + span;
-    // Screen direction of an angle: y grows downwards in pixels.
-    auto dir = [](double a) { return QPointF(std::cos(a), -std::sin(a)); };
-    // Arcs as polygons whose chords stay within 1/20 pixel of the circle.
-    std::vector<QPointF>& pts = polygon_;
-    pts.clear();
-    auto arc = [&pts, &dir](QPointF centre, double radius, double from, double sweep) {
-        const double cosine = 1 - 0.05 / std::max(radius, 0.05);
-        const double step = 2 * std::acos(std::max(cosine, -1.0));
-        const int n = std::max(1, static_cast<int>(std::ceil(sweep / step)));
-        for (int k = 0; k <= n; ++k) pts.push_back(centre + radius * dir(from + sweep * k / n));
-    };
-    const QPointF p0 = c + r * dir(a0), p1 = c + r * dir(a1);
-    arc(p0, d, a0 - q, q);
-    arc(c, r + d, a0, span);
-    arc(p1, d, a1, q);
-    arc(c, d, a1 + q, kExactPi - span);
-    if (painterPenValid_ || painter().pen().style() != Qt::NoPen) {
-        painter().setPen(Qt::NoPen);
-        painterPenValid_ = false;
-    }
-    applyBrush(true, fillColor_);
-    painter().drawPolygon(pts.data(), static_cast<int>(pts.size()));
+    // Far outside the image there is nothing to draw; the sector cannot reach in.
+    const double reach = r + penWidth_ * dpr_ + 2;
+    if (c.x() < -reach || c.y() < -reach || c.x() > image_.width() + reach ||
+        c.y() > image_.height() + reach)
+        return true;
+    painter();  // the image is the painter's, unshared, from here on
+    FillPie(image_, c, r, a0, span, penWidth_ * dpr_ / 2, fillColor_);
     return true;
 }
 

@@ -16,8 +16,9 @@
 //   pen's width at each end: the same shape;
 // - circles (symbols, gears) and those end discs are drawn from a cache of
 //   small antialiased images, one per size, colour and quarter-pixel offset;
-// - a pie whose outline and fill have one colour is filled as a single shape,
-//   the sector grown by half the pen width, instead of filled and stroked.
+// - a pie whose outline and fill have one colour is rasterised here as a
+//   single shape, the sector grown by half the pen width, instead of being
+//   filled and stroked.
 // setLeanDrawing(false) draws every primitive plainly through QPainter, the
 // reference the lean picture is compared with. Aliased drawing is always plain.
 // flush() ends the painting and tells the owner (the canvas widget) to show
@@ -175,8 +176,6 @@ private:
     // Consecutive lines waiting to be drawn with batchPen_.
     std::vector<QLineF> batch_;
     PenKey batchPen_;
-
-    std::vector<QPointF> polygon_;  // reused outline of a pie
 
     std::unordered_map<SpriteKey, Sprite, SpriteKeyHash> sprites_;
     std::size_t spriteBytes_ = 0;
