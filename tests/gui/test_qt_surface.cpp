@@ -1,7 +1,7 @@
 // The Qt surface on real pixels: the user coordinate system with y up, the
-// direction of arcs and pies, and the lean drawing (sprites, flat-capped
-// batches, pies filled as one shape) against plain QPainter drawing of the
-// same primitives.
+// direction of arcs and pies, and the lean drawing (circle sprites, wide lines
+// and one-colour pies rasterised straight into the image) against plain
+// QPainter drawing of the same primitives.
 #include <QtTest>
 
 #include <cmath>
@@ -157,8 +157,9 @@ private slots:
         QTest::addColumn<int>("which");
         QTest::addColumn<int>("dpr");
         const char* names[] = {"wide lines", "thin and dotted lines", "dots", "discs", "circles",
-                               "large circle", "pies", "wide pie", "open arc", "far beyond the image"};
-        for (int i = 0; i < 10; ++i) {
+                               "large circle", "pies", "wide pie", "open arc", "far beyond the image",
+                               "more sizes than the sprite cache holds"};
+        for (int i = 0; i < 11; ++i) {
             QTest::newRow(names[i]) << i << 1;
             QTest::newRow(QByteArray(names[i]) + " at twice the pixel density") << i << 2;
         }
@@ -221,6 +222,13 @@ private slots:
                     s.setFillStyle(FillStyle::Solid);
                     s.circle(1e12 * std::cos(a), 1e12, 5, c);
                     break;
+                case 10:
+                    // Hundreds of sprites of about 100 KB each overflow the
+                    // cache, which is emptied and refilled on the way.
+                    if (i == 0)
+                        for (int k = 0; k < 700; ++k)
+                            s.circle(200 + 0.1 * k, 150, 60 + 0.01 * k, palette[k % 4]);
+                    break;
                 }
             }
         };
@@ -237,7 +245,8 @@ private slots:
         // exact. Tens of pixels along 24 pies' edges, no more.
         const int allowed = which == 6 ? 40 : 8;
         QVERIFY2(d.strong <= allowed, qPrintable(QString::number(d.strong)));
-        QVERIFY(d.mean < 1.5);
+        // Faint edge differences add up where hundreds of circles crowd.
+        QVERIFY(d.mean < (which == 10 ? 3.0 : 1.5));
     }
 
     // The redraw of whole mechanisms, lean and plain, full-screen size.
