@@ -79,6 +79,7 @@ SampleMechanism Build(const Counts& n, SampleView view, std::uint32_t seed) {
     auto ry = [&] { return rnd.uniform(view.y2 + margin, view.y1 - margin); };
 
     std::vector<int> connectable;  // points bars may join
+    std::vector<int> trackOf(kMaxPoints + 1, 0);  // the track a slider point sits on
     int sliderCount = 0;
     for (int t = 0; t < n.tracks; ++t) {
         const double len = 0.25 * w, ang = rnd.uniform(-0.6, 0.6);
@@ -91,6 +92,7 @@ SampleMechanism Build(const Counts& n, SampleView view, std::uint32_t seed) {
             const double f = double(k) / (n.slidersPerTrack + 1);
             const int p = b.point(x + f * len * std::cos(ang), y + f * len * std::sin(ang), true);
             connectable.push_back(p);
+            trackOf[p] = t + 1;
             SliderRec s;
             s.Point = static_cast<Ref>(p);
             s.ExtPoint = static_cast<Ref>(p);
@@ -114,14 +116,18 @@ SampleMechanism Build(const Counts& n, SampleView view, std::uint32_t seed) {
     for (int i = 0; i < n.joints; ++i) connectable.push_back(b.point(rx(), ry(), true));
 
     // Ordinary bars: each connectable point in turn to its nearest neighbours
-    // not yet joined to it, until the count is reached.
+    // not yet joined to it (but never two blocks on one track, a bar hidden
+    // along the guide), until the count is reached.
+    // Free joints and pivots come first, so that every part of the drawing
+    // gets its bars before the count runs out.
+    const std::vector<int> order(connectable.rbegin(), connectable.rend());
     std::set<std::pair<int, int>> joined;
     for (int round = 1; m.Bars.count() < m.Bars.kCapacity && round <= 6; ++round) {
-        for (int a : connectable) {
+        for (int a : order) {
             if (int(joined.size()) >= n.bars) break;
             std::vector<std::pair<double, int>> near;
             for (int c : connectable)
-                if (c != a)
+                if (c != a && !(trackOf[a] && trackOf[a] == trackOf[c]))
                     near.push_back({std::hypot(m.Points[c].X - m.Points[a].X, m.Points[c].Y - m.Points[a].Y), c});
             std::partial_sort(near.begin(), near.begin() + std::min<size_t>(near.size(), 8), near.end());
             for (int k = 0; k < int(near.size()) && k < 8; ++k) {

@@ -90,10 +90,42 @@ struct Linear {
     double k, inv;
 };
 
+// Clips segment a-b to the rectangle [x0, x1] x [y0, y1]; false when nothing
+// of it is inside.
+bool ClipSegment(QPointF& a, QPointF& b, double x0, double y0, double x1, double y1) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    auto edge = [&](double p, double q) {  // p t <= q
+        if (p == 0) return q >= 0;
+        const double r = q / p;
+        if (p < 0) {
+            if (r > t1) return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    if (!edge(-dx, a.x() - x0) || !edge(dx, x1 - a.x()) || !edge(-dy, a.y() - y0) ||
+        !edge(dy, y1 - a.y()))
+        return false;
+    const QPointF start = a;
+    a = start + t0 * QPointF(dx, dy);
+    b = start + t1 * QPointF(dx, dy);
+    return true;
+}
+
 void FillSegment(QImage& img, QPointF a, QPointF b, double width, Color color) {
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
+        return;
+    // Only the part near the image matters (far ends, when zoomed in, lie
+    // beyond the image and keep their coverage out of it).
+    const double margin = width + 4;
+    if (!ClipSegment(a, b, -margin, -margin, img.width() + margin, img.height() + margin)) return;
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
     const double len = std::hypot(dx, dy);
-    if (!(len > 1e-9) || !std::isfinite(len)) return;
+    if (!(len > 1e-9)) return;
     const double ux = dx / len, uy = dy / len;  // along
     const double nx = -uy, ny = ux;             // across
     const double hw = width / 2;
@@ -127,8 +159,9 @@ void FillSegment(QImage& img, QPointF a, QPointF b, double width, Color color) {
     // Source over with 8-bit coverage, red and blue in one multiply.
     const std::uint32_t srb = src & 0xFF00FFu, sgg = src & 0x00FF00u;
     auto blend = [&](QRgb& px, double cov) {
-        const std::uint32_t alpha = static_cast<std::uint32_t>(cov * 256 + 0.5);
-        if (alpha == 0 || cov <= 0) return;
+        if (!(cov > 0)) return;
+        const std::uint32_t alpha = static_cast<std::uint32_t>(std::min(cov, 1.0) * 256 + 0.5);
+        if (alpha == 0) return;
         if (alpha >= 256) {
             px = src;
             return;
@@ -173,6 +206,109 @@ void FillSegment(QImage& img, QPointF a, QPointF b, double width, Color color) {
     }
 }
 
+// A filled pie sector grown by a margin d, rasterised straight into the
+// RGB32 image: the points within d of the sector centred at c with radius r
+// from angle a0 over span (at most a half turn; radians counter-clockwise on
+// the screen, y down in pixels). Each pixel takes its coverage from its
+// centre's distance to the sector, over a ramp one pixel wide.
+void FillPie(QImage& img, QPointF c, double r, double a0, double span, double d, Color color) {
+    const double a1 = a0 + span;
+    const double u0x = std::cos(a0), u0y = -std::sin(a0);  // along the radii
+    const double u1x = std::cos(a1), u1y = -std::sin(a1);
+    // Inward normals of the two radial edges: the sector lies where both
+    // e0 = v.n0 and e1 = v.n1 are positive (v from the centre).
+    const double n0x = u0y, n0y = -u0x;
+    const double n1x = -u1y, n1y = u1x;
+    const double reach = d + 1;  // beyond this distance nothing is covered
+    const double outer = r + reach;
+
+    // Rows: from the centre and the arc's ends, and its top or bottom when
+    // the arc passes straight up (a quarter turn) or down (three quarters).
+    double top = std::min({0.0, r * u0y, r * u1y}), bottom = std::max({0.0, r * u0y, r * u1y});
+    auto within = [a0, span](double a) {
+        const double k = std::ceil((a0 - a) / kFullTurn);  // the turn of a at or after a0
+        return a + k * kFullTurn - a0 <= span;
+    };
+    if (within(kExactPi / 2)) top = -r;
+    if (within(3 * kExactPi / 2)) bottom = r;
+    const int w = img.width(), h = img.height();
+    const int j0 = std::max(0, static_cast<int>(std::floor(c.y() + top - reach)));
+    const int j1 = std::min(h - 1, static_cast<int>(std::ceil(c.y() + bottom + reach)));
+    if (j0 > j1) return;
+    const QRgb src = static_cast<QRgb>(color) | 0xFF000000u;
+    const std::uint32_t srb = src & 0xFF00FFu, sgg = src & 0x00FF00u;
+    uchar* bits = img.bits();
+    const qsizetype bpl = img.bytesPerLine();
+
+    // Distance from v to the radial segment from the centre along (ux, uy).
+    auto toRadius = [r](double vx, double vy, double ux, double uy) {
+        const double t = std::clamp(vx * ux + vy * uy, 0.0, r);
+        const double ex = vx - t * ux, ey = vy - t * uy;
+        return std::sqrt(ex * ex + ey * ey);
+    };
+    const Linear edge0(n0x), edge1(n1x);
+    for (int j = j0; j <= j1; ++j) {
+        const double vy = j + 0.5 - c.y();
+        const double chord2 = outer * outer - vy * vy;
+        if (chord2 < 0) continue;
+        const double chord = std::sqrt(chord2);
+        // x of the pixel centres, relative to the centre, that may be covered.
+        double xlo = -chord, xhi = chord;
+        edge0.narrow(vy * n0y, -reach, 1e300, xlo, xhi);
+        edge1.narrow(vy * n1y, -reach, 1e300, xlo, xhi);
+        if (xlo > xhi) continue;
+        // And those wholly covered: inside both edges and the arc.
+        double ilo = xlo, ihi = xhi;
+        const double inner = r + d - 0.5;
+        const double inner2 = inner * inner - vy * vy;
+        if (inner2 > 0) {
+            const double ic = std::sqrt(inner2);
+            ilo = std::max(ilo, -ic);
+            ihi = std::min(ihi, ic);
+            const double keep = std::max(0.0, 0.5 - d);
+            edge0.narrow(vy * n0y, keep, 1e300, ilo, ihi);
+            edge1.narrow(vy * n1y, keep, 1e300, ilo, ihi);
+        } else {
+            ihi = ilo - 1;
+        }
+        const int i0 = std::max(0, static_cast<int>(std::ceil(c.x() + xlo - 0.5)));
+        const int i1 = std::min(w - 1, static_cast<int>(std::floor(c.x() + xhi - 0.5)));
+        int in0 = i1 + 1, in1 = i1;
+        if (ilo <= ihi) {
+            in0 = std::max(i0, static_cast<int>(std::ceil(c.x() + ilo - 0.5)));
+            in1 = std::min(i1, static_cast<int>(std::floor(c.x() + ihi - 0.5)));
+            if (in0 > in1) {
+                in0 = i1 + 1;
+                in1 = i1;
+            }
+        }
+        QRgb* row = reinterpret_cast<QRgb*>(bits + j * bpl);
+        auto edgePixel = [&](int i) {
+            const double vx = i + 0.5 - c.x();
+            const double e0 = vx * n0x + vy * n0y, e1 = vx * n1x + vy * n1y;
+            double dist;
+            if (e0 >= 0 && e1 >= 0)
+                dist = std::max({std::sqrt(vx * vx + vy * vy) - r, -e0, -e1});
+            else
+                dist = std::min(toRadius(vx, vy, u0x, u0y), toRadius(vx, vy, u1x, u1y));
+            const double cov = d + 0.5 - dist;
+            if (!(cov > 0)) return;
+            if (cov >= 1) {
+                row[i] = src;
+                return;
+            }
+            const std::uint32_t alpha = static_cast<std::uint32_t>(cov * 256 + 0.5), ia = 256 - alpha;
+            const std::uint32_t px = row[i];
+            const std::uint32_t rb = ((srb * alpha + (px & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
+            const std::uint32_t g = ((sgg * alpha + (px & 0x00FF00u) * ia) >> 8) & 0x00FF00u;
+            row[i] = 0xFF000000u | rb | g;
+        };
+        for (int i = i0; i <= i1 && i < in0; ++i) edgePixel(i);
+        for (int i = in0; i <= in1; ++i) row[i] = src;
+        for (int i = std::max(i0, in1 + 1); i <= i1 && in0 <= in1; ++i) edgePixel(i);
+    }
+}
+
 }  // namespace
 
 std::size_t QtSurface::SpriteKeyHash::operator()(const SpriteKey& k) const {
@@ -201,6 +337,7 @@ void QtSurface::resize(QSize logicalSize, qreal devicePixelRatio) {
     if (devicePixelRatio <= 0) devicePixelRatio = 1;
     image_ = QImage(logical_ * devicePixelRatio, QImage::Format_RGB32);
     image_.setDevicePixelRatio(devicePixelRatio);
+    dpr_ = devicePixelRatio;
     image_.fill(ToQColor(back_));
     sprites_.clear();
     spriteBytes_ = 0;
@@ -248,10 +385,16 @@ QPointF QtSurface::toUser(QPointF pixel) const {
 
 double QtSurface::radiusPixels(double r) const { return std::fabs(r * sx_); }
 
+QPointF QtSurface::toDevice(double x, double y) const { return toPixels(x, y) * dpr_; }
+
 QPainter& QtSurface::painter() {
     if (!painter_.isActive()) {
         painter_.begin(&image_);
         painter_.setRenderHint(QPainter::Antialiasing, antialiased_);
+        // Everything is drawn in device pixels: undo the painter's own scaling
+        // by the pixel density, so that curves are flattened at device
+        // resolution and sprites land on whole device pixels.
+        if (dpr_ != 1) painter_.setWorldTransform(QTransform::fromScale(1 / dpr_, 1 / dpr_));
         painterPenValid_ = false;
         brushValid_ = false;
     }
@@ -266,9 +409,8 @@ void QtSurface::applyPen(const PenKey& key) {
     QPainter& p = painter();
     if (painterPenValid_ && painterPen_ == key) return;
     pen_.setColor(ToQColor(key.color));
-    pen_.setWidth(key.width);
+    pen_.setWidthF(key.width * dpr_);
     pen_.setStyle(key.dash == DashStyle::Dot ? Qt::DotLine : Qt::SolidLine);
-    pen_.setCapStyle(key.flatCap ? Qt::FlatCap : Qt::RoundCap);
     p.setPen(pen_);
     painterPen_ = key;
     painterPenValid_ = true;
@@ -291,39 +433,46 @@ void QtSurface::drawBatch() {
     // A solid line wider than a pixel: flat caps plus end discs make the
     // round-capped line. Thin and dotted lines take QPainter's own fast paths.
     if (leanNow() && batchPen_.dash == DashStyle::Solid && batchPen_.width > 1) {
-        if (image_.devicePixelRatio() == 1) {
-            painter();  // the image is the painter's, unshared, from here on
-            for (const QLineF& l : batch_) FillSegment(image_, l.p1(), l.p2(), batchPen_.width, batchPen_.color);
-        } else {
-            PenKey flat = batchPen_;
-            flat.flatCap = true;
-            applyPen(flat);
-            painter().drawLines(batch_.data(), static_cast<int>(batch_.size()));
-        }
+        painter();  // the image is the painter's, unshared, from here on
+        const double width = batchPen_.width * dpr_;
+        for (const QLineF& l : batch_) FillSegment(image_, l.p1(), l.p2(), width, batchPen_.color);
         drawEndDiscs(batchPen_.color, batchPen_.width);
     } else {
         applyPen(batchPen_);
         painter().drawLines(batch_.data(), static_cast<int>(batch_.size()));
+        // QPainter leaves out a line of no length; the round pen makes a dot.
+        for (const QLineF& l : batch_)
+            if (l.p1() == l.p2()) painter().drawPoint(l.p1());
     }
     batch_.clear();
 }
 
 void QtSurface::drawEndDiscs(Color c, int width) {
-    const double r = width / 2.0;
+    const double r = width * dpr_ / 2;
+    auto disc = [&](QPointF centre) {
+        if (drawCircleSprite(centre, r, 0, c, true, c)) return;
+        painter().setPen(Qt::NoPen);
+        painterPenValid_ = false;
+        applyBrush(true, c);
+        painter().drawEllipse(centre, r, r);
+    };
     for (const QLineF& l : batch_) {
-        drawCircleSprite(l.p1(), r, 0, c, true, c);
+        disc(l.p1());
         // A line of no length has one round dot, not two.
-        if (l.p2() != l.p1()) drawCircleSprite(l.p2(), r, 0, c, true, c);
+        if (l.p2() != l.p1()) disc(l.p2());
     }
 }
 
 bool QtSurface::drawCircleSprite(QPointF centre, double radius, int penWidth, Color outline,
                                  bool filled, Color fill) {
-    const qreal dpr = image_.devicePixelRatio();
-    const double rd = radius * dpr;
-    const double half = penWidth * dpr / 2;
+    const double rd = radius;
+    const double half = penWidth * dpr_ / 2;
     const int margin = static_cast<int>(std::ceil(rd + half)) + 2;
     if (2 * margin + 2 > kMaxSpriteSide) return false;
+    // Wholly outside the image (or at no real place): nothing to show.
+    if (!(centre.x() > -margin && centre.x() < image_.width() + margin && centre.y() > -margin &&
+          centre.y() < image_.height() + margin))
+        return true;
 
     SpriteKey key;
     key.radius64 = static_cast<int>(std::lround(rd * 64));
@@ -332,8 +481,8 @@ bool QtSurface::drawCircleSprite(QPointF centre, double radius, int penWidth, Co
     key.filled = filled;
     key.fill = filled ? fill : 0;
     int ix, iy;
-    Quantise(centre.x() * dpr, ix, key.phaseX);
-    Quantise(centre.y() * dpr, iy, key.phaseY);
+    Quantise(centre.x(), ix, key.phaseX);
+    Quantise(centre.y(), iy, key.phaseY);
 
     auto it = sprites_.find(key);
     if (it == sprites_.end()) {
@@ -350,7 +499,7 @@ bool QtSurface::drawCircleSprite(QPointF centre, double radius, int penWidth, Co
             p.setRenderHint(QPainter::Antialiasing);
             if (penWidth > 0) {
                 QPen pen(ToQColor(outline));
-                pen.setWidthF(penWidth * dpr);
+                pen.setWidthF(penWidth * dpr_);
                 pen.setCapStyle(Qt::RoundCap);
                 pen.setJoinStyle(Qt::RoundJoin);
                 p.setPen(pen);
@@ -365,12 +514,12 @@ bool QtSurface::drawCircleSprite(QPointF centre, double radius, int penWidth, Co
             else
                 p.drawEllipse(c, r, r);
         }
-        sp.image.setDevicePixelRatio(dpr);
         spriteBytes_ += static_cast<std::size_t>(sp.image.sizeInBytes());
         it = sprites_.emplace(key, std::move(sp)).first;
     }
     const Sprite& sp = it->second;
-    painter().drawImage(QPointF((ix - sp.margin) / dpr, (iy - sp.margin) / dpr), sp.image);
+    // Copied pixel for pixel.
+    painter().drawImage(QPoint(ix - sp.margin, iy - sp.margin), sp.image);
     return true;
 }
 
@@ -381,21 +530,24 @@ void QtSurface::clear() {
 }
 
 void QtSurface::line(double xa, double ya, double xb, double yb, Color c) {
+    // A segment with an end at no real place has nothing to show.
+    if (!std::isfinite(xa) || !std::isfinite(ya) || !std::isfinite(xb) || !std::isfinite(yb)) return;
     const PenKey key{c, penWidth_, dash_};
     if (!batch_.empty() && !(batchPen_ == key)) drawBatch();
     batchPen_ = key;
-    batch_.emplace_back(toPixels(xa, ya), toPixels(xb, yb));
+    batch_.emplace_back(toDevice(xa, ya), toDevice(xb, yb));
 }
 
 void QtSurface::circle(double cx, double cy, double r, Color outline) {
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r)) return;
     drawBatch();
-    const QPointF c = toPixels(cx, cy);
-    const double rp = radiusPixels(r);
+    const QPointF c = toDevice(cx, cy);
+    const double rp = radiusPixels(r) * dpr_;
     const bool solid = fill_ == FillStyle::Solid;
     if (leanNow() && dash_ == DashStyle::Solid) {
         // A circle of radius 0 leaves a dot of the pen's width, unfilled.
         const bool drawn = rp == 0
-                               ? drawCircleSprite(c, penWidth_ / 2.0, 0, outline, true, outline)
+                               ? drawCircleSprite(c, penWidth_ * dpr_ / 2, 0, outline, true, outline)
                                : drawCircleSprite(c, rp, penWidth_, outline, solid, fillColor_);
         if (drawn) return;
     }
@@ -412,37 +564,22 @@ void QtSurface::circle(double cx, double cy, double r, Color outline) {
 // grown by half the pen width with round corners: the union of the filled
 // sector and its stroked outline, filled at once. Only for a convex sector.
 bool QtSurface::drawPieAsShape(QPointF c, double r, double a0, double span) {
-    const double d = penWidth_ / 2.0;
-    const double q = kExactPi / 2;
-    const double a1 = a0 + span;
-    // Screen direction of an angle: y grows downwards in pixels.
-    auto dir = [](double a) { return QPointF(std::cos(a), -std::sin(a)); };
-    // Arcs as polygons whose chords stay within 1/20 pixel of the circle.
-    std::vector<QPointF>& pts = polygon_;
-    pts.clear();
-    auto arc = [&pts, &dir](QPointF centre, double radius, double from, double sweep) {
-        const double cosine = 1 - 0.05 / std::max(radius, 0.05);
-        const double step = 2 * std::acos(std::max(cosine, -1.0));
-        const int n = std::max(1, static_cast<int>(std::ceil(sweep / step)));
-        for (int k = 0; k <= n; ++k) pts.push_back(centre + radius * dir(from + sweep * k / n));
-    };
-    const QPointF p0 = c + r * dir(a0), p1 = c + r * dir(a1);
-    arc(p0, d, a0 - q, q);
-    arc(c, r + d, a0, span);
-    arc(p1, d, a1, q);
-    arc(c, d, a1 + q, kExactPi - span);
-    if (painterPenValid_ || painter().pen().style() != Qt::NoPen) {
-        painter().setPen(Qt::NoPen);
-        painterPenValid_ = false;
-    }
-    applyBrush(true, fillColor_);
-    painter().drawPolygon(pts.data(), static_cast<int>(pts.size()));
+    // Far outside the image there is nothing to draw; the sector cannot reach in.
+    const double reach = r + penWidth_ * dpr_ + 2;
+    if (c.x() < -reach || c.y() < -reach || c.x() > image_.width() + reach ||
+        c.y() > image_.height() + reach)
+        return true;
+    painter();  // the image is the painter's, unshared, from here on
+    FillPie(image_, c, r, a0, span, penWidth_ * dpr_ / 2, fillColor_);
     return true;
 }
 
 void QtSurface::arc(double cx, double cy, double r, double start, double end, Color outline) {
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r) || !std::isfinite(start) ||
+        !std::isfinite(end))
+        return;
     drawBatch();
-    const double rp = radiusPixels(r);
+    const double rp = radiusPixels(r) * dpr_;
     if (rp == 0) return;
     // A negative angle carries a radius to that end; the angles themselves are
     // counter-clockwise on the screen, as Qt measures them.
@@ -451,7 +588,7 @@ void QtSurface::arc(double cx, double cy, double r, double start, double end, Co
     const double a0 = std::fabs(start);
     double span = std::fabs(end) - a0;
     if (span < 0) span += kFullTurn;
-    const QPointF c = toPixels(cx, cy);
+    const QPointF c = toDevice(cx, cy);
     const bool pie = radiusAtStart && radiusAtEnd;
     const bool solid = fill_ == FillStyle::Solid;
 

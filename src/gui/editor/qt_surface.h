@@ -11,13 +11,14 @@
 // - consecutive lines in the same pen are collected and drawn in one call; any
 //   other primitive or another pen first draws the collected lines, so the
 //   order of the picture is kept;
-// - wide round-capped lines, which QPainter strokes slowly, are drawn with flat
-//   caps, which it rasterises directly, plus a disc of the pen's width at each
-//   end: the same shape;
+// - wide round-capped lines, which QPainter strokes slowly, are rasterised
+//   here as flat-capped bands straight into the image, plus a disc of the
+//   pen's width at each end: the same shape;
 // - circles (symbols, gears) and those end discs are drawn from a cache of
 //   small antialiased images, one per size, colour and quarter-pixel offset;
-// - a pie whose outline and fill have one colour is filled as a single shape,
-//   the sector grown by half the pen width, instead of filled and stroked.
+// - a pie whose outline and fill have one colour is rasterised here as a
+//   single shape, the sector grown by half the pen width, instead of being
+//   filled and stroked.
 // setLeanDrawing(false) draws every primitive plainly through QPainter, the
 // reference the lean picture is compared with. Aliased drawing is always plain.
 // flush() ends the painting and tells the owner (the canvas widget) to show
@@ -103,9 +104,8 @@ private:
         Color color = 0;
         int width = 1;
         DashStyle dash = DashStyle::Solid;
-        bool flatCap = false;
         bool operator==(const PenKey& o) const {
-            return color == o.color && width == o.width && dash == o.dash && flatCap == o.flatCap;
+            return color == o.color && width == o.width && dash == o.dash;
         }
     };
 
@@ -138,8 +138,10 @@ private:
     void applyBrush(bool solid, Color c);
     void updateMapping();
     double radiusPixels(double r) const;
+    QPointF toDevice(double x, double y) const;  // device pixels of the image
     bool leanNow() const { return lean_ && antialiased_; }
-    // Draws a circle from the cache; false when it is too large to cache.
+    // Draws a circle from the cache (centre and radius in device pixels, pen
+    // width in logical pixels); false when it is too large to cache.
     bool drawCircleSprite(QPointF centre, double radius, int penWidth, Color outline, bool filled,
                           Color fill);
     void drawEndDiscs(Color c, int width);
@@ -154,6 +156,7 @@ private:
 
     double left_ = 0, top_ = 0, width_ = 1, height_ = -1;
     double sx_ = 1, sy_ = -1;  // logical pixels per user unit
+    double dpr_ = 1;           // device pixels per logical pixel
 
     Color back_ = colors::kWhite;
     Color penColor_ = colors::kBlack;
@@ -173,8 +176,6 @@ private:
     // Consecutive lines waiting to be drawn with batchPen_.
     std::vector<QLineF> batch_;
     PenKey batchPen_;
-
-    std::vector<QPointF> polygon_;  // reused outline of a pie
 
     std::unordered_map<SpriteKey, Sprite, SpriteKeyHash> sprites_;
     std::size_t spriteBytes_ = 0;

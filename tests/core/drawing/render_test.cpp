@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -155,6 +156,14 @@ TEST(RedrawMechanism, TrackHasOneDiscAtEndAAndNoEndSymbols) {
 }
 
 TEST(RedrawMechanism, FixedPointSymbolHangsBelowThePoint) {
+    // The symbol at (30, 50) with r = 1, worked out from its description:
+    // legs from r beside the point to 2r beside and 4r below it, the base 8r
+    // wide at 4r below, and five hatch strokes from the base down to the left.
+    const std::vector<std::array<double, 4>> expected = {
+        {29, 50, 28, 46}, {31, 50, 32, 46}, {26, 46, 34, 46},  // legs, base
+        {34, 46, 33, 45}, {32, 46, 31, 45}, {30, 46, 29, 45},  // i = -4, -2, 0
+        {28, 46, 27, 45}, {26, 46, 25, 45},                    // i = 2, 4
+    };
     for (bool joint : {true, false}) {
         SCOPED_TRACE(joint ? "fixed joint" : "fixed, not a joint");
         Scene sc;
@@ -167,20 +176,22 @@ TEST(RedrawMechanism, FixedPointSymbolHangsBelowThePoint) {
         EXPECT_EQ(circles[0].color, colors::kRed);
         EXPECT_EQ(circles[0].fill, FillStyle::Solid);
         EXPECT_EQ(circles[0].fillColor, colors::kRed);
+        EXPECT_EQ(circles[0].width, 2);
+        EXPECT_DOUBLE_EQ(circles[0].x1, 30);
+        EXPECT_DOUBLE_EQ(circles[0].y1, 50);
         EXPECT_DOUBLE_EQ(circles[0].r, 1);
-        const auto lines = s.of(Primitive::Line, colors::kRed);
-        ASSERT_EQ(lines.size(), 8u);  // two legs, base, five hatch strokes
-        for (const Primitive& l : lines) {
-            EXPECT_EQ(l.width, 2);
-            EXPECT_LE(std::max(l.y1, l.y2), 50);
-            EXPECT_GE(std::min(l.y1, l.y2), 45);
-            EXPECT_LE(std::fabs(l.x1 - 30), 4);
+        const auto lines = LinesOf(s);
+        ASSERT_EQ(lines.size(), expected.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(lines[i].color, colors::kRed);
+            EXPECT_EQ(lines[i].width, 2);
+            EXPECT_NEAR(lines[i].x1, expected[i][0], 1e-12);
+            EXPECT_NEAR(lines[i].y1, expected[i][1], 1e-12);
+            EXPECT_NEAR(lines[i].x2, expected[i][2], 1e-12);
+            EXPECT_NEAR(lines[i].y2, expected[i][3], 1e-12);
         }
-        // The base spans 8 r at 4 r below the point.
-        EXPECT_DOUBLE_EQ(lines[2].x1, 26);
-        EXPECT_DOUBLE_EQ(lines[2].x2, 34);
-        EXPECT_DOUBLE_EQ(lines[2].y1, 46);
-        EXPECT_DOUBLE_EQ(lines[2].y2, 46);
+        EXPECT_EQ(s.fillStyle(), FillStyle::Transparent);
     }
 }
 
@@ -193,6 +204,9 @@ TEST(RedrawMechanism, JointIsARedDiscAndLeavesThePenBlue) {
     ASSERT_EQ(circles.size(), 1u);
     EXPECT_EQ(circles[0].color, colors::kRed);
     EXPECT_EQ(circles[0].width, 3);
+    EXPECT_DOUBLE_EQ(circles[0].x1, 30);
+    EXPECT_DOUBLE_EQ(circles[0].y1, 50);
+    EXPECT_DOUBLE_EQ(circles[0].r, 1);
     EXPECT_EQ(circles[0].fill, FillStyle::Solid);
     EXPECT_EQ(circles[0].fillColor, colors::kRed);
     EXPECT_TRUE(LinesOf(s).empty());
@@ -277,6 +291,31 @@ TEST(DrawGear, CircleAndRadiusLineColoursByRole) {
     }
 }
 
+TEST(DrawGear, RotationTurnsOnlyTheRadiusLineAndRadiusZeroIsADot) {
+    Scene sc;
+    const int c = sc.point(40, 30);
+    const int g = sc.gear(c, 10, 0);
+    RecordingSurface s = MakeSurface();
+    DrawGear(sc.m, s, g);
+    sc.m.Gears[g].Angle = kPi / 2;
+    DrawGear(sc.m, s, g);
+    ASSERT_EQ(s.primitives.size(), 4u);
+    EXPECT_DOUBLE_EQ(s.primitives[2].r, s.primitives[0].r);
+    EXPECT_DOUBLE_EQ(s.primitives[2].x1, s.primitives[0].x1);
+    EXPECT_NEAR(s.primitives[1].x2, 50, 1e-12);  // angle 0: to the right
+    EXPECT_NEAR(s.primitives[1].y2, 30, 1e-12);
+    EXPECT_NEAR(s.primitives[3].x2, 40, 1e-12);  // a quarter turn: straight up
+    EXPECT_NEAR(s.primitives[3].y2, 40, 1e-12);
+
+    s.reset();
+    sc.m.Gears[g].Radius = 0;
+    DrawGear(sc.m, s, g);
+    ASSERT_EQ(s.primitives.size(), 2u);
+    EXPECT_EQ(s.primitives[0].r, 0);
+    EXPECT_DOUBLE_EQ(s.primitives[1].x1, s.primitives[1].x2);
+    EXPECT_DOUBLE_EQ(s.primitives[1].y1, s.primitives[1].y2);
+}
+
 // A fixed connection at P = (50, 50) between bar a, leaving P in direction
 // `aDeg` (or arriving at P when aAtEndB), and bar b; the pies drawn are listed
 // as [from, to] in degrees.
@@ -355,6 +394,48 @@ TEST(FixArcAngles, StraightConnectionIsNotLargeAndGetsAHalfDisc) {
     EXPECT_NEAR(s.of(Primitive::Arc)[0].r, 150.0 / 40 / std::sqrt(2.0), 1e-6);
 }
 
+// The angles are held in single precision: a connection a few hundred
+// millionths of a degree above 180 degrees rounds to the single-precision pi
+// and counts as straight, not large.
+TEST(FixArcAngles, SinglePrecisionDecidesALargeSpan) {
+    Scene sc;
+    const int p = sc.point(50, 50);
+    const int a = sc.bar(p, sc.point(70, 50));
+    const int b = sc.bar(p, sc.point(30, 50.001));
+    const double fix = 3.1415927;  // above kPi in double precision
+    ASSERT_GT(fix, kPi);
+    const FixArc arc = FixArcAngles(sc.m, sc.barFix(a, b, p, fix));
+    EXPECT_EQ(arc.start, 0.0f);
+    EXPECT_EQ(arc.end, 3.1415927f);
+    EXPECT_FALSE(arc.large);
+}
+
+// A bar pointing a hair below the +x axis (atan2 gives a tiny negative angle)
+// starts a full single-precision turn up, at 6.2831855; its connection's end
+// then wraps round to the small angle, the two are swapped, and the span
+// counts as large. The small side is drawn: one pie from 0 up to the
+// connection's angle (the second pie, from 2 pi to 2 pi, is empty and left out).
+TEST(FixArcAngles, StartAtAFullTurnWrapsTheEnd) {
+    Scene sc;
+    const int p = sc.point(50, 50);
+    const int a = sc.bar(p, sc.point(70, 50));
+    sc.m.Bars[a].Angle = -1e-12;
+    const int b = sc.bar(p, sc.point(60, 60));
+    const int fix = sc.barFix(a, b, p, kPi / 4);
+    const FixArc arc = FixArcAngles(sc.m, fix);
+    EXPECT_EQ(arc.end, 6.2831855f);
+    EXPECT_NEAR(arc.start, kPi / 4, 1e-6);
+    EXPECT_TRUE(arc.large);
+    RecordingSurface s = MakeSurface();
+    DrawFixArc(sc.m, s, fix);
+    const auto pies = s.of(Primitive::Arc);
+    ASSERT_EQ(pies.size(), 1u);
+    EXPECT_DOUBLE_EQ(pies[0].start, -1e-8);
+    EXPECT_NEAR(pies[0].end, -kPi / 4, 1e-6);
+    // Area pi r0^2 / 4 over a quarter of a half turn: r = r0 sqrt(2).
+    EXPECT_NEAR(pies[0].r, 150.0 / 40 * std::sqrt(2.0), 1e-5);
+}
+
 TEST(FixArcAngles, ManyTurnsReduceToOneTurn) {
     Scene sc;
     const int p = sc.point(50, 50);
@@ -431,6 +512,37 @@ TEST(DrawSlider, BlockAlongItsGuide) {
             EXPECT_DOUBLE_EQ(lines[5].x2, 60);
         }
     }
+}
+
+// With sw = 150 the block is h = 150 x 0.6 x 2 / 45 = 4 along the guide and
+// w = 2.4 across it; about P = (60, 60) on a horizontal guide the corners are
+// C1 = (56, 62.4), C2 = (56, 57.6), C3 = (64, 62.4), C4 = (64, 57.6).
+TEST(DrawSlider, HorizontalBlockCornersInOrder) {
+    Scene sc;
+    const int p = sc.point(60, 60);
+    const int sl = sc.slider(p, sc.track(sc.point(0, 60, false), sc.point(100, 60, false)));
+    RecordingSurface s = MakeSurface();
+    DrawSlider(sc.m, s, sl);
+    const auto lines = LinesOf(s);
+    ASSERT_EQ(lines.size(), 5u);
+    const std::vector<std::array<double, 4>> expected = {
+        {56, 60, 64, 60},                                                       // erase stroke Q1 Q2
+        {56, 57.6, 56, 62.4}, {56, 62.4, 64, 62.4}, {64, 57.6, 64, 62.4}, {64, 57.6, 56, 57.6},
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(lines[i].x1, expected[i][0], 1e-9);
+        EXPECT_NEAR(lines[i].y1, expected[i][1], 1e-9);
+        EXPECT_NEAR(lines[i].x2, expected[i][2], 1e-9);
+        EXPECT_NEAR(lines[i].y2, expected[i][3], 1e-9);
+    }
+    // The pin: radius sw / 150 = 1 at P, in the block's colour, unfilled.
+    const auto circles = s.of(Primitive::Circle);
+    ASSERT_EQ(circles.size(), 1u);
+    EXPECT_DOUBLE_EQ(circles[0].x1, 60);
+    EXPECT_DOUBLE_EQ(circles[0].r, 1);
+    EXPECT_EQ(circles[0].color, colors::kOrange);
+    EXPECT_EQ(circles[0].fill, FillStyle::Transparent);
 }
 
 // After zooming, every symbol covers the same share of the canvas width, while
