@@ -26,7 +26,7 @@ constexpr Color kMagenta = 0xFF00FF;
 constexpr Color kCyan = 0x00FFFF;
 }  // namespace colors
 
-enum class DashStyle { Solid, Dot };
+enum class DashStyle { Solid, Dot, Dash };
 enum class FillStyle { Solid, Transparent };
 
 class Surface {

@@ -410,7 +410,9 @@ void QtSurface::applyPen(const PenKey& key) {
     if (painterPenValid_ && painterPen_ == key) return;
     pen_.setColor(ToQColor(key.color));
     pen_.setWidthF(key.width * dpr_);
-    pen_.setStyle(key.dash == DashStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+    pen_.setStyle(key.dash == DashStyle::Dot    ? Qt::DotLine
+                  : key.dash == DashStyle::Dash ? Qt::DashLine
+                                                : Qt::SolidLine);
     p.setPen(pen_);
     painterPen_ = key;
     painterPenValid_ = true;
