@@ -1,0 +1,45 @@
+// Opening the result windows.
+#include "views/result_windows.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "editor/main_window.h"
+#include "views/angular_curve_window.h"
+#include "views/trajectory_window.h"
+
+namespace tavolin {
+
+namespace {
+
+// Shown modeless, horizontally centred at the top of the screen.
+template <class W>
+W* Present(MainWindow& main, W* w) {
+    QScreen* screen = main.screen() ? main.screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    w->move(area.left() + (area.width() - w->width()) / 2, 0);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+}  // namespace
+
+TrajectoryWindow* OpenTrajectoryWindow(MainWindow& main, int point) {
+    return Present(main, new TrajectoryWindow(main, point));
+}
+
+PointCurveWindow* OpenPointCurveWindow(MainWindow& main, int point, PointQuantity quantity) {
+    return Present(main, new PointCurveWindow(main, point, quantity));
+}
+
+AngularCurveWindow* OpenBarCurveWindow(MainWindow& main, int bar) {
+    return Present(main, new AngularCurveWindow(main, bar, AngularElement::Bar));
+}
+
+AngularCurveWindow* OpenGearCurveWindow(MainWindow& main, int gear) {
+    return Present(main, new AngularCurveWindow(main, gear, AngularElement::Gear));
+}
+
+}  // namespace tavolin
