@@ -28,4 +28,11 @@ bool TryPlanWithDriverBar(Mechanism& m, const PlanIndex& index, int bar, int gea
 // AssemblyFailed alone when the bar would turn more than 5 degrees per tick.
 void CalibrateProxyBar(Mechanism& m, int bar, int gear);
 
+// The calibration once right after planning: the same Omega and Alpha, then a
+// replay, so that the first frame holds the calibrated motion (the probes
+// leave their own accelerations behind) at the drawn positions. The step
+// guard and the bar's advance wait for the first tick: this run's time step
+// is chosen only after planning, and the one in the model is an earlier run's.
+void CalibrateProxyBarForPlan(Mechanism& m, int bar, int gear);
+
 }  // namespace tavolin
