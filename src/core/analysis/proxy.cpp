@@ -89,9 +89,13 @@ bool FindProxyRates(Mechanism& m, int bar, int gear) {
     const GearRec& g = m.Gears[gear];
     auto refOmega = [&] { return ref ? m.Bars[ref].Omega : 0.0; };
     auto refAlpha = [&] { return ref ? m.Bars[ref].Alpha : 0.0; };
-    // The relative drive is the user's setting: a gear that does not respond
-    // gets it back as well.
+    // A gear that does not respond leaves the bar its speeds as they were
+    // (not the last probe's) and gets back its relative drive, the user's
+    // setting, all the same.
+    const double omega0 = b.Omega, alpha0 = b.Alpha;
     auto fail = [&] {
+        b.Omega = omega0;
+        b.Alpha = alpha0;
         m.Gears[gear].IsRelative = target.IsRelative;
         m.AssemblyFailed = true;
         m.FailureRecord = FailureRec{};

@@ -24,8 +24,9 @@ bool TryPlanWithDriverBar(Mechanism& m, const PlanIndex& index, int bar, int gea
 
 // Finds by probing replays the bar's Omega and Alpha that give the gear its
 // target motion, then advances the bar by one time step. Sets AssemblyFailed
-// (FailureRecord kind 7) when the gear does not respond to the bar, and
-// AssemblyFailed alone when the bar would turn more than 5 degrees per tick.
+// (FailureRecord kind 7) when the gear does not respond to the bar, leaving
+// the bar's speeds as they were, and AssemblyFailed alone when the bar would
+// turn more than 5 degrees per tick.
 void CalibrateProxyBar(Mechanism& m, int bar, int gear);
 
 // The calibration once right after planning: the same Omega and Alpha, then a

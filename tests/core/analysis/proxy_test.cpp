@@ -105,6 +105,10 @@ TEST(ProxyDrive, AGearThatDoesNotRespondFailsWithoutReferenceBar) {
     EXPECT_EQ(t.m.FailureRecord.Kind, kFailProxyBar);
     EXPECT_EQ(t.m.FailureRecord.Ref1, t.gear);
     EXPECT_EQ(t.m.FailureRecord.Ref2, -1);
+    // The failed calibration leaves the bar its speeds as they were, here the
+    // ones its user gave it, not the last probe's.
+    EXPECT_EQ(t.m.Bars[t.other].Omega, 1);
+    EXPECT_EQ(t.m.Bars[t.other].Alpha, 0);
 }
 
 TEST(ProxyDrive, MoreThanFiveDegreesPerTickStops) {
@@ -153,6 +157,9 @@ TEST(ProxyDrive, UnresponsiveRelativeGearKeepsItsRelativeDrive) {
     EXPECT_EQ(t.m.FailureRecord.Ref2, t.crank);
     EXPECT_TRUE(t.m.Gears[t.gear].IsRelative);
     EXPECT_EQ(t.m.Gears[t.gear].RefBar, t.crank);
+    // The crank keeps the speeds it had, not those of the last probe.
+    EXPECT_EQ(t.m.Bars[t.crank].Omega, 0);
+    EXPECT_EQ(t.m.Bars[t.crank].Alpha, 0);
 }
 
 
