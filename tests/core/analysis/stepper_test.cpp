@@ -21,13 +21,16 @@ TEST(ResetAnalysis, PerFrameFlagsToTheirStartingValues) {
     const int s1 = b.AddSlider(track, 2, -5);
     const int s2 = b.AddSlider(track, 6, -5);
     const int g1 = b.AddGear(b.AddFixedPoint(30, 0), 2);
-    const int g2 = b.AddGear(b.AddFixedPoint(40, 0), 3);
+    const int g2 = b.AddGear(b.AddFixedPoint(35, 0), 3);  // meshes with g1
     b.MakeDriverBar(crank, 1, 0);
     b.MakeDriverSlider(s2, 1, 0);
     b.MakeDriverGear(g1, 1, 0);
+    const int g3 = b.AddGear(a, 1);  // driven relative to the crank
+    ASSERT_TRUE(b.MakeDriverGearRelative(g3, crank, 1, 0));
+    ASSERT_EQ(m.GearMeshes.count(), 1);
     for (PointRec& p : m.Points) p.Known = true;
     for (BarRec& bar : m.Bars) bar.Solved = bar.OmegaKnown = bar.AngleKnown = bar.AlphaKnown = true;
-    for (GearRec& g : m.Gears) g.Solved = true;
+    for (GearRec& g : m.Gears) g.Solved = g.OmegaKnown = g.AlphaKnown = g.PhaseKnown = true;
     for (GearMeshRec& mesh : m.GearMeshes) mesh.Solved = true;
     m.FailureRecord.Kind = 2;
     m.FailureRecord.Ref1 = 7;
@@ -47,7 +50,9 @@ TEST(ResetAnalysis, PerFrameFlagsToTheirStartingValues) {
     EXPECT_TRUE(m.Sliders[s2].Known);
     EXPECT_FALSE(m.Gears[g1].Solved);
     EXPECT_TRUE(m.Gears[g1].OmegaKnown && m.Gears[g1].AlphaKnown && m.Gears[g1].PhaseKnown);
-    EXPECT_FALSE(m.Gears[g2].OmegaKnown || m.Gears[g2].PhaseKnown);
+    EXPECT_FALSE(m.Gears[g2].OmegaKnown || m.Gears[g2].AlphaKnown || m.Gears[g2].PhaseKnown);
+    EXPECT_FALSE(m.Gears[g3].OmegaKnown || m.Gears[g3].AlphaKnown || m.Gears[g3].PhaseKnown);
+    EXPECT_TRUE(m.Gears[g3].IsRelative);
     EXPECT_FALSE(m.GearMeshes[1].Solved);
     EXPECT_EQ(m.FailureRecord.Kind, 0);
     EXPECT_EQ(m.FailureRecord.Ref1, 7);  // only the kind is cleared
