@@ -567,6 +567,24 @@ void TestMainWindow::reciprocatingRestartsAStoppedAnimationBackwards() {
     QVERIFY(!w.timer(6)->isActive());
     QVERIFY(w.timer(1)->isActive());
 
+    // A restart whose planning failed leaves no complete plan to run back
+    // on: choosing the mode only changes the mode.
+    h->trigger("MS_Check");
+    w.cmd_Show_Click();  // pause
+    h->engine.planSucceeds = false;
+    w.cmd_Show_Click();  // re-planning fails: the group blinks
+    QVERIFY(h->m.AssemblyFailed);
+    QVERIFY(w.timer(6)->isActive());
+    const double angleAtFailure = h->m.Bars[1].Angle;
+    h->engine.calls.clear();
+    h->trigger("MS_Turn");
+    QVERIFY(h->action("MS_Turn")->isChecked());
+    QVERIFY(h->engine.calls.isEmpty());
+    QCOMPARE(h->m.Bars[1].Angle, angleAtFailure);
+    QVERIFY(!w.timer(1)->isActive());
+    QVERIFY(w.timer(6)->isActive());
+    h->engine.planSucceeds = true;
+
     // Back in input state a stopped failure is not restarted.
     w.Cmd_MoHu_Click();
     h->trigger("MS_Check");
