@@ -477,11 +477,11 @@ void MainWindow::reciprocatingModeCommand() {
     // An animation stopped on a failure runs back from its last good position.
     // Only in analysis state outside watch state: the animation belongs there,
     // and in watch state a curve window drives the motion. And only on a
-    // complete plan: a planning run that failed recorded the groups up to the
-    // failing one, and stepping on it would leave the rest of the mechanism
-    // standing still.
-    const bool stopped = m_.AssemblyFailed && (m_.FailureRecord.Kind != 0 || m_.AnalysisOk);
-    if (!stopped || !m_.AnalysisOk || !FenXiStation || All_Watch) return;
+    // complete plan (AnalysisOk): a planning run that failed recorded the
+    // groups up to the failing one, and stepping on that would leave the rest
+    // of the mechanism standing still.
+    const bool stopped = m_.AssemblyFailed && m_.AnalysisOk;
+    if (!stopped || !FenXiStation || All_Watch) return;
     for (Ref b : m_.DriverBars)
         if (m_.Bars.inUse(b)) m_.Bars[b].Angle -= 2 * m_.Bars[b].Omega * m_.TimeStep;
     for (Ref g : m_.DriverGears)
