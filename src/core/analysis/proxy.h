@@ -1,0 +1,31 @@
+// The gear proxy drive: a driving gear whose motion the gear relations cannot
+// pass on is driven instead through a bar pivoted at a fixed point. Planning
+// chooses the bar; on every tick the bar's angular velocity and acceleration
+// are calibrated so that the gear follows the motion the user gave it.
+#pragma once
+
+#include "model/mechanism.h"
+
+namespace tavolin {
+
+class PlanIndex;
+
+// Copies the gear's record into ProxyGearCopy (the target motion), then tries
+// the bars in order (EndA fixed, or not driving and EndB fixed) until a plan
+// with that bar as driver determines everything. Returns that bar, or -1 when
+// none serves; the gear's IsRelative is then given back from the copy.
+int FindGearProxyBar(Mechanism& m, int gear);
+int FindGearProxyBar(Mechanism& m, const PlanIndex& index, int gear);
+
+// Plans again from a reset with `bar` as a driving bar and the gear's own
+// motion unknown; true when the plan determines every point and gear.
+bool TryPlanWithDriverBar(Mechanism& m, int bar, int gear);
+bool TryPlanWithDriverBar(Mechanism& m, const PlanIndex& index, int bar, int gear);
+
+// Finds by probing replays the bar's Omega and Alpha that give the gear its
+// target motion, then advances the bar by one time step. Sets AssemblyFailed
+// (FailureRecord kind 7) when the gear does not respond to the bar, and
+// AssemblyFailed alone when the bar would turn more than 5 degrees per tick.
+void CalibrateProxyBar(Mechanism& m, int bar, int gear);
+
+}  // namespace tavolin
