@@ -24,7 +24,6 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}" >&2
 apt_line=(apt-get install -y --no-install-recommends "${missing[@]}")
 if [ "$(id -u)" -eq 0 ]; then
   runner=()
@@ -35,6 +34,7 @@ else
   echo "  apt-get update && ${apt_line[*]}" >&2
   exit 1
 fi
+echo "Installing: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 "${runner[@]}" apt-get update -qq
 "${runner[@]}" env DEBIAN_FRONTEND=noninteractive "${apt_line[@]}"

@@ -1,4 +1,4 @@
-// The RRP and RPR dyads and the slider helpers they share.
+// The RRP and RPR dyads, the two groups with one slider.
 #include "analysis/dyad_slider.h"
 
 #include <cmath>
@@ -20,48 +20,21 @@ void MarkSolved(BarRec& b) {
     b.Solved = true;
 }
 
+// The record names the group; its other words are cleared.
 void Fail(Mechanism& m, FailureKind kind, int ref1, int ref2, int ref3) {
     m.AssemblyFailed = true;
-    FailureRec& f = m.FailureRecord;
+    FailureRec f;
     f.Kind = kind;
     f.Ref1 = static_cast<Ref>(ref1);
     f.Ref2 = static_cast<Ref>(ref2);
     f.Ref3 = static_cast<Ref>(ref3);
+    m.FailureRecord = f;
 }
 }  // namespace
 
 double SignedOffset(const Mechanism& m, int slider, bool side) {
     const double e = m.Sliders[slider].ExtLength;
     return side ? -e : e;
-}
-
-int FindExtensionBar(const Mechanism& m, int slider) {
-    const std::string& name = m.Sliders[slider].Name;
-    for (int i = 1; i <= m.Bars.count(); ++i)
-        if (m.Bars[i].Name == name) return i;
-    return -1;
-}
-
-void UpdateExtensionBar(Mechanism& m, int slider, int extBar, double quarterTurn) {
-    if (extBar < 1) return;
-    const SliderRec& s = m.Sliders[slider];
-    const BarRec& g = m.Bars[s.Guide];
-    BarRec& e = m.Bars[extBar];
-    const double previous = e.Angle;
-    // guide +- pi/2 is the direction from the pin towards the block; an
-    // extension bar drawn from the block (EndA not the pin) points the other way.
-    double angle = g.Angle + quarterTurn;
-    if (e.EndA != s.ExtPoint) angle += kPi;
-    e.Angle = UnwrapAngle(previous, angle);
-    e.AngleKnown = true;
-    e.Omega = g.Omega;
-    e.OmegaKnown = true;
-    e.Alpha = g.Alpha;
-    MarkSolved(e);
-    e.IsExtension = true;
-    e.GuideLocked = true;
-    e.Length = std::fabs(s.ExtLength);
-    e.LengthKnown = true;
 }
 
 void SolveDyadRRP(Mechanism& m, int p, int q, int bar, int slider, int guide, int r,
@@ -157,7 +130,11 @@ void SolveDyadRRP(Mechanism& m, int p, int q, int bar, int slider, int guide, in
     Q.Known = true;
     sl.Known = true;
 
-    if (sl.HasExtension) UpdateExtensionBar(m, slider, extBar, extensionSide ? -kHalfPi : kHalfPi);
+    // The extension flag tells on which side of the guide's EndA -> EndB
+    // direction the pin stands: the pin -> block direction is the guide's Angle
+    // -pi/2 when it is set, +pi/2 otherwise.
+    if (sl.HasExtension)
+        UpdateExtensionBar(m, extBar, slider, guide, g.Angle + (extensionSide ? -kHalfPi : kHalfPi));
 }
 
 void SolveDyadRPR(Mechanism& m, int slider, int guide, int arm, int pin, int block, int pivot,
@@ -270,7 +247,13 @@ void SolveDyadRPR(Mechanism& m, int slider, int guide, int arm, int pin, int blo
     }
 
     sl.Known = true;
-    if (sl.HasExtension) UpdateExtensionBar(m, slider, extBar, pinSide ? -kHalfPi : kHalfPi);
+    // The pin flag tells on which side of the direction joint -> far end (theta)
+    // the pin stands, so the pin -> block direction is theta -pi/2 when it is
+    // set, +pi/2 otherwise. (The guide's stored Angle is theta only when its
+    // EndA is the joint; a guide drawn from its far end would turn the
+    // extension bar by pi.)
+    if (sl.HasExtension)
+        UpdateExtensionBar(m, extBar, slider, guide, theta + (pinSide ? -kHalfPi : kHalfPi));
 }
 
 }  // namespace tavolin

@@ -1,9 +1,9 @@
 // Dyads with one slider: a bar whose far joint is the pin of a slider on a
 // guide with known motion (RRP), and a slider pinned at a known point sliding
 // along a guide bar that turns about a known pivot, directly or through an arm
-// fixed to the guide (RPR). Also the pieces every slider dyad shares: the
-// signed offset of the pin from the guide line, and the update that brings a
-// slider's extension bar along with its guide.
+// fixed to the guide (RPR), and the signed offset of a pin from its guide line.
+// The extension-bar lookup and update shared by all slider dyads are in
+// rigid.h.
 //
 // The solvers work in place on the tables and allocate nothing. A group that
 // cannot close sets AssemblyFailed and FailureRecord and changes nothing else
@@ -15,6 +15,7 @@
 // and a form that takes what was found, with identical results.
 #pragma once
 
+#include "analysis/rigid.h"  // FindExtensionBar, UpdateExtensionBar
 #include "model/mechanism.h"
 
 namespace tavolin {
@@ -23,19 +24,6 @@ namespace tavolin {
 // dyad's side flag is set, +ExtLength otherwise. ExtLength itself is not
 // changed.
 double SignedOffset(const Mechanism& m, int slider, bool side);
-
-// The slider's extension bar: the first bar whose Name equals the slider's
-// Name, else -1.
-int FindExtensionBar(const Mechanism& m, int slider);
-
-// Brings the slider's extension bar `extBar` along with the slider's guide: its
-// angle becomes the guide's Angle + `quarterTurn` (+pi/2 or -pi/2, by the
-// dyad's own sign rule), plus pi when its EndA is not the slider's ExtPoint,
-// unwrapped against its previous angle; Omega and Alpha are the guide's; its
-// motion is marked known and it solved, IsExtension and GuideLocked are set,
-// Length := |ExtLength| with LengthKnown. Places no point. Nothing happens when
-// extBar < 1.
-void UpdateExtensionBar(Mechanism& m, int slider, int extBar, double quarterTurn);
 
 // RRP dyad. P is known and carried by `bar`; Q, the slider's ExtPoint, is
 // carried by it too; the guide's motion and its end r are known. The pin Q lies
@@ -59,10 +47,11 @@ void SolveDyadRRP(Mechanism& m, int p, int q, int bar, int slider, int guide, in
 // guide's end away from the joint. Places the block, the joint and the guide's
 // far end, sets the slider's Position (from the foot of the perpendicular from
 // the pivot), Velocity and Accel, the guide's and the arm's motion, and brings
-// the extension bar along (guide Angle - pi/2 when `pinSide`, + pi/2
-// otherwise). `pinSide` gives the sign of the pin offset, `armSide` that of the
-// arm length. When the pin is nearer to the pivot than the offset allows:
-// AssemblyFailed and FailureRecord (4, slider, guide, arm).
+// the extension bar along (the guide's direction from the joint to its far end
+// - pi/2 when `pinSide`, + pi/2 otherwise; that direction is the guide's Angle
+// when its EndA is the joint). `pinSide` gives the sign of the pin offset,
+// `armSide` that of the arm length. When the pin is nearer to the pivot than
+// the offset allows: AssemblyFailed and FailureRecord (4, slider, guide, arm).
 void SolveDyadRPR(Mechanism& m, int slider, int guide, int arm, int pin, int block, int pivot,
                   int guideFar, int joint, double fixAngle, bool pinSide, bool armSide);
 void SolveDyadRPR(Mechanism& m, int slider, int guide, int arm, int pin, int block, int pivot,

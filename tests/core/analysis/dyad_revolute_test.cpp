@@ -69,7 +69,7 @@ TEST(SolveDyadRRR, FailureRecordsTheGroupAndChangesNothingElse) {
     m->Points[p].Vx = 0.5;
     const int b1 = AddBar(*m, p, q, 3), b2 = AddBar(*m, q, r, 4);
     m->Bars[b1].Omega = 0.25;
-    m->FailureRecord.Ref6 = 9;  // not the solver's to clear
+    m->FailureRecord.Ref6 = 9;  // left by an earlier failure
     const auto before = std::make_unique<Mechanism>(*m);
     SolveDyadRRR(*m, b1, b2, p, q, r, -1);
     EXPECT_TRUE(m->AssemblyFailed);
@@ -80,7 +80,7 @@ TEST(SolveDyadRRR, FailureRecordsTheGroupAndChangesNothingElse) {
     EXPECT_EQ(f.Ref3, p);
     EXPECT_EQ(f.Ref4, q);
     EXPECT_EQ(f.Ref5, r);
-    EXPECT_EQ(f.Ref6, 9);
+    EXPECT_EQ(f.Ref6, 0);
     ExpectSameTables(*before, *m);
 }
 

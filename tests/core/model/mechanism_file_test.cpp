@@ -358,6 +358,32 @@ TEST(MechanismFile, TruncationAtEveryLineIsRefusedWithTheMechanismUntouched) {
     }
 }
 
+// Every byte of a valid file replaced by each character that matters to the
+// reader: the load either succeeds in full or fails naming a line of the file,
+// and a failure leaves the mechanism as it was.
+TEST(MechanismFile, EverySingleByteCorruptionLoadsWholeOrNotAtAll) {
+    const std::string f = Fixture("every_table.KMA");
+    const int lines = static_cast<int>(Lines(f).size());
+    auto m = std::make_unique<Mechanism>();
+    ASSERT_TRUE(MechanismFromBytes(*m, Fixture("old_format.KMA")).Ok);
+    const std::string before = Saved(*m);
+    for (std::size_t k = 0; k < f.size(); ++k) {
+        for (char c : {',', '"', '\r', '\n', '@', '9', '-', 'x', '\xB5'}) {
+            if (f[k] == c) continue;
+            std::string bad = f;
+            bad[k] = c;
+            const FileResult r = MechanismFromBytes(*m, bad);
+            if (r.Ok) {
+                ASSERT_TRUE(MechanismFromBytes(*m, Fixture("old_format.KMA")).Ok);
+                continue;
+            }
+            ASSERT_GE(r.Line, 1) << "byte " << k << ": " << r.Error;
+            ASSERT_LE(r.Line, lines + 1) << "byte " << k << ": " << r.Error;
+            ASSERT_EQ(Saved(*m), before) << "byte " << k;
+        }
+    }
+}
+
 TEST(MechanismFile, ReferencesThatMeanNoneOrAreNotFollowedAreAccepted) {
     const std::string f = Fixture("every_table.KMA");
     const std::pair<const char*, std::string> good[] = {
