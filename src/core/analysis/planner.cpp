@@ -146,13 +146,14 @@ bool RecordBarEnd(Mechanism& m, int bar, int ref, int joint, int far, double off
 
 bool RecordDyadRRR(Mechanism& m, int bar1, int bar2, int p, int q, int r, int branch) {
     return Append(m, kStepDyadRRR, m.Plan.DyadRRR,
-                  DyadRRRRow{0, R(bar1), R(bar2), R(p), R(q), R(r), R(branch)});
+                  DyadRRRRow{0, R(bar1), R(bar2), R(p), R(q), R(r), R(branch),
+                             R(FindArbPoint(m, p)), R(FindArbPoint(m, q)), R(FindArbPoint(m, r))});
 }
 
 bool RecordDyadRRP(Mechanism& m, int p, int q, int bar, int slider, int guide, int refEnd,
                    bool offsetSide, bool extensionSide) {
     DyadRRPRow row{0, R(p), R(q), R(bar), R(slider), R(guide), R(refEnd), offsetSide, extensionSide,
-                   R(ExtensionBarOf(m, slider))};
+                   R(ExtensionBarOf(m, slider)), R(FindArbPoint(m, p)), R(FindArbPoint(m, q))};
     return Append(m, kStepDyadRRP, m.Plan.DyadRRP, row);
 }
 
@@ -179,7 +180,8 @@ bool RecordDyadRPP(Mechanism& m, int slider1, int slider2, int guide, double ang
 
 bool RecordBarFromPoints(Mechanism& m, int bar, int point1, int point2) {
     return Append(m, kStepBarFromPoints, m.Plan.BarFromPoints,
-                  BarFromPointsRow{0, R(bar), R(point1), R(point2)});
+                  BarFromPointsRow{0, R(bar), R(point1), R(point2), R(FindArbPoint(m, point1)),
+                                   R(FindArbPoint(m, point2))});
 }
 
 bool RecordArbPoint(Mechanism& m, int record) {

@@ -49,6 +49,7 @@ struct DyadRRRRow {  // kind 2
     std::int16_t Step = 0;
     std::int16_t Bar1 = 0, Bar2 = 0, P = 0, Q = 0, R = 0;
     std::int16_t Branch = 0;  // +1: Q left of P->R as drawn, -1: right
+    std::int16_t ArbP = -1, ArbQ = -1, ArbR = -1;  // resolved: FindArbPoint of P, Q, R
 };
 
 struct DyadRRPRow {  // kind 3
@@ -56,6 +57,7 @@ struct DyadRRPRow {  // kind 3
     std::int16_t P = 0, Q = 0, Bar = 0, Slider = 0, Guide = 0, RefEnd = 0;
     bool OffsetSide = false, ExtensionSide = false;
     std::int16_t ExtBar = -1;  // resolved: the slider's extension bar by name, -1 none
+    std::int16_t ArbP = -1, ArbQ = -1;  // resolved: FindArbPoint of P and Q
 };
 
 struct DyadRPRRow {  // kind 4
@@ -87,6 +89,7 @@ struct DyadRPPRow {  // kind 6
 struct BarFromPointsRow {  // kind 7
     std::int16_t Step = 0;
     std::int16_t Bar = 0, Point1 = 0, Point2 = 0;
+    std::int16_t Arb1 = -1, Arb2 = -1;  // resolved: FindArbPoint of the two points
 };
 
 struct ArbPointRow {  // kinds 8 and 9
