@@ -369,6 +369,42 @@ void CarrierFromGears(MechanismBuilder& b) {
     b.MakeDriverGearRelative(planet, arm, -2, 0.5);
 }
 
+// The carrier found from the pair in its other cases: both gears driven
+// absolutely (case 1), or the first gear relative to the carrier (case 3).
+void CarrierFromAbsoluteGears(MechanismBuilder& b) {
+    const int o = b.AddFixedPoint(0, 0);
+    const int p = b.AddPoint(3, 4);
+    b.AddBar(o, p);
+    const int sun = b.AddGear(o, 2);
+    const int planet = b.AddGear(p, 3);
+    b.MakeDriverGear(sun, 1, 0);
+    b.MakeDriverGear(planet, -0.5, 0.2);
+}
+
+void CarrierFromRelativeSun(MechanismBuilder& b) {
+    const int o = b.AddFixedPoint(0, 0);
+    const int p = b.AddPoint(3, 4);
+    const int arm = b.AddBar(o, p);
+    const int sun = b.AddGear(o, 2);
+    const int planet = b.AddGear(p, 3);
+    b.MakeDriverGearRelative(sun, arm, 1.5, 0);
+    b.MakeDriverGear(planet, -0.5, 0.2);
+}
+
+// A sun on a fixed centre and a planet whose centre a driving crank from
+// another pivot moves: no bar joins the two centres, so the structure check
+// adds one, which is then placed through its two known ends.
+void CarrierBarAddedByTheCheck(MechanismBuilder& b) {
+    const int o = b.AddFixedPoint(0, 0);
+    const int o2 = b.AddFixedPoint(6, 0);
+    const int p = b.AddPoint(3, 4);
+    const int crank = b.AddBar(o2, p);
+    const int sun = b.AddGear(o, 2);
+    b.AddGear(p, 3);
+    b.MakeDriverBar(crank, 1, 0);
+    b.MakeDriverGear(sun, 0.5, 0);
+}
+
 // A driving sun at the crank's pivot meshes with a planet at the crank's end
 // that is fixed to the coupler of a four-bar: no gear rule reaches the
 // linkage, so the crank becomes the sun's proxy bar.
@@ -458,6 +494,23 @@ const HandCase kHandCases[] = {
     {"CarrierFromGears", CarrierFromGears, {13, 15, 1, 13}, true},
     // The plan of the successful trial with the crank as proxy bar.
     {"ProxyDrivenGear", ProxyDrivenGear, {1, 2, 12, 11}, true},
+    // With a time step already set the calibrated proxy bar advances by one
+    // step; at more than five degrees per tick the calibration stops the run.
+    {"ProxyDrivenGearWithTimeStep",
+     [](MechanismBuilder& b) {
+         ProxyDrivenGear(b);
+         b.mechanism().TimeStep = 0.002;
+     },
+     {1, 2, 12, 11}, true},
+    {"ProxyDrivenGearTooFastPerTick",
+     [](MechanismBuilder& b) {
+         ProxyDrivenGear(b);
+         b.mechanism().TimeStep = 10;
+     },
+     {1, 2, 12, 11}, true},
+    {"CarrierFromAbsoluteGears", CarrierFromAbsoluteGears, {13, 15, 1, 13}, true},
+    {"CarrierFromRelativeSun", CarrierFromRelativeSun, {15, 1, 13, 13}, true},
+    {"CarrierBarAddedByTheCheck", CarrierBarAddedByTheCheck, {1, 7, 13, 11}, true},
     {"FourBarThatCannotClose", FourBarThatCannotClose, {1, 2}, false},
     {"FourBarWithoutDriver", FourBarWithoutDriver, {}, false},
     {"FiveBar", FiveBar, {1}, false},
@@ -526,6 +579,29 @@ TEST(PlanEquivalence, WeldOffsetFollowsTheConnectionsOrder) {
         ASSERT_GE(r.outcome.Steps.size(), 2u);
         const LiteralStep expected{1, {2, 1, 2, 3, weldFirst ? -fix : fix}};
         EXPECT_EQ(r.outcome.Steps[1], expected) << Describe(r.outcome.Steps[1]);
+    }
+}
+
+// The crank becomes the sun's proxy bar; replayed with the calibrated crank
+// the sun turns as the user gave it (1 and 0.25). At more than five degrees
+// per tick the calibration fails without a failure record.
+TEST(PlanEquivalence, ProxyBarCalibratedForTheGearsMotion) {
+    for (const double timeStep : {0.0, 10.0}) {
+        auto m = std::make_unique<Mechanism>();
+        MechanismBuilder b(*m);
+        ProxyDrivenGear(b);
+        m->TimeStep = timeStep;
+        Planned r = PlanBoth(*m);
+        const Mechanism& p = *r.literal;
+        EXPECT_EQ(p.ProxyDrive.Active, 1);
+        EXPECT_EQ(p.ProxyDrive.ProxyBar, 1);
+        EXPECT_EQ(p.ProxyDrive.Gear, 1);
+        EXPECT_EQ(p.AssemblyFailed, timeStep > 0);
+        EXPECT_EQ(p.FailureRecord.Kind, 0);
+        if (timeStep > 0) continue;
+        LiteralReplay(*r.literal, r.outcome.Steps);
+        EXPECT_NEAR(r.literal->Gears[1].Omega, 1.0, 1e-9);
+        EXPECT_NEAR(r.literal->Gears[1].Alpha, 0.25, 1e-9);
     }
 }
 
@@ -601,10 +677,14 @@ public:
                 Rrp(false);
             else if (t < 0.75)
                 Rrp(true);
-            else if (t < 0.85)
+            else if (t < 0.8)
                 RrpOnMovingGuide();
-            else
+            else if (t < 0.88)
                 Rpr();
+            else if (t < 0.94)
+                TwoSlidersOnAPin();
+            else
+                YokeOnTrack();
         }
         return c_;
     }
@@ -747,15 +827,68 @@ private:
         moving_.push_back(block);
     }
 
-    // A drawn point J slides along a new guide bar C-D pivoted at a new fixed
-    // point C, D beyond J.
-    void Rpr() {
+    std::vector<int> FreeMovingPoints() const {
         std::vector<int> free;
         for (int p : moving_) {
             bool taken = false;
             for (const Chain::Slider& s : c_.sliders) taken = taken || s.point == p || s.ext == p;
             if (!taken) free.push_back(p);
         }
+        return free;
+    }
+
+    // A new pin J beside a drawn bar, joined by extension bars to a slider on
+    // that bar's line and to a slider on a new track at 30 to 150 degrees to it.
+    void TwoSlidersOnAPin() {
+        std::vector<int> plain;
+        for (std::size_t i = 0; i < c_.bars.size(); ++i)
+            if (c_.bars[i].kind == Chain::Plain) plain.push_back(static_cast<int>(i));
+        const int guide = Pick(plain);
+        const Chain::Bar g = c_.bars[static_cast<std::size_t>(guide)];
+        const double phi = std::atan2(Y(g.b) - Y(g.a), X(g.b) - X(g.a));
+        const double t = U(-0.3, 1.3);
+        const double b2x = X(g.a) + t * (X(g.b) - X(g.a)), b2y = Y(g.a) + t * (Y(g.b) - Y(g.a));
+        const double e2 = U(1, 2) * (U(0, 1) < 0.5 ? 1 : -1);
+        const double jx = b2x - e2 * std::sin(phi), jy = b2y + e2 * std::cos(phi);
+        const double psi = phi + U(0.52, 2.62);
+        const double e1 = U(1, 2) * (U(0, 1) < 0.5 ? 1 : -1);
+        const double b1x = jx + e1 * std::sin(psi), b1y = jy - e1 * std::cos(psi);
+        const int j = c_.AddPt(jx, jy, Chain::Joint);
+        const int track = TrackThrough(b1x, b1y, psi);
+        const int block1 = c_.AddPt(b1x, b1y, Chain::Joint);
+        const int block2 = c_.AddPt(b2x, b2y, Chain::Joint);
+        const int s1 = static_cast<int>(c_.sliders.size());
+        c_.sliders.push_back({block1, j, track, c_.AddBar(block1, j, Chain::Extension, s1)});
+        c_.sliders.push_back({block2, j, guide, c_.AddBar(block2, j, Chain::Extension, s1 + 1)});
+        moving_.push_back(j);
+        moving_.push_back(block1);
+        moving_.push_back(block2);
+    }
+
+    // A drawn point A slides along the extension bar of a slider on a new
+    // track; the extension bar stands square to the track through A.
+    void YokeOnTrack() {
+        const std::vector<int> free = FreeMovingPoints();
+        if (free.empty()) return Rrr();
+        const int a = Pick(free);
+        const double phi = U(0, 2 * kPi), d = U(2, 5);
+        const double bx = X(a) + d * std::sin(phi), by = Y(a) - d * std::cos(phi);
+        const int track = TrackThrough(bx, by, phi);
+        const int block = c_.AddPt(bx, by, Chain::Joint);
+        const double reach = d + U(1, 3);
+        const int far = c_.AddPt(bx - reach * std::sin(phi), by + reach * std::cos(phi), Chain::Joint);
+        const int s2 = static_cast<int>(c_.sliders.size());
+        const int ext = c_.AddBar(block, far, Chain::Extension, s2);
+        c_.sliders.push_back({block, far, track, ext});
+        c_.sliders.push_back({a, a, ext, -1});
+        moving_.push_back(block);
+        moving_.push_back(far);
+    }
+
+    // A drawn point J slides along a new guide bar C-D pivoted at a new fixed
+    // point C, D beyond J.
+    void Rpr() {
+        const std::vector<int> free = FreeMovingPoints();
         if (free.empty()) return Rrr();
         const int j = Pick(free);
         const double d = U(3, 7), th = U(0, 2 * kPi);
