@@ -11,6 +11,9 @@
 
 namespace tavolin {
 
+// What planning tells its caller. The messages come from the one table of the
+// engine's texts (model/engine_messages.h): a structural refusal, missing
+// conditions, or a plan beyond the capacity of the solve plan.
 struct PlanOutcome {
     bool HasMessage = false;
     UserMessage Message;               // shown by the caller when HasMessage
@@ -24,23 +27,35 @@ enum class StepOutcome {
 };
 
 // Per-frame known flags to their starting values, plan emptied, failure kind
-// cleared, ProxyDrive (0, 0, 0). The caller stops its own timers around it.
+// cleared, ProxyDrive (0, 0, 0). The GUI stops its timers and clears its curve
+// sample index and pending gear-reference pick around it; the proxy-bar search
+// calls this core reset in the middle of planning.
 void ResetAnalysis(Mechanism& m);
 
-// Refuses a mechanism that cannot be analysed and adds missing carrier bars.
+// Refuses a mechanism that cannot be analysed (a slider on no guide, no
+// driving member), writing the message to show, and adds the carrier bar of
+// two meshing gears whose centres no bar joins while one of them moves.
 bool CheckStructure(Mechanism& m, UserMessage& message);
 
-// Builds the solve plan, solving the first frame on the way.
+// Builds the solve plan, solving the first frame on the way (analysis/planner.h
+// has the rules). Sets AnalysisOk, MaxDriverSpeed, ProxyDrive, and on a
+// failed group AssemblyFailed and FailureRecord. A plan that would exceed 500
+// steps or 100 of one kind stops with AnalysisOk false and the capacity message.
 PlanOutcome PlanMotion(Mechanism& m);
 
 // The fastest driving member turns by `degrees` per tick (a tenth of that
 // while a proxy bar drives a gear).
 void SetTimeStep(Mechanism& m, double degrees);
 
-// Recomputes the current frame from the recorded plan.
+// Recomputes the current frame from the recorded plan: the driving sliders are
+// placed, then every step runs in order with its recorded columns (a straight
+// pass, nothing searched). Does not stop on a failing step.
 void ReplayPlan(Mechanism& m);
 
-// One animation tick: drivers advance, the plan is replayed, the frame checks run.
+// One animation tick: drivers advance, a proxy bar is calibrated, the plan is
+// replayed, the frame checks run. On a failed frame in the reciprocating mode
+// AssemblyFailed is cleared and every driver turns round (Reversed); in strict
+// mode AssemblyFailed stays set (Failed) and the caller stops calling.
 StepOutcome StepMotion(Mechanism& m);
 
 // The frame checks, run in this order after each replay.

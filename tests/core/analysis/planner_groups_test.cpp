@@ -143,6 +143,34 @@ TEST(PlanGroups, InvertedSliderCrankRuleD) {
     EXPECT_FALSE(r.ArmSide);
 }
 
+// The guide turns about a fixed pivot through an arm welded to it, in both
+// orders of picking the weld (the arm side flag follows the orientation).
+TEST(PlanGroups, GuideOnAWeldedArmRuleD) {
+    for (const bool armFirst : {true, false}) {
+        Mechanism m;
+        MechanismBuilder b(m);
+        const int o = b.AddFixedPoint(0, 0);
+        const int o2 = b.AddFixedPoint(6, 0);
+        const int j = b.AddPoint(6, 2);
+        const int c = b.AddPoint(0, 5);
+        const int arm = b.AddBar(o2, j);
+        const int guide = b.AddBar(j, c);
+        ASSERT_GT(armFirst ? b.FixBars(arm, guide) : b.FixBars(guide, arm), 0);
+        const int s = b.AddSlider(guide, 3, 3.5);
+        const int pin = m.Sliders[s].Point;
+        b.MakeDriverBar(b.AddBar(o, pin), 1, 0);
+        PlanAsDrawn(m);
+        ASSERT_EQ(PlanKinds(m), (std::vector<int>{1, 4})) << armFirst;
+        const DyadRPRRow& r = m.Plan.DyadRPR[1];
+        EXPECT_EQ(std::vector<int>({r.Arm, r.Pivot, r.FarEnd, r.Joint}),
+                  std::vector<int>({arm, o2, c, j}));
+        EXPECT_DOUBLE_EQ(r.Angle, std::fabs(m.BarFixes[1].FixAngle));
+        // Stepping keeps the weld and the lengths.
+        SetTimeStep(m, 1);
+        for (int k = 0; k < 90; ++k) ASSERT_EQ(StepMotion(m), StepOutcome::Good) << k;
+    }
+}
+
 // Two sliders, one on a driving bar and one on a fixed track, whose extension
 // bars end in the same pin: one kind 5 step, for the lower-numbered slider.
 TEST(PlanGroups, TwoSlidersSharingAPinRuleE) {
@@ -273,6 +301,29 @@ TEST(PlanGroups, PlanetaryTrainRulesKAndN) {
             EXPECT_NEAR(m.Bars[carrier].Omega, (4 * 1.0 + 6 * -1.0) / 10, 1e-12);
         }
     }
+}
+
+// The planet driven relative to the carrier: the carrier follows from the sun
+// and the planet's relative motion (case 2), and the planet is then put on
+// its known centre relative to the solved carrier. The mesh check confirms the
+// rim speeds agree in the carrier's frame.
+TEST(PlanGroups, PlanetDrivenRelativeToItsCarrier) {
+    Mechanism m;
+    MechanismBuilder b(m);
+    const int o = b.AddFixedPoint(0, 0);
+    const int p = b.AddPoint(6, 8);
+    const int carrier = b.AddBar(o, p);
+    const int sun = b.AddGear(o, 4);
+    const int planet = b.AddGear(p, 6);
+    ASSERT_TRUE(b.MakeDriverGear(sun, 1, 0.3));
+    ASSERT_TRUE(b.MakeDriverGearRelative(planet, carrier, -1, 0.1));
+    PlanAsDrawn(m);
+    ASSERT_EQ(PlanKinds(m), (std::vector<int>{13, 15, 1, 13}));
+    EXPECT_EQ(m.Plan.GearPairCarrier[1].Case, 2);
+    EXPECT_EQ(m.Plan.GearOnCarrier[2].Gear, planet);
+    CheckMeshSpeeds(m);
+    EXPECT_FALSE(m.AssemblyFailed);
+    EXPECT_NEAR(m.Gears[planet].Omega - m.Bars[carrier].Omega, -1, 1e-9);
 }
 
 }  // namespace

@@ -102,6 +102,31 @@ TEST(PlanMotion, MissingConditionsMessage) {
     EXPECT_EQ(m.ProxyDrive.Active, -1);  // looked for a proxy bar, found none
 }
 
+// A four-bar whose rocker is given too short to reach the coupler: the dyad
+// cannot close in planning, which stops with the failure display and no message.
+TEST(PlanMotion, AGroupThatCannotCloseStopsPlanning) {
+    Mechanism m;
+    MechanismBuilder b(m);
+    const int o1 = b.AddFixedPoint(0, 0);
+    const int a = b.AddPoint(2, 3);
+    const int c = b.AddPoint(8, 5);
+    const int o2 = b.AddFixedPoint(7, 0);
+    const int crank = b.AddBar(o1, a);
+    const int coupler = b.AddBar(a, c);
+    const int rocker = b.AddBar(c, o2);
+    b.ConfirmBar(rocker, 0.2);
+    b.MakeDriverBar(crank, 1, 0);
+    const PlanOutcome out = Plan(m);
+    EXPECT_FALSE(m.AnalysisOk);
+    EXPECT_TRUE(m.AssemblyFailed);
+    EXPECT_FALSE(out.HasMessage);
+    EXPECT_TRUE(out.StartFailureDisplay);
+    EXPECT_EQ(m.FailureRecord.Kind, kFailDyadRRR);
+    EXPECT_EQ(m.FailureRecord.Ref1, coupler);
+    EXPECT_EQ(m.FailureRecord.Ref2, rocker);
+    EXPECT_DOUBLE_EQ(m.MaxDriverSpeed, 0.0);  // not computed after a failure
+}
+
 TEST(PlanMotion, MaxDriverSpeedIsTheFastestDrivingBarOrGear) {
     Mechanism m;
     MechanismBuilder b(m);

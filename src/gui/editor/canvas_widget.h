@@ -1,0 +1,49 @@
+// The canvas widget: shows the persistent picture of its QtSurface and turns
+// mouse events into user coordinates for the canvas tools.
+//
+// Button masks are 1 left, 2 right, 4 middle; modifier masks 1 Shift, 2 Ctrl,
+// 4 Alt. Press and release name the button that changed; a move names the
+// buttons held (0 while the mouse only hovers: tracking is on).
+#pragma once
+
+#include <QWidget>
+
+#include "editor/qt_surface.h"
+
+namespace tavolin {
+
+class CanvasWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit CanvasWidget(QWidget* parent = nullptr);
+
+    QtSurface& surface() { return surface_; }
+
+    // User coordinates of a point in widget (logical pixel) coordinates.
+    QPointF toUser(QPointF widgetPos) const { return surface_.toUser(widgetPos); }
+
+    static int buttonMask(Qt::MouseButtons buttons);
+    static int modifierMask(Qt::KeyboardModifiers modifiers);
+
+    QSize sizeHint() const override { return QSize(640, 480); }
+
+signals:
+    void mousePressed(double x, double y, int button, int shift);
+    void mouseMoved(double x, double y, int button, int shift);
+    void mouseReleased(double x, double y, int button, int shift);
+    // The picture has been resized to the widget and cleared; the owner sets
+    // its view and redraws.
+    void resized();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QtSurface surface_;
+};
+
+}  // namespace tavolin

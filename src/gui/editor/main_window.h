@@ -1,0 +1,169 @@
+// The main window "图形输入": canvas, tool frame, hint line, menus, the three
+// editor states (input, analysis, watch within analysis), the six timers and
+// the file commands.
+//
+// The window owns none of the model: it works on the Mechanism it is given,
+// through an AnalysisEngine and a Prompt, so that a test can drive every
+// command with a scripted engine and scripted answers. Other windows read and
+// write its public state by the names below.
+#pragma once
+
+#include <array>
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include "common/prompt.h"
+#include "drawing/view_scale.h"
+#include "editing/editor_state.h"
+#include "editor/analysis_engine.h"
+#include "editor/scale_dialog.h"
+#include "model/mechanism.h"
+#include "views/curve_history.h"
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace tavolin {
+
+class CanvasWidget;
+class ScaleDialog;
+
+// The canvas colour: the classic colour of highlighted items, fixed so that
+// the bright element colours stand out whatever the desktop theme.
+constexpr Color kCanvasBackground = 0x0A246A;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(Mechanism& m, AnalysisEngine& engine, Prompt& prompt, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // ---- public state read and written by the other windows ----
+    double WBH = 1;       // canvas width / height
+    int ShanGan = 0;      // bar last hit in analysis or watch state
+    int ShanGDian = 0;    // ArbPoints record last hit
+    int ShanDian = 0;     // point last hit
+    int ShanGuLian = 0;   // bar-bar fixed connections at the point last hit
+    int NowGuLian = 0;    // BarFixes record shown by the connection browser
+    int ShanChiLun = 0;   // gear last hit
+    int ShanHuaKuai = 0;  // slider last hit
+    bool FenXiStation = false;  // analysis state
+    bool All_Watch = false;     // watch state
+    QString All_SaveFile;       // current mechanism file, empty when none
+
+    EditorState Editor;    // the canvas tools' pending clicks
+    CurveHistory Curves;   // the curve windows' samples
+
+    Mechanism& model() { return m_; }
+    CanvasWidget* canvas() const { return canvas_; }
+    QTimer* timer(int n) const { return timers_[static_cast<std::size_t>(n - 1)]; }
+
+    // ---- public procedures ----
+    void BZT(const QString& text);
+    void QuitDrawing();
+    void Cmd_MoHu_Click();
+    void Cmd_Finish_Click();
+    void cmd_Show_Click();
+    void Cmd_Watch_Click();
+    void Timer1_Timer();
+    void ResetModel();
+    void RedrawCanvas();
+
+    // Menu commands.
+    void toggleToolFrame();
+    void showScaleDialog();
+    void autoFit();  // "自动调整": the view framed on the mechanism, then a redraw
+    bool saveCommand();    // "保存": true when the mechanism was written
+    bool saveAsCommand();  // "另存为...": true when the mechanism was written
+    void openCommand();
+    void newTaskCommand();
+    void exitCommand();
+    void takeSizeCommand();
+    void strictModeCommand();
+    void reciprocatingModeCommand();
+    void changeColorCommand();
+
+    ScaleDialog* scaleDialog() const { return scaleDialog_; }
+
+    // The filter of the file dialogs.
+    static QString fileFilter();
+
+signals:
+    // "退出" answered Yes: the program ends.
+    void exitRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void buildTimers();
+    void layoutControls();
+    void resetCanvasScale();
+    void selectTool(QRadioButton* tool);
+    void toolClicked(QRadioButton* tool);
+
+    // ResetAnalysis with what the window owns around it: the six timers
+    // stopped, the curve samples restarted, the gear window's pick dropped.
+    void resetAnalysis();
+    void stopAllTimers();
+    // PlanMotion, its message shown, the failure blink started when asked.
+    void planMotion();
+
+    // The unsaved-work question of open, new and exit. True when the command
+    // may go on: No, or Yes and the mechanism was written.
+    bool askToSaveWork();
+    bool saveAsCommand(const QString& title);
+    bool writeTo(const QString& path);  // SaveMechanism with its error shown
+    bool fileExists(const QString& path) const;
+    bool confirmOverwrite(const QString& path);
+
+    Mechanism& m_;
+    AnalysisEngine& engine_;
+    Prompt& prompt_;
+
+    CanvasWidget* canvas_ = nullptr;
+    QLineEdit* textInfo_ = nullptr;
+    QGroupBox* frame_ = nullptr;
+    QRadioButton* optGuDing_ = nullptr;
+    QRadioButton* optLianGan_ = nullptr;
+    QRadioButton* optHuaKuai_ = nullptr;
+    QRadioButton* optHuaDao_ = nullptr;
+    QRadioButton* optRenYi_ = nullptr;
+    QRadioButton* optChiLun_ = nullptr;
+    QCheckBox* checkDel_ = nullptr;
+    QCheckBox* checkGuLian_ = nullptr;
+    QGroupBox* frameHuaKuai_ = nullptr;
+    QRadioButton* optWG_ = nullptr;
+    QRadioButton* optG_ = nullptr;
+    QPushButton* cmdMoHu_ = nullptr;
+    QPushButton* cmdFinish_ = nullptr;
+    QPushButton* cmdShow_ = nullptr;
+    QPushButton* cmdWatch_ = nullptr;
+    QLabel* label2_ = nullptr;
+
+    QAction* msGongJu_ = nullptr;
+    QAction* msShowStop_ = nullptr;
+    QAction* msMoHu_ = nullptr;
+    QAction* msCheck_ = nullptr;
+    QAction* msTurn_ = nullptr;
+
+    std::array<QTimer*, 6> timers_{};
+    QPointer<ScaleDialog> scaleDialog_;
+
+    Color chosenColor_ = 0;  // the colour dialog's value, kept between uses
+    bool exiting_ = false;
+};
+
+}  // namespace tavolin

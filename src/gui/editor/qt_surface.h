@@ -1,0 +1,129 @@
+// The drawing surface of the canvas: paints into a persistent QImage.
+//
+// User coordinates are mapped linearly from the two corners given to setScale
+// onto the image (y grows upwards on the main canvas, so y1 > y2); pen widths
+// are logical pixels. Drawing is antialiased by default.
+//
+// To keep a full redraw cheap the surface holds one QPainter open on the image
+// between flushes, keeps its pens and brushes, and collects consecutive lines
+// drawn with the same pen into one batch; any other primitive or a change of
+// the pen first draws the batch, so the order of the picture is kept. flush()
+// ends the painting and tells the owner (the canvas widget) to show the image.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QImage>
+#include <QLineF>
+#include <QPainter>
+#include <QPen>
+#include <QPointF>
+#include <QSize>
+
+#include "drawing/surface.h"
+
+namespace tavolin {
+
+class QtSurface : public Surface {
+public:
+    explicit QtSurface(QSize logicalSize = QSize(1, 1), qreal devicePixelRatio = 1.0);
+    ~QtSurface() override;
+    QtSurface(const QtSurface&) = delete;
+    QtSurface& operator=(const QtSurface&) = delete;
+
+    // New image size in logical pixels. The picture is cleared to the
+    // background colour; the user corners stay, so the mapping stretches.
+    void resize(QSize logicalSize, qreal devicePixelRatio = 1.0);
+    QSize logicalSize() const { return logical_; }
+
+    // The picture with every primitive drawn so far.
+    const QImage& image();
+
+    void setAntialiased(bool on);
+    bool antialiased() const { return antialiased_; }
+
+    // Called by flush() after the picture has changed.
+    void setChangedCallback(std::function<void()> cb) { changed_ = std::move(cb); }
+
+    // Mapping between user units and logical pixels of the image.
+    QPointF toPixels(double x, double y) const;
+    QPointF toUser(QPointF pixel) const;
+
+    void setScale(double x1, double y1, double x2, double y2) override;
+    double scaleLeft() const override { return left_; }
+    double scaleTop() const override { return top_; }
+    double scaleWidth() const override { return width_; }
+    double scaleHeight() const override { return height_; }
+
+    void clear() override;
+    void setBackColor(Color c) override { back_ = c; }
+    Color backColor() const override { return back_; }
+
+    void setPenColor(Color c) override { penColor_ = c; }
+    Color penColor() const override { return penColor_; }
+    void setPenWidth(int pixels) override { penWidth_ = pixels < 1 ? 1 : pixels; }
+    int penWidth() const override { return penWidth_; }
+    void setDashStyle(DashStyle s) override { dash_ = s; }
+    DashStyle dashStyle() const override { return dash_; }
+    void setFillColor(Color c) override { fillColor_ = c; }
+    Color fillColor() const override { return fillColor_; }
+    void setFillStyle(FillStyle s) override { fill_ = s; }
+    FillStyle fillStyle() const override { return fill_; }
+
+    using Surface::circle;
+    using Surface::line;
+    void line(double xa, double ya, double xb, double yb, Color c) override;
+    void circle(double cx, double cy, double r, Color outline) override;
+    void arc(double cx, double cy, double r, double start, double end, Color outline) override;
+
+    void flush() override;
+
+private:
+    struct PenKey {
+        Color color = 0;
+        int width = 1;
+        DashStyle dash = DashStyle::Solid;
+        bool operator==(const PenKey& o) const {
+            return color == o.color && width == o.width && dash == o.dash;
+        }
+    };
+
+    QPainter& painter();
+    void endPainting();
+    void drawBatch();
+    void applyPen(const PenKey& key);
+    void applyBrush(bool solid, Color c);
+    void updateMapping();
+    double radiusPixels(double r) const;
+
+    QImage image_;
+    QSize logical_;
+    QPainter painter_;
+    bool antialiased_ = true;
+    std::function<void()> changed_;
+
+    double left_ = 0, top_ = 0, width_ = 1, height_ = -1;
+    double sx_ = 1, sy_ = -1;  // logical pixels per user unit
+
+    Color back_ = colors::kWhite;
+    Color penColor_ = colors::kBlack;
+    int penWidth_ = 1;
+    DashStyle dash_ = DashStyle::Solid;
+    Color fillColor_ = colors::kBlack;
+    FillStyle fill_ = FillStyle::Transparent;
+
+    // Painter state as last applied, to skip redundant changes.
+    PenKey painterPen_;
+    bool painterPenValid_ = false;
+    QPen pen_;
+    bool brushSolid_ = false;
+    Color brushColor_ = 0;
+    bool brushValid_ = false;
+
+    // Consecutive lines waiting to be drawn with batchPen_.
+    std::vector<QLineF> batch_;
+    PenKey batchPen_;
+};
+
+}  // namespace tavolin

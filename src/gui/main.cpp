@@ -1,0 +1,66 @@
+// Tavolin: starts the main window with Chinese standard dialogs and the
+// Chinese font names mapped to installed faces.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <cstring>
+#include <memory>
+
+#include "common/fonts.h"
+#include "common/prompt.h"
+#include "editor/analysis_engine.h"
+#include "editor/main_window.h"
+#include "model/mechanism.h"
+
+namespace {
+
+bool AsksForInformation(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h") ||
+            !std::strcmp(argv[i], "--version") || !std::strcmp(argv[i], "-v"))
+            return true;
+    return false;
+}
+
+// --help and --version answer without a display.
+int ShowInformation(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tavolin"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVOLIN_VERSION));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Kinematic analysis of planar mechanisms"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.process(app);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (AsksForInformation(argc, argv)) return ShowInformation(argc, argv);
+
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tavolin"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVOLIN_VERSION));
+
+    // The buttons of message boxes and the file and colour dialogs in Chinese.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTranslator);
+    tavolin::InstallFontSubstitutions();
+    QApplication::setFont(QFont(QStringLiteral("宋体"), QApplication::font().pointSize()));
+
+    auto mechanism = std::make_unique<tavolin::Mechanism>();
+    tavolin::CoreAnalysisEngine engine;
+    tavolin::QtPrompt prompt;
+    tavolin::MainWindow window(*mechanism, engine, prompt);
+    QObject::connect(&window, &tavolin::MainWindow::exitRequested, &app, &QCoreApplication::quit);
+    window.showMaximized();
+    return app.exec();
+}
