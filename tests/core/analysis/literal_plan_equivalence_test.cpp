@@ -154,6 +154,35 @@ Planned PlanBoth(const Mechanism& drawn) {
     return r;
 }
 
+// The drivers advanced by `dt` the way the stepper advances them.
+void AdvanceDrivers(Mechanism& m, double dt) {
+    for (int i = 1; i <= m.DriverBars.count(); ++i) {
+        BarRec& b = m.Bars[m.DriverBars[i]];
+        b.Angle += dt * b.Omega;
+    }
+    for (int i = 1; i <= m.DriverSliders.count(); ++i) {
+        SliderRec& s = m.Sliders[m.DriverSliders[i]];
+        s.Position += dt * s.Velocity;
+    }
+    for (int i = 1; i <= m.DriverGears.count(); ++i) {
+        GearRec& g = m.Gears[m.DriverGears[i]];
+        g.Angle += dt * g.Omega;
+    }
+}
+
+// A few frames replayed from both plans: the engine's replay, with what it
+// resolved when recording, gives the frames of the solvers called with the
+// plain columns.
+void ExpectSameReplays(Planned& r, int ticks = 10) {
+    for (int tick = 1; tick <= ticks; ++tick) {
+        AdvanceDrivers(*r.literal, 0.01);
+        AdvanceDrivers(*r.engine, 0.01);
+        LiteralReplay(*r.literal, r.outcome.Steps);
+        ReplayPlan(*r.engine);
+        EXPECT_TRUE(SameState(*r.literal, *r.engine)) << "tick " << tick;
+    }
+}
+
 std::vector<int> Kinds(const std::vector<LiteralStep>& steps) {
     std::vector<int> v;
     for (const LiteralStep& s : steps) v.push_back(s.Kind);
@@ -447,6 +476,18 @@ void FiveBar(MechanismBuilder& b) {
     b.MakeDriverBar(crank, 1, 0);
 }
 
+// A driving slider whose extension bar's far end drives a dyad.
+void DrivingSliderWithExtension(MechanismBuilder& b) {
+    const int track = b.AddTrack(-5, 0, 10, 0);
+    const int s = b.AddSliderWithExtension(track, 2, 0, 2, 2);
+    const int e = b.mechanism().Sliders[s].ExtPoint;
+    const int q = b.AddPoint(5, 5);
+    const int o = b.AddFixedPoint(8, 1);
+    b.AddBar(e, q);
+    b.AddBar(q, o);
+    b.MakeDriverSlider(s, 1, 0.5);
+}
+
 struct HandCase {
     const char* name;
     std::function<void(MechanismBuilder&)> build;
@@ -513,7 +554,14 @@ const HandCase kHandCases[] = {
     {"CarrierBarAddedByTheCheck", CarrierBarAddedByTheCheck, {1, 7, 13, 11}, true},
     {"FourBarThatCannotClose", FourBarThatCannotClose, {1, 2}, false},
     {"FourBarWithoutDriver", FourBarWithoutDriver, {}, false},
+    {"SliderWithoutGuide",
+     [](MechanismBuilder& b) {
+         FourBar(b);
+         b.AddSliderAtPoint(b.AddPoint(20, 20));
+     },
+     {}, false},
     {"FiveBar", FiveBar, {1}, false},
+    {"DrivingSliderWithExtension", DrivingSliderWithExtension, {2}, true},
 };
 
 class HandBuilt : public ::testing::TestWithParam<HandCase> {};
@@ -525,12 +573,13 @@ TEST_P(HandBuilt, EnginePlansAsTheRulesRead) {
     c.build(b);
     const auto positions = Positions(*drawn);
 
-    const Planned r = PlanBoth(*drawn);
+    Planned r = PlanBoth(*drawn);
     EXPECT_EQ(Kinds(r.outcome.Steps), c.kinds) << Describe(r.outcome.Steps);
     EXPECT_EQ(r.literal->AnalysisOk, c.ok);
     if (c.ok) {
         EXPECT_FALSE(r.outcome.HasMessage);
         ExpectAtDrawnPositions(*r.literal, positions);
+        if (r.literal->ProxyDrive.Active <= 0) ExpectSameReplays(r);
     }
 }
 
@@ -1038,7 +1087,20 @@ TEST(LiteralPlanEquivalence, RandomDyadChainsInBothNumberings) {
             Planned r = PlanBoth(*drawn);
             ASSERT_TRUE(r.literal->AnalysisOk) << Describe(r.outcome.Steps);
             ExpectAtDrawnPositions(*r.literal, positions);
-            planned.push_back(std::move(r.literal));
+            auto first = std::make_unique<Mechanism>(*r.literal);
+            ExpectSameReplays(r);
+            planned.push_back(std::move(first));
+        }
+        // Finish pressed again after the mechanism moved: planning starts
+        // from the moved positions and the angles the motion left.
+        {
+            SCOPED_TRACE("planned again after 30 ticks");
+            auto moved = std::make_unique<Mechanism>(*planned[0]);
+            ResetAnalysis(*moved);
+            PlanMotion(*moved);
+            SetTimeStep(*moved, 1);
+            for (int tick = 0; tick < 30 && !moved->AssemblyFailed; ++tick) StepMotion(*moved);
+            if (!moved->AssemblyFailed) PlanBoth(*moved);
         }
         const Numbering f = Number(chain, false), b = Number(chain, true);
         for (std::size_t i = 0; i < chain.points.size(); ++i) {
