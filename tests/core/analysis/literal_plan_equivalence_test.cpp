@@ -451,6 +451,15 @@ void ProxyDrivenGear(MechanismBuilder& b) {
     b.MakeDriverGear(sun, 1, 0.25);
 }
 
+// The same with the sun driven relative to the crank (its reference bar),
+// which then becomes its proxy bar as well.
+void ProxyDrivenRelativeGear(MechanismBuilder& b) {
+    ProxyDrivenGear(b);
+    Mechanism& m = b.mechanism();
+    m.DriverGears.clear();
+    b.MakeDriverGearRelative(1, 1, 0.8, -0.3);
+}
+
 // Four-bar whose coupler is given a length that cannot close.
 void FourBarThatCannotClose(MechanismBuilder& b) {
     FourBar(b);
@@ -549,6 +558,7 @@ const HandCase kHandCases[] = {
          b.mechanism().TimeStep = 10;
      },
      {1, 2, 12, 11}, true},
+    {"ProxyDrivenRelativeGear", ProxyDrivenRelativeGear, {1, 2, 12, 11}, true},
     {"CarrierFromAbsoluteGears", CarrierFromAbsoluteGears, {13, 15, 1, 13}, true},
     {"CarrierFromRelativeSun", CarrierFromRelativeSun, {15, 1, 13, 13}, true},
     {"CarrierBarAddedByTheCheck", CarrierBarAddedByTheCheck, {1, 7, 13, 11}, true},
@@ -652,6 +662,22 @@ TEST(LiteralPlanEquivalence, ProxyBarCalibratedForTheGearsMotion) {
         EXPECT_NEAR(r.literal->Gears[1].Omega, 1.0, 1e-9);
         EXPECT_NEAR(r.literal->Gears[1].Alpha, 0.25, 1e-9);
     }
+}
+
+// Driven relative to the crank, the sun keeps 0.8 and -0.3 relative to the
+// calibrated crank, and its relative drive is given back.
+TEST(LiteralPlanEquivalence, ProxyBarCalibratedForARelativeGear) {
+    auto m = std::make_unique<Mechanism>();
+    MechanismBuilder b(*m);
+    ProxyDrivenRelativeGear(b);
+    Planned r = PlanBoth(*m);
+    Mechanism& p = *r.literal;
+    EXPECT_EQ(p.ProxyDrive.Active, 1);
+    EXPECT_TRUE(p.Gears[1].IsRelative);
+    EXPECT_FALSE(p.AssemblyFailed);
+    LiteralReplay(p, r.outcome.Steps);
+    EXPECT_NEAR(p.Gears[1].Omega - p.Bars[1].Omega, 0.8, 1e-9);
+    EXPECT_NEAR(p.Gears[1].Alpha - p.Bars[1].Alpha, -0.3, 1e-9);
 }
 
 // ---- Randomly drawn dyad chains ----
