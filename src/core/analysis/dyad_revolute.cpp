@@ -125,7 +125,15 @@ void SolveDyadRRR(Mechanism& m, int bar1, int bar2, int p, int q, int r, int bra
     const double Ax = 2 * l1 * dx, Ay = 2 * l1 * dy;
     const double C = l1 * l1 + D * D - l2 * l2;
     const double root = std::sqrt(std::fabs(Ax * Ax + Ay * Ay - C * C));
-    const double theta1 = 2 * QuadrantAngle(C + Ax, Ay + branch * root);
+    // When the other assembly has bar 1 pointing exactly along -x (theta1 = pi,
+    // so C + Ax = 0), this branch's half-angle vector (C + Ax, Ay + s root)
+    // shrinks to 0/0. The conjugate form, tan(t1 / 2) = (C - Ax) / (Ay - s root),
+    // is the same angle and well defined there: switch to it only when the first
+    // vector has all but vanished, so that every other frame keeps the first form.
+    const double hx = C + Ax, hy = Ay + branch * root;
+    const double kx = Ay - branch * root, ky = C - Ax;
+    const bool conjugate = hx * hx + hy * hy < 1e-12 * (kx * kx + ky * ky);
+    const double theta1 = 2 * (conjugate ? QuadrantAngle(kx, ky) : QuadrantAngle(hx, hy));
     BarRec& b1 = m.Bars[bar1];
     BarRec& b2 = m.Bars[bar2];
     b1.Angle = theta1;

@@ -221,10 +221,12 @@ void DrawFixArc(const Mechanism& m, Surface& s, int fix) {
     s.setPenWidth(2);
     s.setFillColor(colors::kTipYellow);
     s.setFillStyle(FillStyle::Solid);
+    // An angle of 0 cannot be negated into a radius, so a pie that starts
+    // there starts at -1e-8 instead: just as closed, just as filled.
     if (!a.large) {
         const double r = FixPieRadius(a.end - a.start, r0);
-        s.arc(p->X, p->Y, r, -static_cast<double>(a.start), -static_cast<double>(a.end),
-              colors::kTipYellow);
+        const double from = a.start > 0 ? -static_cast<double>(a.start) : -1e-8;
+        s.arc(p->X, p->Y, r, from, -static_cast<double>(a.end), colors::kTipYellow);
     } else {
         // The smaller angle lies on the other side, across the +x direction:
         // one pie from 0 up to start and one from end up to 2 pi. A part of

@@ -63,6 +63,47 @@ TEST(SolveDyadRRR, ClosesWithinOnePartInAThousand) {
     }
 }
 
+// When one assembly has bar 1 pointing along -x from P, the half-angle
+// substitution of the other assembly meets 0/0. Both assemblies must still
+// close: one is Q' = P - (l1, 0), the other its mirror image in the line P R.
+TEST(SolveDyadRRR, BothAssembliesCloseWhenOneHasBarOnePointingAlongMinusX) {
+    struct Case { double px, py, rx, ry, l1; };
+    const Case cases[] = {
+        {23, -20, 3, 0, 20},   // Q' = (3, -20), its mirror (23, 0)
+        {10, 0, 4, 8, 10},     // Q' = (0, 0)
+        {-2, 5, -9, -1, 4.5},
+    };
+    for (const Case& c : cases) {
+        const double qx1 = c.px - c.l1, qy1 = c.py;
+        const double l2 = std::hypot(qx1 - c.rx, qy1 - c.ry);
+        // Mirror Q' in the line through P and R.
+        const double ux = c.rx - c.px, uy = c.ry - c.py, uu = ux * ux + uy * uy;
+        const double t = ((qx1 - c.px) * ux + (qy1 - c.py) * uy) / uu;
+        const double fx = c.px + t * ux, fy = c.py + t * uy;
+        const double qx2 = 2 * fx - qx1, qy2 = 2 * fy - qy1;
+        double got[2][2];
+        for (int k = 0; k < 2; ++k) {
+            auto m = NewMechanism();
+            const int p = AddPoint(*m, c.px, c.py, true), q = AddPoint(*m, c.px, c.py + 1);
+            const int r = AddPoint(*m, c.rx, c.ry, true);
+            const int b1 = AddBar(*m, p, q, c.l1), b2 = AddBar(*m, r, q, l2);
+            SolveDyadRRR(*m, b1, b2, p, q, r, k == 0 ? 1 : -1);
+            ASSERT_FALSE(m->AssemblyFailed);
+            got[k][0] = m->Points[q].X;
+            got[k][1] = m->Points[q].Y;
+            EXPECT_NEAR(std::hypot(got[k][0] - c.px, got[k][1] - c.py), c.l1, 1e-9);
+            EXPECT_NEAR(std::hypot(got[k][0] - c.rx, got[k][1] - c.ry), l2, 1e-9);
+        }
+        const bool firstIsQ1 = std::hypot(got[0][0] - qx1, got[0][1] - qy1) < 1e-9;
+        const double* a = firstIsQ1 ? got[0] : got[1];
+        const double* b = firstIsQ1 ? got[1] : got[0];
+        EXPECT_NEAR(a[0], qx1, 1e-9);
+        EXPECT_NEAR(a[1], qy1, 1e-9);
+        EXPECT_NEAR(b[0], qx2, 1e-9);
+        EXPECT_NEAR(b[1], qy2, 1e-9);
+    }
+}
+
 TEST(SolveDyadRRR, FailureRecordsTheGroupAndChangesNothingElse) {
     auto m = NewMechanism();
     const int p = AddPoint(*m, 0, 0, true), q = AddPoint(*m, 1, 1), r = AddPoint(*m, 10, 0, true);

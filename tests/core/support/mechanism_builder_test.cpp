@@ -66,6 +66,15 @@ TEST(MechanismBuilder, SlidersTakeTheirGuides) {
                 t.GuideLocked && t.IsTrack);
     EXPECT_FALSE(t.Confirmed || t.IsExtension);
     EXPECT_TRUE(m.Points[t.EndA].Known && !m.Points[t.EndA].IsJoint);
+    EXPECT_FALSE(b.FixPoint(t.EndA));  // a track end never becomes a pivot
+    EXPECT_EQ(b.AddGear(t.EndA, 1), -1);
+    // A pivot put on the track is snapped onto it and carried by it.
+    const int pivot = b.AddFixedPointOnBar(track, 7, 0.4);
+    EXPECT_DOUBLE_EQ(m.Points[pivot].Y, 0.0);
+    EXPECT_TRUE(m.Points[pivot].IsFixed);
+    ASSERT_EQ(m.ArbPoints.count(), 1);
+    EXPECT_EQ(m.ArbPoints[1].Bar, track);
+    EXPECT_DOUBLE_EQ(m.ArbPoints[1].Distance, 7.0);
     // The block was within t50 of the new track, so the track is its guide.
     EXPECT_EQ(m.Sliders[waiting].Guide, track);
     EXPECT_EQ(m.Sliders[waiting].GuideName, "道 1");

@@ -1,0 +1,282 @@
+// tavolin-analyze: the batch analysis tool. Loads a mechanism file, plans the
+// analysis as the Finish command does, and prints the first frame and the
+// following motion steps as CSV, one row per element per printed tick.
+//
+// Exit status: 0 all ticks ran; 1 the command line is wrong, the file cannot
+// be opened or is malformed (nothing on stdout), or the output could not be
+// written; 2 the mechanism cannot
+// be analysed (the header alone on stdout); 3 a frame failed to assemble
+// (the good ticks before it are on stdout).
+#include <charconv>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "analysis/engine.h"
+#include "model/engine_messages.h"
+#include "model/mechanism_file.h"
+
+namespace tavolin {
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitBadInput = 1;
+constexpr int kExitNotAnalysable = 2;
+constexpr int kExitAssemblyFailed = 3;
+
+constexpr const char* kUsage =
+    "Usage: tavolin-analyze FILE.KMA [--ticks N] [--every K] [--reciprocating]\n"
+    "       tavolin-analyze --help | --version\n";
+
+constexpr const char* kHelp =
+    "Analyses the motion of a mechanism file (*.KMA) and prints it as CSV.\n"
+    "\n"
+    "The analysis is planned as the Finish command plans it, the time step makes\n"
+    "the fastest driving member turn 1 degree per tick, and the first frame is\n"
+    "printed as tick 0, followed by N motion steps.\n"
+    "\n"
+    "Options:\n"
+    "  --ticks N         motion steps after the first frame (default 360)\n"
+    "  --every K         print every K-th tick only: 0, K, 2K, ... (default 1)\n"
+    "  --reciprocating   reverse the drivers when a frame cannot be assembled,\n"
+    "                    instead of stopping\n"
+    "  --help            show this help\n"
+    "  --version         show the version\n"
+    "\n"
+    "Output: the header tick,kind,index,v1,v2,v3,v4,v5,v6 and, per printed tick,\n"
+    "every point (X, Y, Vx, Vy, Ax, Ay), bar (Angle, Omega, Alpha, Length),\n"
+    "slider (Position, Velocity, Accel) and gear (Angle, Omega, Alpha), each kind\n"
+    "in ascending index. Unused fields are empty; numbers round-trip exactly.\n"
+    "\n"
+    "Exit status: 0 all ticks ran; 1 wrong command line, the file cannot be\n"
+    "opened or is malformed, or the output could not be written; 2 the\n"
+    "mechanism cannot be analysed, or the reciprocating mode is refused;\n"
+    "3 a frame failed to assemble.\n";
+
+struct Options {
+    std::string File;
+    long Ticks = 360;
+    long Every = 1;
+    bool Reciprocating = false;
+};
+
+// A whole non-negative decimal number, at most `max`.
+bool ParseCount(std::string_view text, long max, long& value) {
+    long v = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || ptr != end || v < 0 || v > max) return false;
+    value = v;
+    return true;
+}
+
+enum class ParseResult { Run, Help, Version, Error };
+
+enum class OptionMatch { NotThis, Taken, Error };
+
+// "--ticks N", "--ticks=N" and the same for "--every": a whole number of at
+// least `low`. Counts stay far below what a long or the tick column holds.
+OptionMatch TakeCount(std::string_view name, long low, int argc, char** argv, int& i,
+                      long& target) {
+    constexpr long kMaxCount = 1000000000L;
+    const std::string_view arg = argv[i];
+    if (arg.substr(0, name.size()) != name) return OptionMatch::NotThis;
+    std::string_view value;
+    if (arg.size() == name.size()) {
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "tavolin-analyze: %s needs a number\n", argv[i]);
+            return OptionMatch::Error;
+        }
+        value = argv[++i];
+    } else if (arg[name.size()] == '=') {
+        value = arg.substr(name.size() + 1);
+    } else {
+        return OptionMatch::NotThis;
+    }
+    if (!ParseCount(value, kMaxCount, target) || target < low) {
+        std::fprintf(stderr, "tavolin-analyze: %.*s takes a whole number of %ld or more, not \"%.*s\"\n",
+                     static_cast<int>(name.size()), name.data(), low,
+                     static_cast<int>(value.size()), value.data());
+        return OptionMatch::Error;
+    }
+    return OptionMatch::Taken;
+}
+
+ParseResult ParseArguments(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") return ParseResult::Help;
+        if (arg == "--version") return ParseResult::Version;
+        if (arg == "--reciprocating") {
+            o.Reciprocating = true;
+            continue;
+        }
+        OptionMatch match = TakeCount("--ticks", 0, argc, argv, i, o.Ticks);
+        if (match == OptionMatch::NotThis) match = TakeCount("--every", 1, argc, argv, i, o.Every);
+        if (match == OptionMatch::Error) return ParseResult::Error;
+        if (match == OptionMatch::Taken) continue;
+        if (arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "tavolin-analyze: unknown option %s\n", argv[i]);
+            return ParseResult::Error;
+        }
+        if (!o.File.empty()) {
+            std::fprintf(stderr, "tavolin-analyze: only one mechanism file can be analysed\n");
+            return ParseResult::Error;
+        }
+        o.File = arg;
+    }
+    if (o.File.empty()) {
+        std::fprintf(stderr, "tavolin-analyze: no mechanism file given\n");
+        return ParseResult::Error;
+    }
+    return ParseResult::Run;
+}
+
+// CSV rows, collected in one buffer and written in large pieces.
+class CsvWriter {
+public:
+    ~CsvWriter() { flush(); }
+
+    void text(std::string_view s) { out_.append(s); }
+
+    // The shortest decimal form that reads back to the same double.
+    void number(double v) {
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out_.append(buf, r.ptr);
+    }
+
+    // One row: tick, kind, index, then `n` values padded to six fields.
+    void row(long tick, const char* kind, int index, std::initializer_list<double> values) {
+        char buf[32];
+        out_.append(buf, std::to_chars(buf, buf + sizeof buf, tick).ptr);
+        out_ += ',';
+        out_ += kind;
+        out_ += ',';
+        out_.append(buf, std::to_chars(buf, buf + sizeof buf, index).ptr);
+        int fields = 0;
+        for (double v : values) {
+            out_ += ',';
+            number(v);
+            ++fields;
+        }
+        for (; fields < 6; ++fields) out_ += ',';
+        out_ += '\n';
+        if (out_.size() > (1u << 16)) flush();
+    }
+
+    void flush() {
+        if (!out_.empty()) std::fwrite(out_.data(), 1, out_.size(), stdout);
+        out_.clear();
+    }
+
+private:
+    std::string out_;
+};
+
+void PrintFrame(CsvWriter& csv, const Mechanism& m, long tick) {
+    for (int i = 1; i <= m.Points.count(); ++i) {
+        const PointRec& p = m.Points[i];
+        csv.row(tick, "point", i, {p.X, p.Y, p.Vx, p.Vy, p.Ax, p.Ay});
+    }
+    for (int i = 1; i <= m.Bars.count(); ++i) {
+        const BarRec& b = m.Bars[i];
+        csv.row(tick, "bar", i, {b.Angle, b.Omega, b.Alpha, b.Length});
+    }
+    for (int i = 1; i <= m.Sliders.count(); ++i) {
+        const SliderRec& s = m.Sliders[i];
+        csv.row(tick, "slider", i, {s.Position, s.Velocity, s.Accel});
+    }
+    for (int i = 1; i <= m.Gears.count(); ++i) {
+        const GearRec& g = m.Gears[i];
+        csv.row(tick, "gear", i, {g.Angle, g.Omega, g.Alpha});
+    }
+}
+
+void ReportFailure(const Mechanism& m, long tick) {
+    const FailureRec& f = m.FailureRecord;
+    std::fprintf(stderr,
+                 "tavolin-analyze: tick %ld: the mechanism cannot be assembled; failure record "
+                 "kind %d, refs %d %d %d %d %d\n",
+                 tick, f.Kind, f.Ref1, f.Ref2, f.Ref3, f.Ref4, f.Ref5);
+}
+
+int Analyse(const Options& o) {
+    // The tables are large: one mechanism lives in static storage.
+    static Mechanism m;
+    const FileResult loaded = LoadMechanism(m, o.File);
+    if (!loaded.Ok) {
+        std::fprintf(stderr, "tavolin-analyze: %s: %s\n", o.File.c_str(), loaded.Error.c_str());
+        return kExitBadInput;
+    }
+
+    CsvWriter csv;
+    csv.text("tick,kind,index,v1,v2,v3,v4,v5,v6\n");
+
+    ResetAnalysis(m);
+    m.ReciprocatingMode = o.Reciprocating;
+    const PlanOutcome plan = PlanMotion(m);
+    if (m.AssemblyFailed) {
+        csv.flush();
+        ReportFailure(m, 0);
+        return kExitAssemblyFailed;
+    }
+    if (plan.HasMessage || !m.AnalysisOk) {
+        csv.flush();
+        const UserMessage msg = plan.HasMessage ? plan.Message : MissingConditionsMessage();
+        std::fprintf(stderr, "%s\n", msg.Text.c_str());
+        return kExitNotAnalysable;
+    }
+    if (o.Reciprocating && m.ProxyDrive.Active > 0) {
+        csv.flush();
+        std::fprintf(stderr, "%s\n", ReciprocatingRefusedMessage().Text.c_str());
+        return kExitNotAnalysable;
+    }
+    SetTimeStep(m, 1);
+
+    PrintFrame(csv, m, 0);
+    for (long tick = 1; tick <= o.Ticks; ++tick) {
+        if (StepMotion(m) == StepOutcome::Failed) {
+            csv.flush();
+            ReportFailure(m, tick);
+            return kExitAssemblyFailed;
+        }
+        if (tick % o.Every == 0) PrintFrame(csv, m, tick);
+    }
+    csv.flush();
+    return kExitOk;
+}
+
+// A run whose rows could not all be written (a full disk, a closed pipe
+// reader) must not report success.
+int CheckOutput(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "tavolin-analyze: the output could not be written\n");
+        return status == kExitOk ? kExitBadInput : status;
+    }
+    return status;
+}
+
+}  // namespace
+}  // namespace tavolin
+
+int main(int argc, char** argv) {
+    tavolin::Options options;
+    switch (tavolin::ParseArguments(argc, argv, options)) {
+        case tavolin::ParseResult::Help:
+            std::fputs(tavolin::kUsage, stdout);
+            std::fputs("\n", stdout);
+            std::fputs(tavolin::kHelp, stdout);
+            return tavolin::kExitOk;
+        case tavolin::ParseResult::Version:
+            std::printf("tavolin-analyze %s\n", TAVOLIN_VERSION);
+            return tavolin::kExitOk;
+        case tavolin::ParseResult::Error:
+            std::fputs(tavolin::kUsage, stderr);
+            return tavolin::kExitBadInput;
+        case tavolin::ParseResult::Run:
+            break;
+    }
+    return tavolin::CheckOutput(tavolin::Analyse(options));
+}
