@@ -1097,6 +1097,42 @@ std::unique_ptr<Mechanism> Materialise(const Chain& c, const Numbering& n) {
     return m;
 }
 
+// The drivers moved by time h along their own motion (angle, speed and
+// acceleration consistent), for central differences.
+void MoveDrivers(Mechanism& m, double h) {
+    for (int i = 1; i <= m.DriverBars.count(); ++i) {
+        BarRec& b = m.Bars[m.DriverBars[i]];
+        b.Angle += h * b.Omega + 0.5 * h * h * b.Alpha;
+        b.Omega += h * b.Alpha;
+    }
+    for (int i = 1; i <= m.DriverSliders.count(); ++i) {
+        SliderRec& s = m.Sliders[m.DriverSliders[i]];
+        s.Position += h * s.Velocity + 0.5 * h * h * s.Accel;
+        s.Velocity += h * s.Accel;
+    }
+}
+
+// The planned first frame's velocities and accelerations are the central
+// differences of the replayed positions and velocities.
+void ExpectRatesAreDerivatives(const Mechanism& planned, const std::vector<LiteralStep>& steps) {
+    const double h = 1e-5;
+    auto at = [&](double t) {
+        auto m = std::make_unique<Mechanism>(planned);
+        MoveDrivers(*m, t);
+        LiteralReplay(*m, steps);
+        return m;
+    };
+    const auto ahead = at(h), behind = at(-h);
+    for (int i = 1; i <= planned.Points.count(); ++i) {
+        const PointRec &p = planned.Points[i], &a = ahead->Points[i], &b = behind->Points[i];
+        const double scale = 1 + std::fabs(p.Vx) + std::fabs(p.Vy) + std::fabs(p.Ax) + std::fabs(p.Ay);
+        EXPECT_NEAR(p.Vx, (a.X - b.X) / (2 * h), 1e-5 * scale) << "point " << i;
+        EXPECT_NEAR(p.Vy, (a.Y - b.Y) / (2 * h), 1e-5 * scale) << "point " << i;
+        EXPECT_NEAR(p.Ax, (a.Vx - b.Vx) / (2 * h), 1e-5 * scale) << "point " << i;
+        EXPECT_NEAR(p.Ay, (a.Vy - b.Vy) / (2 * h), 1e-5 * scale) << "point " << i;
+    }
+}
+
 // Each chain in drawing order and renumbered in reverse: the engine plans as
 // the rules read, every point stays where it was drawn, and both numberings
 // give every point the same velocity and acceleration.
@@ -1114,6 +1150,7 @@ TEST(LiteralPlanEquivalence, RandomDyadChainsInBothNumberings) {
             ASSERT_TRUE(r.literal->AnalysisOk) << Describe(r.outcome.Steps);
             ExpectAtDrawnPositions(*r.literal, positions);
             auto first = std::make_unique<Mechanism>(*r.literal);
+            if (!reverse) ExpectRatesAreDerivatives(*first, r.outcome.Steps);
             ExpectSameReplays(r);
             planned.push_back(std::move(first));
         }
