@@ -680,6 +680,49 @@ TEST(LiteralPlanEquivalence, ProxyBarCalibratedForARelativeGear) {
     EXPECT_NEAR(p.Gears[1].Alpha - p.Bars[1].Alpha, -0.3, 1e-9);
 }
 
+// Records the editor does not make but a hand-edited file may hold: both
+// planners still record the same plan and leave the same tables.
+TEST(LiteralPlanEquivalence, OddRecordsFromAFile) {
+    const std::vector<std::pair<const char*, std::function<void(MechanismBuilder&)>>> cases = {
+        {"carried point without bar",
+         [](MechanismBuilder& b) {
+             FourBar(b);
+             const int p = b.AddPoint(9, 9);
+             ArbPointRec r;
+             r.Point = static_cast<Ref>(p);
+             b.mechanism().ArbPoints.append(r);
+         }},
+        {"slider guided by a name no slider has",
+         [](MechanismBuilder& b) {
+             FourBar(b);
+             const int s = b.AddSliderAtPoint(b.AddPoint(20, 20));
+             b.mechanism().Sliders[s].GuideName = "滑块 9";
+         }},
+        {"two welds at one point",
+         [](MechanismBuilder& b) {
+             BentCrank(b, true, false, false);
+             BarFixRec f = b.mechanism().BarFixes[1];
+             std::swap(f.BarA, f.BarB);
+             std::swap(f.FarA, f.FarB);
+             f.FixAngle = -f.FixAngle;
+             b.mechanism().BarFixes.append(f);
+         }},
+        {"three sliders on one pin",
+         [](MechanismBuilder& b) {
+             TwoSlidersOnOnePin(b);
+             const int track = b.AddTrack(-2, 6, 8, 2);
+             b.AddSliderWithExtension(track, 3, 4, 4);
+         }},
+    };
+    for (const auto& [name, build] : cases) {
+        SCOPED_TRACE(name);
+        auto m = std::make_unique<Mechanism>();
+        MechanismBuilder b(*m);
+        build(b);
+        PlanBoth(*m);
+    }
+}
+
 // ---- Randomly drawn dyad chains ----
 
 // A chain drawn group by group from a driving crank, every new group attached
