@@ -1,13 +1,15 @@
 // The engine's planner, with its indexes, records the same plan as the literal
 // transcription of the rules (tests/support/literal_planner), step for step,
 // and leaves the same first frame in the tables, on hand-built mechanisms
-// covering every rule and on randomly drawn dyad chains in two numberings.
+// covering every rule, on every example mechanism and on randomly drawn dyad
+// chains in two numberings.
 // The literal planner's own plans are checked against plans worked out by hand
 // from the rules, and every planned first frame against the drawing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
@@ -20,6 +22,7 @@
 #include "literal_planner.h"
 #include "mechanism_builder.h"
 #include "model/format.h"
+#include "model/mechanism_file.h"
 #include "analysis/predicates.h"
 #include "model/queries.h"
 
@@ -721,6 +724,25 @@ TEST(LiteralPlanEquivalence, OddRecordsFromAFile) {
         build(b);
         PlanBoth(*m);
     }
+}
+
+// Every example mechanism shipped with the program, as loaded from its file.
+TEST(LiteralPlanEquivalence, EveryExample) {
+    const std::filesystem::path dir(TAVOLIN_EXAMPLES_DIR);
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".KMA") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        auto m = std::make_unique<Mechanism>();
+        ASSERT_TRUE(LoadMechanism(*m, entry.path().string()).Ok);
+        const auto positions = Positions(*m);
+        Planned r = PlanBoth(*m);
+        ++seen;
+        if (!r.literal->AnalysisOk) continue;
+        ExpectAtDrawnPositions(*r.literal, positions, 1e-4);
+        if (r.literal->ProxyDrive.Active <= 0) ExpectSameReplays(r, 30);
+    }
+    EXPECT_GT(seen, 0);
 }
 
 // ---- Randomly drawn dyad chains ----
