@@ -678,7 +678,8 @@ PlanOutcome PlanMotion(Mechanism& m) {
         m.ProxyDrive = proxy;  // the search's resets cleared it
         break;
     }
-    if (m.ProxyDrive.Active > 0) CalibrateProxyBar(m, m.ProxyDrive.ProxyBar, m.ProxyDrive.Gear);
+    if (m.ProxyDrive.Active > 0)
+        CalibrateProxyBarForPlan(m, m.ProxyDrive.ProxyBar, m.ProxyDrive.Gear);
     m.MaxDriverSpeed = LargestDriverSpeed(m);
     if (!m.AnalysisOk) {
         out.HasMessage = true;
