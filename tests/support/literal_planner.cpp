@@ -75,7 +75,7 @@ private:
     void PlaceDriverSliders();
     int FindGearProxyBar(int g);
     bool TryPlanWithDriverBar(int bar, int g);
-    void CalibrateProxyBar(int bar, int g);
+    void CalibrateProxyBarForPlan(int bar, int g);
     void Replay() { LiteralReplay(m_, steps_); }
 
     Mechanism& m_;
@@ -559,7 +559,8 @@ LiteralOutcome LiteralPlanner::PlanMotion() {
         out.Steps = steps_;
         return out;
     }
-    if (m_.ProxyDrive.Active > 0) CalibrateProxyBar(m_.ProxyDrive.ProxyBar, m_.ProxyDrive.Gear);
+    if (m_.ProxyDrive.Active > 0)
+        CalibrateProxyBarForPlan(m_.ProxyDrive.ProxyBar, m_.ProxyDrive.Gear);
     double fastest = 0;
     for (int i = 1; i <= m_.DriverBars.count(); ++i)
         fastest = std::max(fastest, std::fabs(m_.Bars[m_.DriverBars[i]].Omega));
@@ -614,14 +615,28 @@ bool LiteralPlanner::TryPlanWithDriverBar(int bar, int g) {
     }
 }
 
-void LiteralPlanner::CalibrateProxyBar(int bar, int g) {
+// The proxy bar's Omega and Alpha found by probing replays: the gear's answer
+// is linear in the bar's, so one probe with a noticeable answer gives the
+// bar's value for the target. Departures from a bare reading, all to keep
+// what the user gave and what the first frame shows sound: the gear gets its
+// relative drive back on every exit, a gear that does not answer leaves the
+// bar the speeds it had (it may be a driving bar), and after planning the
+// found rates are replayed once, with no step guard and no advance (those
+// belong to the ticks, whose time step is chosen after planning), so that the
+// first frame holds the calibrated motion at the drawn positions instead of
+// the last probe's accelerations.
+void LiteralPlanner::CalibrateProxyBarForPlan(int bar, int g) {
     const GearRec target = m_.ProxyGearCopy;
     const int r = target.IsRelative ? target.RefBar : 0;
     const double targetOmega = target.IsRelative ? target.RelOmega : target.Omega;
     const double targetAlpha = target.IsRelative ? target.RelAlpha : target.Alpha;
     auto refOmega = [&] { return r > 0 ? m_.Bars[r].Omega : 0.0; };
     auto refAlpha = [&] { return r > 0 ? m_.Bars[r].Alpha : 0.0; };
+    const double omegaBefore = m_.Bars[bar].Omega, alphaBefore = m_.Bars[bar].Alpha;
     auto fail = [&] {
+        m_.Bars[bar].Omega = omegaBefore;
+        m_.Bars[bar].Alpha = alphaBefore;
+        m_.Gears[g].IsRelative = target.IsRelative;
         m_.AssemblyFailed = true;
         m_.FailureRecord = FailureRec{};
         m_.FailureRecord.Kind = kFailProxyBar;
@@ -640,10 +655,7 @@ void LiteralPlanner::CalibrateProxyBar(int bar, int g) {
         Replay();
         delta = m_.Gears[g].Omega - h - (refOmega() - c0);
     } while (std::fabs(delta) < 0.1 && d <= 1000);
-    if (d >= 1000) {
-        fail();
-        return;
-    }
+    if (d >= 1000) return fail();
     m_.Bars[bar].Omega = d * (targetOmega + c0 - h) / delta;
     m_.Bars[bar].AngleKnown = m_.Bars[bar].OmegaKnown = true;
 
@@ -657,19 +669,12 @@ void LiteralPlanner::CalibrateProxyBar(int bar, int g) {
         Replay();
         delta = m_.Gears[g].Alpha - ha - (refAlpha() - a0);
     } while (std::fabs(delta) < 0.001 && d <= 1000);
-    if (d >= 1000) {
-        fail();
-        return;
-    }
+    if (d >= 1000) return fail();
     m_.Bars[bar].Alpha = d * (targetAlpha + a0 - ha) / delta;
     m_.Bars[bar].AlphaKnown = m_.Bars[bar].Solved = true;
 
     m_.Gears[g].IsRelative = target.IsRelative;
-    if (std::fabs(m_.TimeStep * m_.Bars[bar].Omega * 180 / kPi) > 5) {
-        m_.AssemblyFailed = true;
-        return;
-    }
-    m_.Bars[bar].Angle += m_.TimeStep * m_.Bars[bar].Omega;
+    Replay();
 }
 
 std::string Number(double v) {

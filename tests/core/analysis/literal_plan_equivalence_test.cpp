@@ -547,20 +547,6 @@ const HandCase kHandCases[] = {
     {"CarrierFromGears", CarrierFromGears, {13, 15, 1, 13}, true},
     // The plan of the successful trial with the crank as proxy bar.
     {"ProxyDrivenGear", ProxyDrivenGear, {1, 2, 12, 11}, true},
-    // With a time step already set the calibrated proxy bar advances by one
-    // step; at more than five degrees per tick the calibration stops the run.
-    {"ProxyDrivenGearWithTimeStep",
-     [](MechanismBuilder& b) {
-         ProxyDrivenGear(b);
-         b.mechanism().TimeStep = 0.002;
-     },
-     {1, 2, 12, 11}, true},
-    {"ProxyDrivenGearTooFastPerTick",
-     [](MechanismBuilder& b) {
-         ProxyDrivenGear(b);
-         b.mechanism().TimeStep = 10;
-     },
-     {1, 2, 12, 11}, true},
     {"ProxyDrivenRelativeGear", ProxyDrivenRelativeGear, {1, 2, 12, 11}, true},
     {"CarrierFromAbsoluteGears", CarrierFromAbsoluteGears, {13, 15, 1, 13}, true},
     {"CarrierFromRelativeSun", CarrierFromRelativeSun, {15, 1, 13, 13}, true},
@@ -644,26 +630,27 @@ TEST(LiteralPlanEquivalence, WeldOffsetFollowsTheConnectionsOrder) {
     }
 }
 
-// The crank becomes the sun's proxy bar; replayed with the calibrated crank
-// the sun turns as the user gave it (1 and 0.25). At more than five degrees
-// per tick the calibration fails without a failure record.
+// The crank becomes the sun's proxy bar; the planned first frame holds the
+// calibrated motion (the sun turns at 1 with 0.25, as the user gave it) at the
+// drawn positions, whatever time step an earlier run left: the step guard and
+// the bar's advance wait for the first tick.
 TEST(LiteralPlanEquivalence, ProxyBarCalibratedForTheGearsMotion) {
-    for (const double timeStep : {0.0, 10.0}) {
+    for (const double timeStep : {0.0, 0.002, 10.0}) {
+        SCOPED_TRACE(timeStep);
         auto m = std::make_unique<Mechanism>();
         MechanismBuilder b(*m);
         ProxyDrivenGear(b);
         m->TimeStep = timeStep;
+        const double drawnAngle = m->Bars[1].Angle;
         Planned r = PlanBoth(*m);
         const Mechanism& p = *r.literal;
         EXPECT_EQ(p.ProxyDrive.Active, 1);
         EXPECT_EQ(p.ProxyDrive.ProxyBar, 1);
         EXPECT_EQ(p.ProxyDrive.Gear, 1);
-        EXPECT_EQ(p.AssemblyFailed, timeStep > 0);
-        EXPECT_EQ(p.FailureRecord.Kind, 0);
-        if (timeStep > 0) continue;
-        LiteralReplay(*r.literal, r.outcome.Steps);
-        EXPECT_NEAR(r.literal->Gears[1].Omega, 1.0, 1e-9);
-        EXPECT_NEAR(r.literal->Gears[1].Alpha, 0.25, 1e-9);
+        EXPECT_FALSE(p.AssemblyFailed);
+        EXPECT_NEAR(p.Bars[1].Angle, drawnAngle, 1e-12);
+        EXPECT_NEAR(p.Gears[1].Omega, 1.0, 1e-9);
+        EXPECT_NEAR(p.Gears[1].Alpha, 0.25, 1e-9);
     }
 }
 
@@ -678,7 +665,6 @@ TEST(LiteralPlanEquivalence, ProxyBarCalibratedForARelativeGear) {
     EXPECT_EQ(p.ProxyDrive.Active, 1);
     EXPECT_TRUE(p.Gears[1].IsRelative);
     EXPECT_FALSE(p.AssemblyFailed);
-    LiteralReplay(p, r.outcome.Steps);
     EXPECT_NEAR(p.Gears[1].Omega - p.Bars[1].Omega, 0.8, 1e-9);
     EXPECT_NEAR(p.Gears[1].Alpha - p.Bars[1].Alpha, -0.3, 1e-9);
 }
