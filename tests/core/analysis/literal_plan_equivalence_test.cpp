@@ -630,6 +630,25 @@ TEST(LiteralPlanEquivalence, WeldOffsetFollowsTheConnectionsOrder) {
     }
 }
 
+// An internal pair of nearly equal radii carried by a bar: the pair's mean
+// angle is taken as 0 by the solver's guard, so the planned offset must be the
+// carrier's drawn angle itself and the first frame keeps the drawn carrier.
+TEST(LiteralPlanEquivalence, CarrierOfNearlyEqualInternalPairKeepsItsDrawnAngle) {
+    auto m = std::make_unique<Mechanism>();
+    MechanismBuilder b(*m);
+    CarrierFromAbsoluteGears(b);
+    m->Gears[1].Radius = 2;
+    m->Gears[2].Radius = 2 + 1e-10;
+    m->Gears[1].Angle = 0.3;
+    m->Gears[2].Angle = 0.1;
+    m->GearMeshes[1].External = false;
+    const double drawn = m->Bars[1].Angle;  // the arm from (0, 0) to (3, 4)
+    const Planned r = PlanBoth(*m);
+    ASSERT_EQ(Kinds(r.outcome.Steps), (std::vector<int>{13, 15, 1, 13}));
+    EXPECT_NEAR(r.outcome.Steps[1].Args.back(), drawn, 1e-12);
+    EXPECT_NEAR(r.engine->Bars[1].Angle, drawn, 1e-12);
+}
+
 // The crank becomes the sun's proxy bar; the planned first frame holds the
 // calibrated motion (the sun turns at 1 with 0.25, as the user gave it) at the
 // drawn positions, whatever time step an earlier run left: the step guard and
