@@ -83,8 +83,11 @@ int Probe(Mechanism& m, double threshold, Set set, Response response, double& de
 bool FindProxyRates(Mechanism& m, int bar, int gear) {
     const GearRec& target = m.ProxyGearCopy;
     const int ref = target.IsRelative && m.Bars.inUse(target.RefBar) ? target.RefBar : 0;
-    const double targetOmega = ref ? target.RelOmega : target.Omega;
-    const double targetAlpha = ref ? target.RelAlpha : target.Alpha;
+    // A relative drive aims at the motion the user typed, RelOmega and
+    // RelAlpha, also when its reference bar names no bar (then measured
+    // against the frame, c0 = 0).
+    const double targetOmega = target.IsRelative ? target.RelOmega : target.Omega;
+    const double targetAlpha = target.IsRelative ? target.RelAlpha : target.Alpha;
     BarRec& b = m.Bars[bar];
     const GearRec& g = m.Gears[gear];
     auto refOmega = [&] { return ref ? m.Bars[ref].Omega : 0.0; };

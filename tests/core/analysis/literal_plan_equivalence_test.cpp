@@ -649,6 +649,24 @@ TEST(LiteralPlanEquivalence, CarrierOfNearlyEqualInternalPairKeepsItsDrawnAngle)
     EXPECT_NEAR(r.engine->Bars[1].Angle, drawn, 1e-12);
 }
 
+// A relatively driven sun whose reference bar names no bar (a hand-edited
+// file): the proxy bar is calibrated for the typed relative motion, measured
+// against the frame.
+TEST(LiteralPlanEquivalence, RelativeGearWithoutReferenceBarFollowsItsTypedMotion) {
+    auto m = std::make_unique<Mechanism>();
+    MechanismBuilder b(*m);
+    ProxyDrivenGear(b);
+    GearRec& sun = m->Gears[1];
+    sun.IsRelative = true;
+    sun.RefBar = 0;
+    sun.RelOmega = 1.5;
+    sun.RelAlpha = 0.2;
+    const Planned r = PlanBoth(*m);
+    ASSERT_TRUE(r.engine->AnalysisOk);
+    EXPECT_NEAR(r.engine->Gears[1].Omega, 1.5, 1e-9);
+    EXPECT_NEAR(r.engine->Gears[1].Alpha, 0.2, 1e-9);
+}
+
 // The crank becomes the sun's proxy bar; the planned first frame holds the
 // calibrated motion (the sun turns at 1 with 0.25, as the user gave it) at the
 // drawn positions, whatever time step an earlier run left: the step guard and
