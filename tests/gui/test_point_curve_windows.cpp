@@ -42,6 +42,7 @@ private slots:
     void swatchesTakeTheChosenColour();
     void pointWindowsLeadToEachOther();
     void losingTheFocusClosesAndClearsTheHistory();
+    void oneResultWindowAtATime();
     void timeStepIsChosenWhenNoneIs();
     void screenshots();
 };
@@ -305,6 +306,18 @@ void TestPointCurveWindows::losingTheFocusClosesAndClearsTheHistory() {
     QPointer<TrajectoryWindow> t = OpenTrajectoryWindow(*w, pointC);
     QVERIFY(QTest::qWaitForWindowActive(t));
     w->activateWindow();
+    QTRY_VERIFY(t.isNull());
+}
+
+void TestPointCurveWindows::oneResultWindowAtATime() {
+    buildFourBar();
+    watch();
+    QPointer<PointCurveWindow> v = OpenPointCurveWindow(*w, pointC, PointQuantity::Velocity);
+    v->tick();
+    QPointer<TrajectoryWindow> t = OpenTrajectoryWindow(*w, pointC);
+    QTRY_VERIFY(v.isNull());
+    QCOMPARE(w->Curves.Samples[0][0], 0.0);
+    OpenBarCurveWindow(*w, coupler);
     QTRY_VERIFY(t.isNull());
 }
 

@@ -24,21 +24,34 @@ W* Present(MainWindow& main, W* w) {
     return w;
 }
 
+// One result window drives the motion at a time: a window still open (one
+// that has not yet lost the focus) unloads before the next one loads.
+void CloseResultWindows(MainWindow& main) {
+    for (QWidget* w : main.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const bool result = qobject_cast<CurveWindow*>(w) || qobject_cast<TrajectoryWindow*>(w);
+        if (result && w->isVisible()) w->close();
+    }
+}
+
 }  // namespace
 
 TrajectoryWindow* OpenTrajectoryWindow(MainWindow& main, int point) {
+    CloseResultWindows(main);
     return Present(main, new TrajectoryWindow(main, point));
 }
 
 PointCurveWindow* OpenPointCurveWindow(MainWindow& main, int point, PointQuantity quantity) {
+    CloseResultWindows(main);
     return Present(main, new PointCurveWindow(main, point, quantity));
 }
 
 AngularCurveWindow* OpenBarCurveWindow(MainWindow& main, int bar) {
+    CloseResultWindows(main);
     return Present(main, new AngularCurveWindow(main, bar, AngularElement::Bar));
 }
 
 AngularCurveWindow* OpenGearCurveWindow(MainWindow& main, int gear) {
+    CloseResultWindows(main);
     return Present(main, new AngularCurveWindow(main, gear, AngularElement::Gear));
 }
 
