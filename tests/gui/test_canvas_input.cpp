@@ -150,6 +150,11 @@ void TestCanvasInput::sliderWithExtensionBarFollowsTheMouse() {
     const double trackY = m.Points[1].Y;
     QVERIFY(std::abs(m.Points[3].X - user(u(0.4), 60).x()) < 1e-4);  // below the mouse
     QCOMPARE(m.Points[3].Y, trackY);
+    // In analysis state the waiting block stays where it is.
+    h->w.Cmd_MoHu_Click();
+    move(u(0.5), 60);
+    QVERIFY(std::abs(m.Points[3].X - user(u(0.4), 60).x()) < 1e-4);
+    h->w.Cmd_MoHu_Click();
     click(u(0.4), 60);
     QCOMPARE(m.Sliders.count(), 1);
     QVERIFY(m.Sliders[1].HasExtension);

@@ -46,7 +46,12 @@ void MainWindow::analysisStateClick(double, double, int, int) {}
 void MainWindow::watchStateClick(double, double, int, int) {}
 
 void MainWindow::canvasMouseMove(double x, double y, int, int) {
-    PreviewMouseMove(m_, Editor, toolSelection(), canvas_->surface(), x, y);
+    ToolSelection tools = toolSelection();
+    // A block waiting for its extension bar follows the mouse only while the
+    // mechanism is drawn: in analysis state it would move a mechanism that is
+    // being analysed or animated.
+    if (FenXiStation) tools.SliderWithBar = false;
+    PreviewMouseMove(m_, Editor, tools, canvas_->surface(), x, y);
     canvas_->setToolTip(QString::fromStdString(MousePositionTip(x, y)));
 }
 
