@@ -85,6 +85,8 @@ void MainWindow::buildControls() {
     canvas_ = new CanvasWidget(central);
     canvas_->setObjectName(QStringLiteral("Pic_All"));
     canvas_->surface().setBackColor(kCanvasBackground);
+    connect(canvas_, &CanvasWidget::mousePressed, this, &MainWindow::canvasMouseDown);
+    connect(canvas_, &CanvasWidget::mouseMoved, this, &MainWindow::canvasMouseMove);
 
     textInfo_ = new QLineEdit(QStringLiteral("目前没有信息"), central);
     textInfo_->setObjectName(QStringLiteral("Text_Info"));
@@ -94,6 +96,8 @@ void MainWindow::buildControls() {
     frame_->setObjectName(QStringLiteral("gongjulan"));
     frame_->setCursor(Qt::ArrowCursor);
     frame_->setAutoFillBackground(true);
+    // A click on the tool frame is not a click on the canvas beneath it.
+    frame_->setAttribute(Qt::WA_NoMousePropagation);
 
     auto radio = [this](QWidget* parent, const char* name, const char* caption) {
         auto* b = new QRadioButton(QString::fromUtf8(caption), parent);
