@@ -64,6 +64,7 @@ public:
     CurveHistory Curves;   // the curve windows' samples
 
     Mechanism& model() { return m_; }
+    Prompt& prompt() { return prompt_; }  // the message boxes of the window's dialogs
     CanvasWidget* canvas() const { return canvas_; }
     QTimer* timer(int n) const { return timers_[static_cast<std::size_t>(n - 1)]; }
 
