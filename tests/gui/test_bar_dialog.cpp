@@ -60,9 +60,9 @@ void TestBarDialog::drivingBarOpensWithAllThreeFields() {
     QCOMPARE(h->label(d, "Label1")->text(), QStringLiteral("输入该杆的长度："));
     QCOMPARE(h->label(d, "Label2")->text(), QStringLiteral("输入该杆的角速度："));
     QCOMPARE(h->label(d, "Label3")->text(), QStringLiteral("输入该杆的角加速度："));
-    QCOMPARE(h->twips(d, "Text1"), QRect(3240, 240, 1815, 495));
-    QCOMPARE(h->twips(d, "Text3"), QRect(3240, 1680, 1815, 495));
-    QCOMPARE(h->twips(d, "Command2"), QRect(3000, 2400, 1215, 495));
+    QCOMPARE(h->place(d, "Text1"), TwipsToPixels(QRect(3240, 240, 1815, 495)));
+    QCOMPARE(h->place(d, "Text3"), TwipsToPixels(QRect(3240, 1680, 1815, 495)));
+    QCOMPARE(h->place(d, "Command2"), TwipsToPixels(QRect(3000, 2400, 1215, 495)));
     QVERIFY(h->box(d, "Text2")->isVisible());
 }
 
@@ -70,8 +70,8 @@ void TestBarDialog::ordinaryBarOpensWithTheLengthAlone() {
     BarDialog* d = open(bar);
     QVERIFY(!d->Zhudong);
     QCOMPARE(h->box(d, "Text1")->text(), QStringLiteral("5."));
-    QCOMPARE(h->twips(d, "Text1"), QRect(3240, 960, 1815, 495));
-    QCOMPARE(h->twips(d, "Label1"), QRect(240, 960, 2535, 495));
+    QCOMPARE(h->place(d, "Text1"), TwipsToPixels(QRect(3240, 960, 1815, 495)));
+    QCOMPARE(h->place(d, "Label1"), TwipsToPixels(QRect(240, 960, 2535, 495)));
     for (const char* hidden : {"Text2", "Text3", "Label2", "Label3"})
         QVERIFY2(!h->in(d, hidden)->isVisible(), hidden);
     QCOMPARE(h->button(d, "Command2")->text(), QStringLiteral("一般杆"));
@@ -80,7 +80,7 @@ void TestBarDialog::ordinaryBarOpensWithTheLengthAlone() {
     h->click(d, "Command2");
     QVERIFY(d->Zhudong);
     QCOMPARE(h->button(d, "Command2")->text(), QStringLiteral("主动杆"));
-    QCOMPARE(h->twips(d, "Text1"), QRect(3240, 240, 1815, 495));
+    QCOMPARE(h->place(d, "Text1"), TwipsToPixels(QRect(3240, 240, 1815, 495)));
     QVERIFY(h->box(d, "Text3")->isVisible());
     h->click(d, "Command2");
     QVERIFY(!d->Zhudong);

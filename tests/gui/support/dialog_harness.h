@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "editor/main_layout.h"
 #include "mechanism_builder.h"
 #include "window_harness.h"
 
@@ -35,11 +36,9 @@ struct DialogHarness : WindowHarness {
     static void click(QWidget* window, const char* name) {
         QTest::mouseClick(button(window, name), Qt::LeftButton);
     }
-    // Geometry of a control in twips (15 per logical pixel).
-    static QRect twips(QWidget* window, const char* name) {
-        const QRect g = in(window, name)->geometry();
-        return QRect(g.x() * 15, g.y() * 15, g.width() * 15, g.height() * 15);
-    }
+    // Where a control is, in logical pixels; compared with TwipsToPixels of
+    // its place in twips.
+    static QRect place(QWidget* window, const char* name) { return in(window, name)->geometry(); }
     bool blinking(int timer) const { return w.timer(timer)->isActive(); }
 
     // The one message box asked since the last clear, as "title|text".
