@@ -41,6 +41,7 @@ private slots:
     void aGearNoBarCarriesCannotDriveRelative();
     void itStaysOpenWhenTheCanvasIsClicked();
     void closingStopsTheBlinkingAndThePick();
+    void aNewTaskTakesItsGearAway();
 
 private:
     GearDialog* open(int g) { return OpenGearDialog(h->w, g); }
@@ -280,6 +281,18 @@ void TestGearDialog::closingStopsTheBlinkingAndThePick() {
     QVERIFY(!h->blinking(2) && !h->blinking(5));
     QVERIFY(!h->w.Editor.PickingGearReference);
     QCOMPARE(GearWindowGear(h->w), 0);
+}
+
+void TestGearDialog::aNewTaskTakesItsGearAway() {
+    GearDialog* d = open(gear);
+    QPointer<GearDialog> alive(d);
+    h->click(d, "Command3");
+    h->m = Mechanism();  // the canvas work in between emptied the tables
+    h->w.ShanGan = 0;
+    ReturnToGearWindow(h->w);
+    QTRY_VERIFY(!alive);
+    QVERIFY(!OpenGearDialog(h->w, gear));
+    QCOMPARE(h->m.Gears.count(), 0);
 }
 
 QTEST_MAIN(TestGearDialog)

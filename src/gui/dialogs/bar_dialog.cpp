@@ -98,6 +98,7 @@ void BarDialog::unload() { owner_.timer(2)->stop(); }
 
 BarDialog* OpenBarDialog(MainWindow& owner, int bar) {
     UnloadOpenWindow(owner, "ShuRugan");
+    if (!owner.model().Bars.inUse(bar)) return nullptr;
     owner.ShanGan = bar;
     auto* d = new BarDialog(owner);
     d->load();

@@ -67,7 +67,7 @@ void GearDialog::showMotion(bool shown) {
     }
 }
 
-void GearDialog::refresh() {
+bool GearDialog::refresh() {
     if (owner_.Editor.PickingGearReference) {
         ROI = owner_.ShanGan;
         setReferenceText(owner_.ShanGan > 0);
@@ -79,6 +79,12 @@ void GearDialog::refresh() {
         ROI = 0;
         setReferenceText(false);
         view_->setEnabled(false);
+    }
+    // The window outlives canvas work; a new task or a loaded file may have
+    // taken its gear away.
+    if (!m_.Gears.inUse(OI)) {
+        close();
+        return false;
     }
     const GearRec& g = m_.Gears[OI];
     const bool driver = IsDriverGear(m_, OI);
@@ -108,6 +114,7 @@ void GearDialog::refresh() {
     if (!PendingAlphaText.isEmpty()) text_[2]->setText(PendingAlphaText);
     PendingOmegaText.clear();
     PendingAlphaText.clear();
+    return true;
 }
 
 void GearDialog::toggleMode() {
@@ -141,6 +148,10 @@ void GearDialog::viewReference() {
 }
 
 bool GearDialog::confirm() {
+    if (!m_.Gears.inUse(OI)) {
+        close();
+        return false;
+    }
     const int refBar = DrivingMode && ROI > 0 ? ROI : 0;
     const EditResult r =
         ConfirmGearFields(m_, OI, DrivingMode, refBar, text_[0]->text().toStdString(),
@@ -172,9 +183,10 @@ void GearDialog::unload() {
 }
 
 GearDialog* OpenGearDialog(MainWindow& owner, int gear) {
+    if (!owner.model().Gears.inUse(gear)) return nullptr;
     owner.ShanChiLun = gear;
     if (auto* open = OpenWindow<GearDialog>(owner, kName)) {
-        open->refresh();
+        if (!open->refresh()) return nullptr;
         open->showActive();
         return open;
     }
@@ -185,10 +197,8 @@ GearDialog* OpenGearDialog(MainWindow& owner, int gear) {
 }
 
 void ReturnToGearWindow(MainWindow& owner) {
-    if (auto* open = OpenWindow<GearDialog>(owner, kName)) {
-        open->refresh();
-        open->showActive();
-    }
+    if (auto* open = OpenWindow<GearDialog>(owner, kName))
+        if (open->refresh()) open->showActive();
 }
 
 int GearWindowGear(const MainWindow& owner) {

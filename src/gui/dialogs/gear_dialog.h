@@ -26,7 +26,8 @@ public:
     void load();
     // Reads the gear (or the reference just picked) into the window; at load,
     // after the reference pick and when the canvas opens the window again.
-    void refresh();
+    // False, the window unloading, when its gear is gone.
+    bool refresh();
     void toggleMode();     // Command2
     void pickReference();  // Command3 "相对于》》"
     void viewReference();  // Command4 "查 看": the stored reference bar blinks
@@ -48,7 +49,8 @@ private:
 };
 
 // Opens the gear window on a gear (ShanChiLun becomes the gear). When it is
-// already open it turns to that gear and comes to the front.
+// already open it turns to that gear and comes to the front. Null, nothing
+// opened, when there is no such gear.
 GearDialog* OpenGearDialog(MainWindow& owner, int gear);
 // The reference pick is over: ShanGan holds the bar chosen, or 0 for the
 // ground. Shows the window again; nothing when it is not open.

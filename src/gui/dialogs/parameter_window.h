@@ -80,6 +80,10 @@ private:
     bool unloaded_ = false;
 };
 
+// Every Open...Dialog function below unloads the window of its kind that is
+// open, loads a new one on the element and shows it; it returns null, opening
+// nothing, when the element does not exist.
+
 // The window of this kind that is open over the main window, if any.
 template <class W>
 W* OpenWindow(const MainWindow& owner, const char* objectName);

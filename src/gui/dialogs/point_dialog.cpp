@@ -48,6 +48,7 @@ void PointDialog::unload() { owner_.timer(3)->stop(); }
 
 PointDialog* OpenPointDialog(MainWindow& owner, int point) {
     UnloadOpenWindow(owner, "ShuRuPoint");
+    if (!owner.model().Points.inUse(point)) return nullptr;
     owner.ShanDian = point;
     auto* d = new PointDialog(owner);
     d->load();
@@ -100,6 +101,7 @@ void ArbPointDialog::unload() { owner_.timer(3)->stop(); }
 
 ArbPointDialog* OpenArbPointDialog(MainWindow& owner, int arbRecord) {
     UnloadOpenWindow(owner, "ShuRuRenYi");
+    if (!owner.model().ArbPoints.inUse(arbRecord)) return nullptr;
     owner.ShanGDian = arbRecord;
     owner.ShanDian = owner.model().ArbPoints[arbRecord].Point;
     auto* d = new ArbPointDialog(owner);

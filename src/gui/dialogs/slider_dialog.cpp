@@ -30,8 +30,8 @@ protected:
         };
         QPen pen(Qt::green, 3);
         p.setPen(pen);
-        p.drawLine(at(600, 5000), at(2300, 5000));  // the guide, left of the block
-        p.drawLine(at(3100, 5000), at(6600, 5000)); // and right of it
+        p.drawLine(at(600, 4850), at(2300, 4850));  // the guide, left of the block
+        p.drawLine(at(3100, 4850), at(6600, 4850));  // and right of it
         pen.setColor(Qt::yellow);
         p.setPen(pen);
         p.drawRect(QRectF(at(2300, 4700), at(3100, 5000)));
@@ -144,6 +144,7 @@ void SliderDialog::unload() { owner_.timer(4)->stop(); }
 
 SliderDialog* OpenSliderDialog(MainWindow& owner, int slider, int extensionBar) {
     UnloadOpenWindow(owner, "ShuRuHuakuai");
+    if (!owner.model().Sliders.inUse(slider)) return nullptr;
     owner.ShanHuaKuai = slider;
     owner.ShanGan = extensionBar;
     auto* d = new SliderDialog(owner);
@@ -200,6 +201,7 @@ void TrackDialog::unload() { owner_.timer(2)->stop(); }
 
 TrackDialog* OpenTrackDialog(MainWindow& owner, int track) {
     UnloadOpenWindow(owner, "ShuRuHuadao");
+    if (!owner.model().Bars.inUse(track)) return nullptr;
     owner.ShanGan = track;
     auto* d = new TrackDialog(owner);
     d->load();
