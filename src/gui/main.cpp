@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 
 #include <cstring>
@@ -61,6 +62,11 @@ int main(int argc, char** argv) {
     tavolin::QtPrompt prompt;
     tavolin::MainWindow window(*mechanism, engine, prompt);
     QObject::connect(&window, &tavolin::MainWindow::exitRequested, &app, &QCoreApplication::quit);
+    // The window fills the screen even where no window manager maximises it
+    // (a bare X server, a kiosk session); a window manager then maximises it
+    // as usual.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     return app.exec();
 }
