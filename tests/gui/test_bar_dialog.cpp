@@ -30,6 +30,7 @@ private slots:
     void missingOrUnreadableInputIsRefused_data();
     void missingOrUnreadableInputIsRefused();
     void anOrdinaryBarLeavesTheDriversTheLastTakingItsSlot();
+    void aHundredAndFirstDriverIsRefused();
     void theModeButtonIsOffWhileTheMechanismMoves();
     void theKeyFilterKeepsNumbersOnly();
     void losingTheFocusUnloadsWithoutSaving();
@@ -166,6 +167,19 @@ void TestBarDialog::anOrdinaryBarLeavesTheDriversTheLastTakingItsSlot() {
     QCOMPARE(h->m.DriverBars.count(), 2);
     QCOMPARE(int(h->m.DriverBars[1]), third);
     QCOMPARE(int(h->m.DriverBars[2]), other);
+}
+
+void TestBarDialog::aHundredAndFirstDriverIsRefused() {
+    for (int i = 0; i < kMaxDrivers; ++i) h->m.DriverBars.append(static_cast<Ref>(other));
+    BarDialog* d = open(bar);
+    h->click(d, "Command2");
+    h->box(d, "Text2")->setText(QStringLiteral("1"));
+    h->box(d, "Text3")->setText(QStringLiteral("0"));
+    h->click(d, "Command1");
+    QCOMPARE(h->said(), QStringLiteral("警告！|主动件已达100个，不能再增加主动件！"));
+    QVERIFY(d->isVisible());
+    QVERIFY(!h->m.Bars[bar].Confirmed);
+    QCOMPARE(h->m.DriverBars.count(), kMaxDrivers);
 }
 
 void TestBarDialog::theModeButtonIsOffWhileTheMechanismMoves() {

@@ -95,10 +95,14 @@ void ConfirmSliderExtension(Mechanism& m, int slider, int extensionBar, double e
 
 bool ConfirmDrivingSlider(Mechanism& m, int slider, double velocity, double accel) {
     SliderRec& s = m.Sliders[slider];
-    if (!m.Bars.inUse(s.Guide) || !AppendDriverOnce(m.DriverSliders, slider)) return false;
-    const PointRec& a = m.Points[m.Bars[s.Guide].EndA];
-    const PointRec& p = m.Points[s.Point];
-    s.Position = std::sqrt((p.X - a.X) * (p.X - a.X) + (p.Y - a.Y) * (p.Y - a.Y));
+    if (!AppendDriverOnce(m.DriverSliders, slider)) return false;
+    // A driver whose track was deleted has no end A to measure from: its
+    // Position stays until it is on a guide again.
+    if (m.Bars.inUse(s.Guide)) {
+        const PointRec& a = m.Points[m.Bars[s.Guide].EndA];
+        const PointRec& p = m.Points[s.Point];
+        s.Position = std::sqrt((p.X - a.X) * (p.X - a.X) + (p.Y - a.Y) * (p.Y - a.Y));
+    }
     s.Velocity = velocity;
     s.Accel = accel;
     s.Confirmed = true;
@@ -124,11 +128,8 @@ EditResult ConfirmSliderFields(Mechanism& m, int slider, int extensionBar, bool 
     }
     double v[2];
     if (!ReadAll({&velocity, &accel}, v)) return EditResult::MissingInput;
-    if (!HasRoomFor(m.DriverSliders, slider)) return EditResult::DriverListFull;
-    // A slider without a guide cannot be made a driver from the window (its
-    // driver button is off); nothing is written if it gets here anyway.
     return ConfirmDrivingSlider(m, slider, v[0], v[1]) ? EditResult::Done
-                                                       : EditResult::MissingInput;
+                                                       : EditResult::DriverListFull;
 }
 
 // ---- Track window ----

@@ -45,8 +45,8 @@ bool SliderCanDrive(const Mechanism& m, int slider);
 // from it, else 0) takes it as its Length and is confirmed.
 void ConfirmSliderExtension(Mechanism& m, int slider, int extensionBar, double extLength);
 // Driving slider: Position becomes the unsigned distance of its pin from its
-// guide's EndA; appended once to DriverSliders. False, nothing written, when
-// the list is full or the slider has no guide.
+// guide's EndA (kept when it has no guide); appended once to DriverSliders.
+// False, nothing written, when the list is full.
 bool ConfirmDrivingSlider(Mechanism& m, int slider, double velocity, double accel);
 // Not driving: removed from DriverSliders; Position and motion stay.
 void ConfirmOrdinarySlider(Mechanism& m, int slider);

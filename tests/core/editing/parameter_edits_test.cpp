@@ -189,6 +189,17 @@ TEST(SliderWindow, MissingMotionIsReportedAfterTheExtensionLengthIsStored) {
     EXPECT_EQ(e.m.DriverSliders.count(), 0);
 }
 
+TEST(SliderWindow, ADriverThatLostItsTrackKeepsItsPosition) {
+    Editable e;
+    ASSERT_EQ(ConfirmSliderFields(e.m, e.slider, 0, true, true, "20", "1", "0"), EditResult::Done);
+    e.m.Sliders[e.slider].Guide = 0;
+    e.m.Sliders[e.slider].Position = 12;
+    EXPECT_EQ(ConfirmSliderFields(e.m, e.slider, 0, true, true, "20", "2", "0"), EditResult::Done);
+    EXPECT_EQ(e.m.Sliders[e.slider].Position, 12);
+    EXPECT_EQ(e.m.Sliders[e.slider].Velocity, 2);
+    EXPECT_EQ(e.m.DriverSliders.count(), 1);
+}
+
 TEST(SliderWindow, WithoutExtensionBoxOnlyTheMotionCounts) {
     Editable e;
     const double ext = e.m.Sliders[e.slider].ExtLength;
