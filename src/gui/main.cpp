@@ -1,5 +1,5 @@
-// Tavolin: starts the main window with Chinese standard dialogs and the
-// Chinese font names mapped to installed faces.
+// Tavolin: starts on the splash, from which the main window is entered, with
+// Chinese standard dialogs and the Chinese font names mapped to installed faces.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,6 +15,7 @@
 #include "editor/analysis_engine.h"
 #include "editor/main_window.h"
 #include "model/mechanism.h"
+#include "shell/start_window.h"
 
 namespace {
 
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
     tavolin::QtPrompt prompt;
     tavolin::MainWindow window(*mechanism, engine, prompt);
     QObject::connect(&window, &tavolin::MainWindow::exitRequested, &app, &QCoreApplication::quit);
-    window.showMaximized();
+    // The main window maximises itself when the splash shows it.
+    tavolin::StartWindow splash(&window);
+    QObject::connect(&splash, &tavolin::StartWindow::closedWithoutEntering, &app,
+                     &QCoreApplication::quit);
+    splash.show();
     return app.exec();
 }
