@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "common/close_on_deactivation.h"
 #include "common/prompt.h"
 #include "editor/main_window.h"
 
@@ -37,6 +38,7 @@ RemarksWindow::RemarksWindow(MainWindow& owner, Prompt& prompt)
     setObjectName(QStringLiteral("BeiZhu"));
     setWindowTitle(QStringLiteral("当前机构的备注"));
     setAttribute(Qt::WA_DeleteOnClose);
+    new CloseOnDeactivation(this);
 
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QStringLiteral("Text1"));
@@ -109,10 +111,8 @@ bool RemarksWindow::accept() {
     }
     // The file marks its remark line with a leading "@".
     if (typed.startsWith(QLatin1Char('@'))) {
-        asking_ = true;
         prompt_.ask(this, QStringLiteral("备注开始的第一个字符不能为@"), QStringLiteral("提醒"),
                     PromptIcon::None, PromptButtons::Ok);
-        asking_ = false;
         return false;
     }
     owner_.model().RemarkText = Stored(typed);
@@ -120,11 +120,6 @@ bool RemarksWindow::accept() {
     return true;
 }
 
-void RemarksWindow::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !asking_ && isVisible())
-        close();
-}
 
 void RemarksWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);

@@ -37,7 +37,6 @@ public:
     bool animationWasRunning() const { return AnimationWasRunning; }
 
 protected:
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -52,7 +51,6 @@ private:
     QPushButton* gotIt_ = nullptr;
     bool AnimationWasRunning = false;
     bool restored_ = false;  // the animation has been set back on closing
-    bool asking_ = false;  // a message box of the window is up: not a loss of focus
 };
 
 }  // namespace tavolin

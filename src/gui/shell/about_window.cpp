@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "common/close_on_deactivation.h"
 #include "common/prompt.h"
 #include "editor/main_layout.h"
 #include "shell/artwork.h"
@@ -54,6 +55,7 @@ AboutWindow::AboutWindow(QWidget* owner, Prompt& prompt)
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(TwipsToPixels(5745), TwipsToPixels(3570));
+    new CloseOnDeactivation(this);
 
     QLabel* icon = Label(this, "picIcon", QString());
     icon->setPixmap(QPixmap::fromImage(ProgramIcon(TwipsToPixels(540))));
@@ -123,10 +125,8 @@ AboutWindow* AboutWindow::open(QWidget* owner, Prompt& prompt) {
 bool AboutWindow::startSystemInfo() {
     const QString program = findSystemInfo ? findSystemInfo() : QString();
     if (!program.isEmpty() && launch && launch(program)) return true;
-    asking_ = true;
     prompt_.ask(this, QStringLiteral("此时系统信息不可用"), QStringLiteral("Tavolin"), PromptIcon::None,
                 PromptButtons::Ok);
-    asking_ = false;
     return false;
 }
 
@@ -152,10 +152,5 @@ QString AboutWindow::SystemInfoProgram() {
 #endif
 }
 
-void AboutWindow::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !asking_ && isVisible())
-        close();
-}
 
 }  // namespace tavolin

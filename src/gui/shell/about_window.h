@@ -35,12 +35,8 @@ public:
     // information tool found on the PATH; empty when there is none.
     static QString SystemInfoProgram();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     Prompt& prompt_;
-    bool asking_ = false;  // a message box of the window is up: not a loss of focus
 };
 
 }  // namespace tavolin

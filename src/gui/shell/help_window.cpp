@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "common/close_on_deactivation.h"
 #include "editor/main_layout.h"
 
 namespace tavolin {
@@ -50,6 +51,7 @@ HelpWindow::HelpWindow(QWidget* owner)
     setWindowTitle(QStringLiteral("帮助"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(TwipsToPixels(7380), TwipsToPixels(6510));
+    new CloseOnDeactivation(this);
 
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QStringLiteral("Text1"));
@@ -104,10 +106,6 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void HelpWindow::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible()) close();
-}
 
 void HelpWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
