@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 
 #include <cstring>
@@ -15,6 +17,7 @@
 #include "editor/analysis_engine.h"
 #include "editor/main_window.h"
 #include "model/mechanism.h"
+#include "shell/artwork.h"
 #include "shell/start_window.h"
 
 namespace {
@@ -55,6 +58,7 @@ int main(int argc, char** argv) {
                           QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTranslator);
     tavolin::InstallFontSubstitutions();
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(tavolin::ProgramIcon(64))));
     QApplication::setFont(QFont(QStringLiteral("宋体"), QApplication::font().pointSize()));
 
     auto mechanism = std::make_unique<tavolin::Mechanism>();
@@ -62,7 +66,14 @@ int main(int argc, char** argv) {
     tavolin::QtPrompt prompt;
     tavolin::MainWindow window(*mechanism, engine, prompt);
     QObject::connect(&window, &tavolin::MainWindow::exitRequested, &app, &QCoreApplication::quit);
-    // The main window maximises itself when the splash shows it.
+    // The window fills the screen even where no window manager maximises it
+    // (a bare X server, a kiosk session); a window manager then maximises it
+    // as usual.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
+    window.setWindowState(Qt::WindowMaximized);  // a geometry set clears it
+    // The program starts on the splash, which shows the main window (it
+    // maximises itself) when the user enters.
     tavolin::StartWindow splash(&window);
     QObject::connect(&splash, &tavolin::StartWindow::closedWithoutEntering, &app,
                      &QCoreApplication::quit);

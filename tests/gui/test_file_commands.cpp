@@ -37,6 +37,13 @@ const QString kOverwrite = QStringLiteral("注意|该文件已经存在，要覆
 const QString kInitialise = QStringLiteral("提示|初始化将放弃以前的计算结果，重新开始计算。真的要初始化吗？");
 const QString kQuit = QStringLiteral("提醒！|真的要退出吗？");
 
+// The questions of the file commands are plain message boxes: no icon.
+bool AllWithoutIcon(const std::vector<tavolin::testing::ScriptedPrompt::Asked>& asked) {
+    for (const auto& a : asked)
+        if (a.icon != PromptIcon::None) return false;
+    return true;
+}
+
 }  // namespace
 
 class TestFileCommands : public QObject {
@@ -105,6 +112,7 @@ void TestFileCommands::refusedOverwriteWritesNothingAndKeepsNoName() {
         h->trigger(command);
         QCOMPARE(h->prompt.transcript(), QStringList({kOverwrite}));
         QCOMPARE(h->prompt.asked[0].buttons, PromptButtons::YesNo);
+        QVERIFY(AllWithoutIcon(h->prompt.asked));
         QCOMPARE(Read(file), QByteArray("other content\r\n"));
         // The refused name does not become the current file, so a later Save
         // asks again instead of writing over it.
@@ -260,6 +268,7 @@ void TestFileCommands::newTaskQuestions() {
 
     QCOMPARE(h->prompt.transcript(), asked);
     for (const auto& a : h->prompt.asked) QCOMPARE(a.buttons, PromptButtons::YesNoCancel);
+    QVERIFY(AllWithoutIcon(h->prompt.asked));
     QCOMPARE(QFileInfo::exists(file), written);
     // A save with a file set asks for no name.
     QCOMPARE(h->prompt.dialogs.isEmpty(), hasFile || !written);
@@ -293,6 +302,7 @@ void TestFileCommands::exitAsksAndEndsOnYes() {
     h->trigger("MS_TuiChu");
     QCOMPARE(h->prompt.transcript(), QStringList({kUnsaved, kQuit}));
     QCOMPARE(h->prompt.asked[1].buttons, PromptButtons::YesNo);
+    QVERIFY(AllWithoutIcon(h->prompt.asked));
     QCOMPARE(exits.count(), 0);
     QVERIFY(w.isVisible());
 
@@ -328,6 +338,7 @@ void TestFileCommands::closingAsksOnceAndCloses() {
         QVERIFY(w.close());
         QCOMPARE(h->prompt.transcript(), QStringList({hasFile ? kMaybeChanged : kUnsaved}));
         QCOMPARE(h->prompt.asked[0].buttons, PromptButtons::YesNo);
+        QVERIFY(AllWithoutIcon(h->prompt.asked));
     }
     // Yes with a current file writes it without a dialog.
     h->prompt.clear();

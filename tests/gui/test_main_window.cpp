@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "drawing/render.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_layout.h"
 #include "window_harness.h"
@@ -26,6 +27,8 @@ private slots:
     void menusHoldEveryItemWithItsCaptionNameAndShortcut();
     void startsInInputStateWithItsControls();
     void timersHaveTheirIntervalsAndStartStopped();
+    void blinkTimersDrawTheirSelection_data();
+    void blinkTimersDrawTheirSelection();
     void layoutFollowsTheWindowProportions();
     void layoutKeepsTheFrameContentsInsideOnWideScreens();
     void resizeRestoresTheInitialView();
@@ -33,6 +36,7 @@ private slots:
     void toolsPrepareTheFrame();
     void stateButtonTogglesToolsOncePerChange();
     void analysisStateOffersFixBrowsingWhenThereAreFixes();
+    void fixCheckBoxDropsThePendingFixPicks();
     void finishStartsTheAnimationInAnalysisState();
     void failedFinishKeepsStateAndFailureBlink();
     void f9RunsFinishWhileTheButtonIsDisabled();
@@ -183,6 +187,48 @@ void TestMainWindow::timersHaveTheirIntervalsAndStartStopped() {
         QVERIFY(!t->isSingleShot());
         QVERIFY(!t->isActive());
     }
+}
+
+void TestMainWindow::blinkTimersDrawTheirSelection_data() {
+    QTest::addColumn<int>("timer");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<uint>("colour");  // the first colour of the pair, drawn over a neutral pen
+    QTest::addColumn<int>("width");
+    QTest::newRow("bar") << 2 << "ShanGan" << uint(colors::kYellow) << 5;
+    QTest::newRow("point") << 3 << "ShanDian" << uint(colors::kYellow) << 2;
+    QTest::newRow("slider") << 4 << "ShanHuaKuai" << uint(colors::kOrange) << 3;
+    QTest::newRow("gear") << 5 << "ShanChiLun" << uint(colors::kOrange) << 3;
+}
+
+void TestMainWindow::blinkTimersDrawTheirSelection() {
+    QFETCH(int, timer);
+    QFETCH(QString, selected);
+    QFETCH(uint, colour);
+    QFETCH(int, width);
+    MainWindow& w = h->w;
+    h->addSmallMechanism();
+    SliderRec sl;
+    sl.Point = 2;
+    sl.ExtPoint = 3;
+    h->m.Sliders.append(sl);
+    GearRec g;
+    g.Center = 1;
+    g.Radius = 5;
+    h->m.Gears.append(g);
+    // Only the element of this timer is selected: a timer wired to another
+    // element's blink draws nothing and leaves the pen as it was.
+    int* vars[] = {&w.ShanGan, &w.ShanDian, &w.ShanHuaKuai, &w.ShanChiLun};
+    const char* names[] = {"ShanGan", "ShanDian", "ShanHuaKuai", "ShanChiLun"};
+    for (int i = 0; i < 4; ++i) *vars[i] = selected == QLatin1String(names[i]) ? 1 : 0;
+
+    Surface& s = w.canvas()->surface();
+    s.setPenColor(colors::kWhite);
+    s.setPenWidth(1);
+    w.timer(timer)->start();
+    QTRY_VERIFY_WITH_TIMEOUT(s.penColor() != colors::kWhite, 1000);
+    w.timer(timer)->stop();
+    QCOMPARE(s.penColor(), Color{colour});
+    QCOMPARE(s.penWidth(), width);
 }
 
 void TestMainWindow::layoutFollowsTheWindowProportions() {
@@ -345,6 +391,22 @@ void TestMainWindow::analysisStateOffersFixBrowsingWhenThereAreFixes() {
     // Back in input state with the bar tool: "固 连" belongs to the bar tool.
     QVERIFY(h->ownEnabled("Check_GuLian"));
     QVERIFY(!h->child<QCheckBox>("Check_GuLian")->isChecked());
+}
+
+void TestMainWindow::fixCheckBoxDropsThePendingFixPicks() {
+    MainWindow& w = h->w;
+    h->trigger("MS_LianGan");
+    auto* guLian = h->child<QCheckBox>("Check_GuLian");
+    for (bool ticking : {true, false}) {
+        w.Editor.FixFirstBar = 3;
+        w.Editor.FixFirstPick = 2;
+        w.Editor.FixFirstIsGear = true;
+        guLian->click();
+        QCOMPARE(guLian->isChecked(), ticking);
+        QCOMPARE(w.Editor.FixFirstBar, static_cast<Ref>(0));
+        QCOMPARE(w.Editor.FixFirstPick, static_cast<Ref>(0));
+        QVERIFY(!w.Editor.FixFirstIsGear);
+    }
 }
 
 void TestMainWindow::finishStartsTheAnimationInAnalysisState() {
@@ -566,6 +628,24 @@ void TestMainWindow::reciprocatingRestartsAStoppedAnimationBackwards() {
     QCOMPARE(h->engine.calls, QStringList({"step"}));
     QVERIFY(!w.timer(6)->isActive());
     QVERIFY(w.timer(1)->isActive());
+
+    // A restart whose planning failed leaves no complete plan to run back
+    // on: choosing the mode only changes the mode.
+    h->trigger("MS_Check");
+    w.cmd_Show_Click();  // pause
+    h->engine.planSucceeds = false;
+    w.cmd_Show_Click();  // re-planning fails: the group blinks
+    QVERIFY(h->m.AssemblyFailed);
+    QVERIFY(w.timer(6)->isActive());
+    const double angleAtFailure = h->m.Bars[1].Angle;
+    h->engine.calls.clear();
+    h->trigger("MS_Turn");
+    QVERIFY(h->action("MS_Turn")->isChecked());
+    QVERIFY(h->engine.calls.isEmpty());
+    QCOMPARE(h->m.Bars[1].Angle, angleAtFailure);
+    QVERIFY(!w.timer(1)->isActive());
+    QVERIFY(w.timer(6)->isActive());
+    h->engine.planSucceeds = true;
 
     // Back in input state a stopped failure is not restarted.
     w.Cmd_MoHu_Click();

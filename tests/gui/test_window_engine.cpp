@@ -4,12 +4,14 @@
 // reciprocating mode.
 #include <QAction>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
 
 #include "editor/main_window.h"
+#include "model/mechanism_file.h"
 #include "mechanism_builder.h"
 #include "scripted_prompt.h"
 
@@ -31,6 +33,7 @@ private slots:
     }
 
     void crankTurnsByTheTimeStepEveryTick();
+    void openedFourBarFileAnimatesOnF9();
     void mechanismWithoutDriverIsRefused();
     void lockedCrankStopsOrRunsBack();
 
@@ -72,6 +75,34 @@ void TestWindowEngine::crankTurnsByTheTimeStepEveryTick() {
     const PointRec& pc = m->Points[3];
     QVERIFY(std::abs(std::hypot(pc.X - pb.X, pc.Y - pb.Y) - m->Bars[2].Length) < 1e-6);
     QVERIFY(!w->timer(6)->isActive());
+}
+
+void TestWindowEngine::openedFourBarFileAnimatesOnF9() {
+    // The four-bar written to a file and opened through "打开": what the file
+    // brings back is planned and animated like the mechanism drawn.
+    fourBar(20, 30, 45, 110, 60, 120, 2);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("four-bar.KMA"));
+    QVERIFY(SaveMechanism(*m, QFile::encodeName(file).toStdString()).Ok);
+    const double start = m->Bars[1].Angle;
+    *m = Mechanism{};
+
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    prompt->fileNames = {file};
+    QTest::keyClick(w.get(), Qt::Key_F3);
+    QCOMPARE(m->Points.count(), 4);
+    QCOMPARE(w->All_SaveFile, file);
+    QTest::keyClick(w.get(), Qt::Key_F9);
+    QVERIFY(prompt->asked.empty());
+    QVERIFY(w->timer(1)->isActive());
+    QVERIFY(w->FenXiStation);
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(m->Bars[1].Angle - start) >= 5 * kPi / 180 - 1e-9, 2000);
+    w->timer(1)->stop();
+    // Every tick turns the crank by one degree.
+    const double turned = (m->Bars[1].Angle - start) / (kPi / 180);
+    QVERIFY(std::abs(turned - std::round(turned)) < 1e-9);
 }
 
 void TestWindowEngine::mechanismWithoutDriverIsRefused() {

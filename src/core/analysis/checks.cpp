@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "model/engine_messages.h"
+#include "model/format.h"
 #include "model/queries.h"
 
 namespace tavolin {
@@ -29,7 +29,7 @@ void AddCarrierBar(Mechanism& m, int ca, int cb) {
     BarRec b;
     const int n = m.Bars.count() + 1;
     b.Id = static_cast<Ref>(n);
-    b.Name = "杆 " + std::to_string(n);
+    b.Name = ElementName(kBarWord, n);
     b.EndA = static_cast<Ref>(ca);
     b.EndB = static_cast<Ref>(cb);
     b.Angle = CarrierAngle(m.Points[ca], m.Points[cb]);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/gears.h"
 #include "analysis/predicates.h"
 #include "analysis/proxy.h"
 #include "analysis/rigid.h"
@@ -572,13 +573,11 @@ void RuleN(Mechanism& m, const PlanIndex& ix) {
         if (m.Points[A.Center].IsFixed && m.Points[B.Center].IsFixed) continue;
         const int t = ix.barThroughPoints(A.Center, B.Center);
         if (t < 1 || m.Bars[t].OmegaKnown || m.Bars[t].AlphaKnown) continue;
-        // Mean angle of the pair weighted by the radii; an internal pair of
-        // equal radii (a degenerate drawing) gives 0 instead of dividing by 0.
-        const double den = mesh.External ? A.Radius + B.Radius : A.Radius - B.Radius;
-        const double num = mesh.External ? B.Angle * B.Radius + A.Angle * A.Radius
-                                         : A.Angle * A.Radius - B.Angle * B.Radius;
-        const double e = den != 0 ? num / den : 0.0;
-        const double offset = m.Bars[t].Angle - e;
+        // The offset is the carrier's drawn angle less the pair's mean angle
+        // weighted by the radii, taken from the solver itself so that both use
+        // the same guard for an internal pair of (nearly) equal radii.
+        const double offset =
+            m.Bars[t].Angle - GearPairCarrierAngle(m, mesh.GearA, mesh.GearB, mesh.External);
         int pairCase = 0;
         if (A.IsRelative && A.RefBar == t && GearMotionKnown(B))
             pairCase = 3;
@@ -678,7 +677,8 @@ PlanOutcome PlanMotion(Mechanism& m) {
         m.ProxyDrive = proxy;  // the search's resets cleared it
         break;
     }
-    if (m.ProxyDrive.Active > 0) CalibrateProxyBar(m, m.ProxyDrive.ProxyBar, m.ProxyDrive.Gear);
+    if (m.ProxyDrive.Active > 0)
+        CalibrateProxyBarForPlan(m, m.ProxyDrive.ProxyBar, m.ProxyDrive.Gear);
     m.MaxDriverSpeed = LargestDriverSpeed(m);
     if (!m.AnalysisOk) {
         out.HasMessage = true;

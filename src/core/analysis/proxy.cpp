@@ -76,23 +76,36 @@ int Probe(Mechanism& m, double threshold, Set set, Response response, double& de
     return 0;
 }
 
-}  // namespace
-
-void CalibrateProxyBar(Mechanism& m, int bar, int gear) {
+// Finds by probing replays the bar's Omega and Alpha that give the gear its
+// target motion, and gives the gear back the relative drive the trial plan
+// cleared. False, with AssemblyFailed and FailureRecord kind 7, when the gear
+// does not respond to the bar.
+bool FindProxyRates(Mechanism& m, int bar, int gear) {
     const GearRec& target = m.ProxyGearCopy;
     const int ref = target.IsRelative && m.Bars.inUse(target.RefBar) ? target.RefBar : 0;
-    const double targetOmega = ref ? target.RelOmega : target.Omega;
-    const double targetAlpha = ref ? target.RelAlpha : target.Alpha;
+    // A relative drive aims at the motion the user typed, RelOmega and
+    // RelAlpha, also when its reference bar names no bar (then measured
+    // against the frame, c0 = 0).
+    const double targetOmega = target.IsRelative ? target.RelOmega : target.Omega;
+    const double targetAlpha = target.IsRelative ? target.RelAlpha : target.Alpha;
     BarRec& b = m.Bars[bar];
     const GearRec& g = m.Gears[gear];
     auto refOmega = [&] { return ref ? m.Bars[ref].Omega : 0.0; };
     auto refAlpha = [&] { return ref ? m.Bars[ref].Alpha : 0.0; };
+    // A gear that does not respond leaves the bar its speeds as they were
+    // (not the last probe's) and gets back its relative drive, the user's
+    // setting, all the same.
+    const double omega0 = b.Omega, alpha0 = b.Alpha;
     auto fail = [&] {
+        b.Omega = omega0;
+        b.Alpha = alpha0;
+        m.Gears[gear].IsRelative = target.IsRelative;
         m.AssemblyFailed = true;
         m.FailureRecord = FailureRec{};
         m.FailureRecord.Kind = kFailProxyBar;
         m.FailureRecord.Ref1 = static_cast<Ref>(gear);
         m.FailureRecord.Ref2 = static_cast<Ref>(ref ? ref : -1);
+        return false;
     };
 
     // The gear's speed responds linearly to the bar's: one probe with a
@@ -104,10 +117,7 @@ void CalibrateProxyBar(Mechanism& m, int bar, int gear) {
     const int d = Probe(
         m, 0.1, [&](double v) { b.Omega = v; },
         [&] { return g.Omega - h - (refOmega() - c0); }, delta);
-    if (d == 0) {
-        fail();
-        return;
-    }
+    if (d == 0) return fail();
     b.Omega = d * (targetOmega + c0 - h) / delta;
     b.AngleKnown = b.OmegaKnown = true;
 
@@ -117,19 +127,28 @@ void CalibrateProxyBar(Mechanism& m, int bar, int gear) {
     const int da = Probe(
         m, 0.001, [&](double v) { b.Alpha = v; },
         [&] { return g.Alpha - ha - (refAlpha() - a0); }, delta);
-    if (da == 0) {
-        fail();
-        return;
-    }
+    if (da == 0) return fail();
     b.Alpha = da * (targetAlpha + a0 - ha) / delta;
     b.AlphaKnown = b.Solved = true;
 
     m.Gears[gear].IsRelative = target.IsRelative;
+    return true;
+}
+
+}  // namespace
+
+void CalibrateProxyBar(Mechanism& m, int bar, int gear) {
+    if (!FindProxyRates(m, bar, gear)) return;
+    BarRec& b = m.Bars[bar];
     if (std::fabs(m.TimeStep * b.Omega * 180 / kPi) > 5) {
         m.AssemblyFailed = true;  // more than five degrees per tick
         return;
     }
     b.Angle += m.TimeStep * b.Omega;
+}
+
+void CalibrateProxyBarForPlan(Mechanism& m, int bar, int gear) {
+    if (FindProxyRates(m, bar, gear)) ReplayPlan(m);
 }
 
 }  // namespace tavolin

@@ -24,8 +24,16 @@ bool TryPlanWithDriverBar(Mechanism& m, const PlanIndex& index, int bar, int gea
 
 // Finds by probing replays the bar's Omega and Alpha that give the gear its
 // target motion, then advances the bar by one time step. Sets AssemblyFailed
-// (FailureRecord kind 7) when the gear does not respond to the bar, and
-// AssemblyFailed alone when the bar would turn more than 5 degrees per tick.
+// (FailureRecord kind 7) when the gear does not respond to the bar, leaving
+// the bar's speeds as they were, and AssemblyFailed alone when the bar would
+// turn more than 5 degrees per tick.
 void CalibrateProxyBar(Mechanism& m, int bar, int gear);
+
+// The calibration once right after planning: the same Omega and Alpha, then a
+// replay, so that the first frame holds the calibrated motion (the probes
+// leave their own accelerations behind) at the drawn positions. The step
+// guard and the bar's advance wait for the first tick: this run's time step
+// is chosen only after planning, and the one in the model is an earlier run's.
+void CalibrateProxyBarForPlan(Mechanism& m, int bar, int gear);
 
 }  // namespace tavolin

@@ -88,6 +88,8 @@ void MainWindow::buildControls() {
     canvas_ = new CanvasWidget(central);
     canvas_->setObjectName(QStringLiteral("Pic_All"));
     canvas_->surface().setBackColor(kCanvasBackground);
+    connect(canvas_, &CanvasWidget::mousePressed, this, &MainWindow::canvasMouseDown);
+    connect(canvas_, &CanvasWidget::mouseMoved, this, &MainWindow::canvasMouseMove);
 
     textInfo_ = new QLineEdit(QStringLiteral("目前没有信息"), central);
     textInfo_->setObjectName(QStringLiteral("Text_Info"));
@@ -97,6 +99,8 @@ void MainWindow::buildControls() {
     frame_->setObjectName(QStringLiteral("gongjulan"));
     frame_->setCursor(Qt::ArrowCursor);
     frame_->setAutoFillBackground(true);
+    // A click on the tool frame is not a click on the canvas beneath it.
+    frame_->setAttribute(Qt::WA_NoMousePropagation);
 
     auto radio = [this](QWidget* parent, const char* name, const char* caption) {
         auto* b = new QRadioButton(QString::fromUtf8(caption), parent);
@@ -478,8 +482,11 @@ void MainWindow::reciprocatingModeCommand() {
 
     // An animation stopped on a failure runs back from its last good position.
     // Only in analysis state outside watch state: the animation belongs there,
-    // and in watch state a curve window drives the motion.
-    const bool stopped = m_.AssemblyFailed && (m_.FailureRecord.Kind != 0 || m_.AnalysisOk);
+    // and in watch state a curve window drives the motion. And only on a
+    // complete plan (AnalysisOk): a planning run that failed recorded the
+    // groups up to the failing one, and stepping on that would leave the rest
+    // of the mechanism standing still.
+    const bool stopped = m_.AssemblyFailed && m_.AnalysisOk;
     if (!stopped || !FenXiStation || All_Watch) return;
     for (Ref b : m_.DriverBars)
         if (m_.Bars.inUse(b)) m_.Bars[b].Angle -= 2 * m_.Bars[b].Omega * m_.TimeStep;
@@ -553,14 +560,14 @@ void MainWindow::newTaskCommand() {
     if (!askToSaveWork()) return;
     const PromptAnswer a =
         prompt_.ask(this, QStringLiteral("初始化将放弃以前的计算结果，重新开始计算。真的要初始化吗？"),
-                    QStringLiteral("提示"), PromptIcon::Question, PromptButtons::YesNoCancel);
+                    QStringLiteral("提示"), PromptIcon::None, PromptButtons::YesNoCancel);
     if (a == PromptAnswer::Yes) ResetModel();
 }
 
 void MainWindow::exitCommand() {
     if (!askToSaveWork()) return;
     const PromptAnswer a = prompt_.ask(this, QStringLiteral("真的要退出吗？"), QStringLiteral("提醒！"),
-                                       PromptIcon::Question, PromptButtons::YesNo);
+                                       PromptIcon::None, PromptButtons::YesNo);
     if (a != PromptAnswer::Yes) return;
     exiting_ = true;
     emit exitRequested();
@@ -575,11 +582,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     bool saved = true;
     if (!All_SaveFile.isEmpty()) {
         if (prompt_.ask(this, QStringLiteral("当前工程可能的改动尚未保存,需要保存吗？"),
-                        QStringLiteral("提醒"), PromptIcon::Question,
+                        QStringLiteral("提醒"), PromptIcon::None,
                         PromptButtons::YesNo) == PromptAnswer::Yes)
             saved = writeTo(All_SaveFile);
     } else if (prompt_.ask(this, QStringLiteral("当前工程尚未保存,需要保存吗？"), QStringLiteral("提醒"),
-                           PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::Yes) {
+                           PromptIcon::None, PromptButtons::YesNo) == PromptAnswer::Yes) {
         saved = saveCommand();
     }
     // A save the user asked for that did not happen keeps the window, and the
@@ -596,14 +603,14 @@ bool MainWindow::askToSaveWork() {
     if (All_SaveFile.isEmpty()) {
         if (m_.Points.empty()) return true;
         const PromptAnswer a = prompt_.ask(this, QStringLiteral("当前工程尚未保存,需要保存吗？"),
-                                           QStringLiteral("提醒"), PromptIcon::Question,
+                                           QStringLiteral("提醒"), PromptIcon::None,
                                            PromptButtons::YesNoCancel);
         if (a == PromptAnswer::Cancel) return false;
         if (a == PromptAnswer::Yes) return saveCommand();
         return true;
     }
     const PromptAnswer a = prompt_.ask(this, QStringLiteral("当前工程可能的改动尚未保存,需要保存吗？"),
-                                       QStringLiteral("提醒"), PromptIcon::Question,
+                                       QStringLiteral("提醒"), PromptIcon::None,
                                        PromptButtons::YesNoCancel);
     if (a == PromptAnswer::Cancel) return false;
     if (a == PromptAnswer::Yes) return writeTo(All_SaveFile);
@@ -615,7 +622,7 @@ bool MainWindow::fileExists(const QString& path) const { return QFileInfo::exist
 bool MainWindow::confirmOverwrite(const QString& path) {
     if (!fileExists(path)) return true;
     return prompt_.ask(this, QStringLiteral("该文件已经存在，要覆盖吗？"), QStringLiteral("注意"),
-                       PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::Yes;
+                       PromptIcon::None, PromptButtons::YesNo) == PromptAnswer::Yes;
 }
 
 bool MainWindow::writeTo(const QString& path) {

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "common/prompt.h"
+#include "editing/canvas_input.h"
 #include "drawing/view_scale.h"
 #include "editing/editor_state.h"
 #include "editor/analysis_engine.h"
@@ -118,6 +119,19 @@ private:
     // stopped, the curve samples restarted, the gear window's pick dropped.
     void resetAnalysis();
     void stopAllTimers();
+
+    // Canvas mouse events (main_window_canvas.cpp). A mouse-down first clears
+    // the hit variables, then goes by the state.
+    void canvasMouseDown(double x, double y, int button, int shift);
+    void canvasMouseMove(double x, double y, int button, int shift);
+    void inputStateClick(double x, double y, int button, int shift);
+    // Analysis state: a click opens the parameter window of the element hit.
+    // Not built yet: does nothing.
+    void analysisStateClick(double x, double y, int button, int shift);
+    // Watch state: a click opens the result window of the element hit. Not
+    // built yet: does nothing.
+    void watchStateClick(double x, double y, int button, int shift);
+    ToolSelection toolSelection() const;
     // PlanMotion, its message shown, the failure blink started when asked.
     void planMotion();
 

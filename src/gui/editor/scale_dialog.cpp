@@ -49,14 +49,16 @@ ScaleDialog::ScaleDialog(MainWindow& owner, Prompt& prompt)
         l->setGeometry(where);
         return l;
     };
-    label("Label1", "左下角坐标：", QRect(16, 74, 170, 32));
-    label("Label2", "右上角坐标：", QRect(16, 134, 170, 32));
-    label("Label3_0", "X坐标", QRect(212, 28, 80, 32));
-    label("Label3_1", "Y坐标", QRect(342, 28, 80, 32));
+    label("Label1", "左下角坐标：", QRect(16, 74, 140, 32));
+    label("Label2", "右上角坐标：", QRect(16, 134, 140, 32));
+    // The column titles stand centred over their boxes.
+    label("Label3_0", "X坐标", QRect(182, 28, 80, 32))->setAlignment(Qt::AlignCenter);
+    label("Label3_1", "Y坐标", QRect(330, 28, 80, 32))->setAlignment(Qt::AlignCenter);
 
-    // Text1 and Text3 form the lower-left row, Text2 and Text4 the upper-right.
-    const QRect places[4] = {QRect(186, 74, 110, 32), QRect(186, 134, 110, 32),
-                             QRect(318, 74, 110, 32), QRect(318, 134, 110, 32)};
+    // Text1 and Text3 form the lower-left row, Text2 and Text4 the upper-right;
+    // each box holds a number of eleven characters such as "-123.456789".
+    const QRect places[4] = {QRect(158, 74, 128, 32), QRect(158, 134, 128, 32),
+                             QRect(306, 74, 128, 32), QRect(306, 134, 128, 32)};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QLineEdit(this);
         b->setObjectName(QStringLiteral("Text%1").arg(i + 1));
@@ -69,7 +71,7 @@ ScaleDialog::ScaleDialog(MainWindow& owner, Prompt& prompt)
         auto* line = new QFrame(this);
         line->setObjectName(QStringLiteral("Line1_%1").arg(i));
         line->setFrameShape(QFrame::HLine);
-        line->setGeometry(QRect(299, 89 + 60 * i, 16, 2));
+        line->setGeometry(QRect(288, 89 + 60 * i, 16, 2));
     }
 
     QLabel* note = label("Label5",

@@ -84,6 +84,30 @@ TEST(CheckStructure, CarrierBarAddedOnlyForAMovingCentre) {
     }
 }
 
+// The carrier bar points from the first gear's centre to the second's: the
+// slope's arctangent, a half turn more when it runs to -x, and +-pi/2 while the
+// centres are within 1e-6 of the same x.
+TEST(CheckStructure, CarrierBarAngleFromTheFirstCentreToTheSecond) {
+    struct Case {
+        double bx, by, angle;
+    };
+    const double a = std::atan(0.75);
+    for (const Case c : {Case{4, 3, a}, Case{-4, -3, a + kPi}, Case{-4, 3, kPi - a},
+                         Case{4, -3, -a}, Case{0, 5, kHalfPi}, Case{0, -5, -kHalfPi},
+                         Case{5e-7, -5, -kHalfPi}, Case{-5e-7, 5, kHalfPi}}) {
+        Mechanism m;
+        MechanismBuilder b(m);
+        const int g1 = b.AddGear(b.AddFixedPoint(0, 0), 2);
+        b.AddGear(b.AddPoint(c.bx, c.by), 3);
+        ASSERT_EQ(m.GearMeshes.count(), 1) << c.bx << " " << c.by;
+        b.MakeDriverGear(g1, 1, 0);
+        UserMessage msg;
+        ASSERT_TRUE(CheckStructure(m, msg));
+        ASSERT_EQ(m.Bars.count(), 1);
+        EXPECT_NEAR(m.Bars[1].Angle, c.angle, 1e-12) << c.bx << " " << c.by;
+    }
+}
+
 // A crank O(0,0)-A(3,4) and a coupler A-B(10,4), both of length as drawn.
 struct TwoBars {
     Mechanism m;

@@ -21,13 +21,16 @@ TEST(ResetAnalysis, PerFrameFlagsToTheirStartingValues) {
     const int s1 = b.AddSlider(track, 2, -5);
     const int s2 = b.AddSlider(track, 6, -5);
     const int g1 = b.AddGear(b.AddFixedPoint(30, 0), 2);
-    const int g2 = b.AddGear(b.AddFixedPoint(40, 0), 3);
+    const int g2 = b.AddGear(b.AddFixedPoint(35, 0), 3);  // meshes with g1
     b.MakeDriverBar(crank, 1, 0);
     b.MakeDriverSlider(s2, 1, 0);
     b.MakeDriverGear(g1, 1, 0);
+    const int g3 = b.AddGear(a, 1);  // driven relative to the crank
+    ASSERT_TRUE(b.MakeDriverGearRelative(g3, crank, 1, 0));
+    ASSERT_EQ(m.GearMeshes.count(), 1);
     for (PointRec& p : m.Points) p.Known = true;
     for (BarRec& bar : m.Bars) bar.Solved = bar.OmegaKnown = bar.AngleKnown = bar.AlphaKnown = true;
-    for (GearRec& g : m.Gears) g.Solved = true;
+    for (GearRec& g : m.Gears) g.Solved = g.OmegaKnown = g.AlphaKnown = g.PhaseKnown = true;
     for (GearMeshRec& mesh : m.GearMeshes) mesh.Solved = true;
     m.FailureRecord.Kind = 2;
     m.FailureRecord.Ref1 = 7;
@@ -47,7 +50,9 @@ TEST(ResetAnalysis, PerFrameFlagsToTheirStartingValues) {
     EXPECT_TRUE(m.Sliders[s2].Known);
     EXPECT_FALSE(m.Gears[g1].Solved);
     EXPECT_TRUE(m.Gears[g1].OmegaKnown && m.Gears[g1].AlphaKnown && m.Gears[g1].PhaseKnown);
-    EXPECT_FALSE(m.Gears[g2].OmegaKnown || m.Gears[g2].PhaseKnown);
+    EXPECT_FALSE(m.Gears[g2].OmegaKnown || m.Gears[g2].AlphaKnown || m.Gears[g2].PhaseKnown);
+    EXPECT_FALSE(m.Gears[g3].OmegaKnown || m.Gears[g3].AlphaKnown || m.Gears[g3].PhaseKnown);
+    EXPECT_TRUE(m.Gears[g3].IsRelative);
     EXPECT_FALSE(m.GearMeshes[1].Solved);
     EXPECT_EQ(m.FailureRecord.Kind, 0);
     EXPECT_EQ(m.FailureRecord.Ref1, 7);  // only the kind is cleared
@@ -155,6 +160,69 @@ TEST(StepMotion, WeldedBarsTurnAsOneBody) {
         const double th = th0 - 1.5 * k * m.TimeStep;
         ASSERT_NEAR(m.Points[c].X, r * std::cos(th), 1e-6);
         ASSERT_NEAR(m.Points[c].Y, r * std::sin(th), 1e-6);
+    }
+}
+
+
+// A crank (omega 2, alpha 0.3), a slider (1.5, -0.2) and a gear (-1, 0.1)
+// drive; a bar between two fixed pivots claims a length of 6 for a distance
+// of 5, so every frame fails the length check. Strict mode stops with the
+// drivers one step on; the reciprocating mode turns every driver round each
+// tick: after tick 1 the crank stands at theta0 + 2 dt - 4 dt, after tick 2
+// back at theta0, and likewise the slider and the gear.
+TEST(StepMotion, FailedFrameStopsOrTurnsEveryDriverRound) {
+    for (const bool reciprocating : {false, true}) {
+        Mechanism m;
+        MechanismBuilder b(m);
+        const int crank = b.AddBar(b.AddFixedPoint(0, 0), b.AddPoint(3, 4));
+        const int s = b.AddSlider(b.AddTrack(0, -5, 10, -5), 4, -5);
+        const int g = b.AddGear(b.AddFixedPoint(30, 0), 2);
+        const int broken = b.AddBar(b.AddFixedPoint(20, 20), b.AddFixedPoint(25, 20));
+        b.MakeDriverBar(crank, 2, 0.3);
+        ASSERT_TRUE(b.MakeDriverSlider(s, 1.5, -0.2));
+        ASSERT_TRUE(b.MakeDriverGear(g, -1, 0.1));
+        ResetAnalysis(m);
+        PlanMotion(m);
+        ASSERT_TRUE(m.AnalysisOk);
+        SetTimeStep(m, 1);
+        m.ReciprocatingMode = reciprocating;
+        m.Bars[broken].Length = 6;
+        const double dt = m.TimeStep;
+        const double th0 = m.Bars[crank].Angle, s0 = m.Sliders[s].Position, ph0 = m.Gears[g].Angle;
+        const BarRec& bar = m.Bars[crank];
+        const SliderRec& sl = m.Sliders[s];
+        const GearRec& gear = m.Gears[g];
+        if (!reciprocating) {
+            EXPECT_EQ(StepMotion(m), StepOutcome::Failed);
+            EXPECT_TRUE(m.AssemblyFailed);
+            EXPECT_EQ(m.FailureRecord.Kind, kFailBarLength);
+            EXPECT_EQ(m.FailureRecord.Ref1, broken);
+            EXPECT_NEAR(bar.Angle, th0 + 2 * dt, 1e-12);
+            EXPECT_EQ(bar.Omega, 2);
+            EXPECT_NEAR(sl.Position, s0 + 1.5 * dt, 1e-12);
+            EXPECT_NEAR(gear.Angle, ph0 - dt, 1e-12);
+            continue;
+        }
+        EXPECT_EQ(StepMotion(m), StepOutcome::Reversed);
+        EXPECT_FALSE(m.AssemblyFailed);
+        EXPECT_EQ(m.FailureRecord.Kind, kFailBarLength);  // kept for the display
+        EXPECT_EQ(m.FailureRecord.Ref1, broken);
+        EXPECT_EQ(bar.Omega, -2);
+        EXPECT_EQ(bar.Alpha, -0.3);
+        EXPECT_NEAR(bar.Angle, th0 - 2 * dt, 1e-12);
+        EXPECT_EQ(sl.Velocity, -1.5);
+        EXPECT_EQ(sl.Accel, 0.2);
+        EXPECT_NEAR(sl.Position, s0 - 1.5 * dt, 1e-12);
+        EXPECT_EQ(gear.Omega, 1);
+        EXPECT_EQ(gear.Alpha, -0.1);
+        EXPECT_NEAR(gear.Angle, ph0 + dt, 1e-12);
+        EXPECT_EQ(StepMotion(m), StepOutcome::Reversed);
+        EXPECT_EQ(bar.Omega, 2);
+        EXPECT_NEAR(bar.Angle, th0, 1e-12);
+        EXPECT_EQ(sl.Velocity, 1.5);
+        EXPECT_NEAR(sl.Position, s0, 1e-12);
+        EXPECT_EQ(gear.Omega, -1);
+        EXPECT_NEAR(gear.Angle, ph0, 1e-12);
     }
 }
 
