@@ -2,11 +2,11 @@
 #include "dialogs/parameter_window.h"
 
 #include <QCloseEvent>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/close_on_deactivation.h"
 #include "common/numeric_key_filter.h"
 #include "editor/main_layout.h"
 #include "model/format.h"
@@ -20,8 +20,11 @@ QString ShownValue(double value) {
 ParameterWindow::ParameterWindow(MainWindow& owner, const char* objectName,
                                  const QString& caption, int widthTwips, int heightTwips,
                                  Border border, OnDeactivation deactivation)
-    : QDialog(&owner), owner_(owner), m_(owner.model()), deactivation_(deactivation) {
+    : QDialog(&owner), owner_(owner), m_(owner.model()) {
     setObjectName(QString::fromLatin1(objectName));
+    // Losing the focus to another window of the program unloads the window,
+    // discarding what was typed; its own message boxes do not count.
+    if (deactivation == OnDeactivation::Unload) new CloseOnDeactivation(this);
     setWindowTitle(caption);
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -84,23 +87,12 @@ QPushButton* ParameterWindow::addButton(const char* name, const QString& text, i
 }
 
 void ParameterWindow::say(const QString& text, const QString& title, PromptIcon icon) {
-    asking_ = true;
     owner_.prompt().ask(this, text, title, icon, PromptButtons::Ok);
-    asking_ = false;
 }
 
 void ParameterWindow::sayMissingInput() { say(kMissingInputText, kWarningTitle, PromptIcon::Critical); }
 
 void ParameterWindow::sayDriversFull() { say(kDriversFullText, kWarningTitle, PromptIcon::Critical); }
-
-void ParameterWindow::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    // Losing the focus to another window unloads the window, discarding what
-    // was typed; its own message boxes do not count.
-    if (deactivation_ == OnDeactivation::Unload && event->type() == QEvent::ActivationChange &&
-        !isActiveWindow() && !asking_ && isVisible())
-        close();
-}
 
 void ParameterWindow::closeEvent(QCloseEvent* event) {
     if (!unloaded_) {

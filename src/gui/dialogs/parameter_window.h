@@ -56,8 +56,7 @@ protected:
                            int height, const QFont& font);
     static void placeTwips(QWidget* w, int left, int top, int width, int height);
 
-    // A message box of this window; while it is up the window does not count
-    // as having lost the focus.
+    // A message box over this window (it is no loss of the window's focus).
     void say(const QString& text, const QString& title, PromptIcon icon);
     // The window's answer to a refused edit that is not its own message.
     void sayMissingInput();
@@ -67,7 +66,6 @@ protected:
     // edit, or by losing the focus): stops the blinking it started.
     virtual void unload() {}
 
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override { close(); }  // Escape unloads as closing does
 
@@ -75,8 +73,6 @@ protected:
     Mechanism& m_;
 
 private:
-    OnDeactivation deactivation_;
-    bool asking_ = false;
     bool unloaded_ = false;
 };
 
