@@ -1,8 +1,9 @@
-// Tavolin: starts the main window with Chinese standard dialogs and the
-// Chinese font names mapped to installed faces.
+// Tavolin: starts on the splash, from which the main window is entered, with
+// Chinese standard dialogs and the Chinese font names mapped to installed faces.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
@@ -16,6 +17,8 @@
 #include "editor/analysis_engine.h"
 #include "editor/main_window.h"
 #include "model/mechanism.h"
+#include "shell/artwork.h"
+#include "shell/start_window.h"
 
 namespace {
 
@@ -55,6 +58,7 @@ int main(int argc, char** argv) {
                           QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTranslator);
     tavolin::InstallFontSubstitutions();
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(tavolin::ProgramIcon(64))));
     QApplication::setFont(QFont(QStringLiteral("宋体"), QApplication::font().pointSize()));
 
     auto mechanism = std::make_unique<tavolin::Mechanism>();
@@ -67,6 +71,12 @@ int main(int argc, char** argv) {
     // as usual.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());
-    window.showMaximized();
+    window.setWindowState(Qt::WindowMaximized);  // a geometry set clears it
+    // The program starts on the splash, which shows the main window (it
+    // maximises itself) when the user enters.
+    tavolin::StartWindow splash(&window);
+    QObject::connect(&splash, &tavolin::StartWindow::closedWithoutEntering, &app,
+                     &QCoreApplication::quit);
+    splash.show();
     return app.exec();
 }

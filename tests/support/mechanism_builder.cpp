@@ -1,10 +1,12 @@
 // Mechanisms built the way the editor's tools and parameter windows make them.
 #include "mechanism_builder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/predicates.h"
 #include "analysis/rigid.h"
+#include "editing/parameter_edits.h"
 #include "model/format.h"
 #include "model/queries.h"
 
@@ -22,13 +24,6 @@ double AsShown(double value) {
     double shown = 0;
     ParseNumber(FormatNumber(value, kEditablePattern), shown);
     return shown;
-}
-
-template <class List>
-void AppendOnce(List& list, int element) {
-    for (Ref e : list)
-        if (e == element) return;
-    list.append(static_cast<Ref>(element));
 }
 
 }  // namespace
@@ -333,85 +328,43 @@ int MechanismBuilder::FixGearToBar(int gear, int bar) {
 
 void MechanismBuilder::ConfirmBar(int bar) { ConfirmBar(bar, AsShown(m_.Bars[bar].Length)); }
 
-void MechanismBuilder::ConfirmBar(int bar, double length) {
-    BarRec& b = m_.Bars[bar];
-    b.LengthKnown = true;
-    b.AlphaKnown = b.OmegaKnown = b.AngleKnown = false;
-    b.Length = length;
-    b.Confirmed = true;
-    RemoveDriver(m_, bar, kDriverBar);
-}
+void MechanismBuilder::ConfirmBar(int bar, double length) { ConfirmOrdinaryBar(m_, bar, length); }
 
 void MechanismBuilder::MakeDriverBar(int bar, double omega, double alpha) {
     MakeDriverBar(bar, omega, alpha, AsShown(m_.Bars[bar].Length));
 }
 
 void MechanismBuilder::MakeDriverBar(int bar, double omega, double alpha, double length) {
-    BarRec& b = m_.Bars[bar];
-    b.Length = length;
-    b.Omega = omega;
-    b.Alpha = alpha;
-    b.LengthKnown = b.AlphaKnown = b.OmegaKnown = b.AngleKnown = true;
-    b.Confirmed = true;
-    AppendOnce(m_.DriverBars, bar);
+    ConfirmDrivingBar(m_, bar, length, omega, alpha);
 }
 
 // The track window places both ends from end A, the inclination in degrees
 // and the length, as they are shown.
 void MechanismBuilder::ConfirmTrack(int track) {
-    BarRec& t = m_.Bars[track];
-    PointRec& a = m_.Points[t.EndA];
-    PointRec& b = m_.Points[t.EndB];
-    const double x = AsShown(a.X), y = AsShown(a.Y);
-    const double degrees = AsShown(t.Angle * 180 / kPi);
-    const double length = AsShown(t.Length);
-    t.Confirmed = true;
-    t.Angle = degrees * kPi / 180;
-    t.Length = length;
-    a.X = x;
-    a.Y = y;
-    b.X = a.X + std::cos(t.Angle) * t.Length;
-    b.Y = a.Y + std::sin(t.Angle) * t.Length;
-    for (PointRec* p : {&a, &b}) {
-        p->Known = true;
-        p->Vx = p->Vy = p->Ax = p->Ay = 0;
-    }
-    t.Alpha = t.Omega = 0;
-    t.AlphaKnown = t.OmegaKnown = t.Solved = t.GuideLocked = t.LengthKnown = t.AngleKnown = true;
+    const BarRec& t = m_.Bars[track];
+    const PointRec& a = m_.Points[t.EndA];
+    tavolin::ConfirmTrack(m_, track, AsShown(a.X), AsShown(a.Y), AsShown(t.Angle * 180 / kPi),
+                          AsShown(t.Length));
 }
 
 void MechanismBuilder::ConfirmExtension(int slider) {
-    SliderRec& s = m_.Sliders[slider];
+    const SliderRec& s = m_.Sliders[slider];
     if (!s.HasExtension) return;
-    s.ExtLength = AsShown(s.ExtLength);
-    s.ExtLengthKnown = true;
-    const int bar = ExtensionBar(slider);
-    if (bar > 0) {
-        m_.Bars[bar].Length = s.ExtLength;
-        m_.Bars[bar].Confirmed = true;
-    }
+    ConfirmSliderExtension(m_, slider, std::max(ExtensionBar(slider), 0), AsShown(s.ExtLength));
 }
 
 bool MechanismBuilder::ConfirmSlider(int slider) {
-    SliderRec& s = m_.Sliders[slider];
-    const bool onTrack = s.Guide > 0 && m_.Bars[s.Guide].IsTrack;
-    if (!onTrack && !s.HasExtension) return false;
+    const SliderRec& s = m_.Sliders[slider];
+    if (!SliderCanDrive(m_, slider) && !s.HasExtension) return false;
     ConfirmExtension(slider);
-    RemoveDriver(m_, slider, kDriverSlider);
-    s.Confirmed = true;
+    ConfirmOrdinarySlider(m_, slider);
     return true;
 }
 
 bool MechanismBuilder::MakeDriverSlider(int slider, double velocity, double accel) {
-    SliderRec& s = m_.Sliders[slider];
-    if (s.Guide < 1 || !m_.Bars[s.Guide].IsTrack) return false;
+    if (!SliderCanDrive(m_, slider)) return false;
     ConfirmExtension(slider);
-    s.Position = Distance(m_.Points[m_.Bars[s.Guide].EndA], m_.Points[s.Point]);
-    s.Velocity = velocity;
-    s.Accel = accel;
-    AppendOnce(m_.DriverSliders, slider);
-    s.Confirmed = true;
-    return true;
+    return ConfirmDrivingSlider(m_, slider, velocity, accel);
 }
 
 bool MechanismBuilder::ConfirmGear(int gear) {
@@ -419,108 +372,30 @@ bool MechanismBuilder::ConfirmGear(int gear) {
 }
 
 bool MechanismBuilder::ConfirmGear(int gear, double diameter) {
-    const GearRec before = m_.Gears[gear];
-    GearRec& g = m_.Gears[gear];
-    g.AlphaKnown = g.OmegaKnown = g.IsRelative = false;
-    g.Radius = diameter / 2;
-    g.PhaseKnown = false;
-    RemoveDriver(m_, gear, kDriverGear);
-    return FinishGearWindow(gear, before);
+    GearEdit edit;
+    edit.Diameter = diameter;
+    return tavolin::ConfirmGear(m_, gear, edit) == EditResult::Done;
 }
 
 bool MechanismBuilder::MakeDriverGear(int gear, double omega, double alpha) {
-    const GearRec before = m_.Gears[gear];
-    GearRec& g = m_.Gears[gear];
-    g.Radius = AsShown(2 * g.Radius) / 2;
-    g.IsRelative = false;
-    g.Omega = omega;
-    g.Alpha = alpha;
-    g.AlphaKnown = g.OmegaKnown = true;
-    AppendOnce(m_.DriverGears, gear);
-    g.PhaseKnown = true;
-    if (m_.ProxyGearCopy.Id == gear) m_.ProxyGearCopy = g;
-    return FinishGearWindow(gear, before);
+    GearEdit edit;
+    edit.Driving = true;
+    edit.Diameter = AsShown(2 * m_.Gears[gear].Radius);
+    edit.Omega = omega;
+    edit.Alpha = alpha;
+    return tavolin::ConfirmGear(m_, gear, edit) == EditResult::Done;
 }
 
 bool MechanismBuilder::MakeDriverGearRelative(int gear, int refBar, double relOmega,
                                               double relAlpha) {
     if (!m_.Bars.inUse(refBar) || !PointOnBar(m_, m_.Gears[gear].Center, refBar)) return false;
-    const GearRec before = m_.Gears[gear];
-    GearRec& g = m_.Gears[gear];
-    g.Radius = AsShown(2 * g.Radius) / 2;
-    g.IsRelative = true;
-    g.RefBar = static_cast<Ref>(refBar);
-    g.RelOmega = relOmega;
-    g.RelAlpha = relAlpha;
-    AppendOnce(m_.DriverGears, gear);
-    g.PhaseKnown = true;
-    if (m_.ProxyGearCopy.Id == gear) m_.ProxyGearCopy = g;
-    return FinishGearWindow(gear, before);
-}
-
-bool MechanismBuilder::FinishGearWindow(int gear, const GearRec& before) {
-    if (RemeshGear(gear)) {
-        m_.Gears[gear].Confirmed = true;
-        return true;
-    }
-    m_.Gears[gear] = before;
-    return false;
-}
-
-// Keeps every mesh of the gear at its centre distance after a change of its
-// radius: an unconfirmed partner takes the radius that fits; with a confirmed
-// partner the gear's centre moves (no bar carries both), the bar between the
-// two centres takes the distance, or the centres slide along the bar that
-// carries both, keeping their order.
-bool MechanismBuilder::RemeshGear(int g) {
-    for (const GearMeshRec& mesh : m_.GearMeshes) {
-        const int h = mesh.GearA == g ? mesh.GearB : (mesh.GearB == g ? mesh.GearA : 0);
-        if (h < 1) continue;
-        const double rg = m_.Gears[g].Radius;
-        double& rh = m_.Gears[h].Radius;
-        const double need = mesh.External ? rg + rh : std::fabs(rg - rh);
-        const double d = GearCentreDistance(m_, g, h);
-        if (!m_.Gears[h].Confirmed) {
-            if (mesh.External)
-                rh = d - rg;
-            else
-                rh = rh > rg ? d + rg : std::fabs(rg - d);
-            continue;
-        }
-        const int b = FindBarThroughGears(m_, g, h);
-        const int cg = m_.Gears[g].Center, ch = m_.Gears[h].Center;
-        if (b < 1) {
-            PointRec& pg = m_.Points[cg];
-            const PointRec& ph = m_.Points[ch];
-            if (d > 0.001) {
-                pg.X = ph.X + need * (pg.X - ph.X) / d;
-                pg.Y = ph.Y + need * (pg.Y - ph.Y) / d;
-            } else {
-                pg.X -= need;
-            }
-            continue;
-        }
-        const int byEnds = FindBarByEnds(m_, cg, ch);
-        if (byEnds > 0) {
-            m_.Bars[byEnds].Length = need;
-            m_.Bars[byEnds].Confirmed = true;
-            continue;
-        }
-        const double e = ArbPointDistance(m_, cg, b, 0, 0);
-        const double f = ArbPointDistance(m_, ch, b, 0, 0);
-        if (e < f) {
-            if (need > f) return false;
-            if (ArbPointDistance(m_, cg, b, f - need, 1) < 0 &&
-                ArbPointDistance(m_, ch, b, e + need, 1) < 0)
-                return false;
-        } else {
-            if (f + need > m_.Bars[b].Length) return false;
-            if (ArbPointDistance(m_, cg, b, f + need, 1) < 0 &&
-                ArbPointDistance(m_, ch, b, e - need, 1) < 0)
-                return false;
-        }
-    }
-    return true;
+    GearEdit edit;
+    edit.Driving = true;
+    edit.Diameter = AsShown(2 * m_.Gears[gear].Radius);
+    edit.Omega = relOmega;
+    edit.Alpha = relAlpha;
+    edit.RefBar = refBar;
+    return tavolin::ConfirmGear(m_, gear, edit) == EditResult::Done;
 }
 
 }  // namespace tavolin::testing

@@ -129,8 +129,8 @@ public:
     bool MakeDriverSlider(int slider, double velocity, double accel);
     // Gear window, not driving, with the diameter (default: as drawn). Every
     // gear confirmation re-meshes the gear with its partners as the window
-    // does; when that is impossible the gear's record is restored and the
-    // call returns false (what the re-mesh already changed elsewhere stays).
+    // does; when that is impossible the call returns false and nothing is
+    // changed.
     bool ConfirmGear(int gear);
     bool ConfirmGear(int gear, double diameter);
     // Gear window, driving relative to the ground (diameter as drawn).
@@ -148,8 +148,6 @@ private:
     bool BarHit(int bar, double x, double y, double tol) const;
     bool PointNearBar(int point, int bar) const;
     void AttachSlidersToTrack(int bar);
-    bool FinishGearWindow(int gear, const GearRec& before);
-    bool RemeshGear(int gear);
     void ConfirmExtension(int slider);
     void FinishExtension(int slider, int far);
 

@@ -19,6 +19,7 @@
 
 #include <cmath>
 
+#include "dialogs/remarks_window.h"
 #include "drawing/blink.h"
 #include "drawing/render.h"
 #include "editing/pending.h"
@@ -28,6 +29,8 @@
 #include "editor/scale_dialog.h"
 #include "model/mechanism_file.h"
 #include "model/model_reset.h"
+#include "shell/about_window.h"
+#include "shell/help_window.h"
 
 namespace tavolin {
 
@@ -220,10 +223,9 @@ void MainWindow::buildMenus() {
 
     QMenu* help = menu("帮助", "M_BangZhu");
     item(help, "改背景色变", "MS_ChangeColor", "F11", [this] { changeColorCommand(); });
-    // The About, remark and help windows are opened from here once they exist.
-    item(help, "关于本软件", "MS_BenChengXu", "", nothing);
-    item(help, "当前机构的备注", "MS_BeiZhu", "Ctrl+B", nothing);
-    item(help, "如何使用", "MS_ShiYong", "F1", nothing);
+    item(help, "关于本软件", "MS_BenChengXu", "", [this] { AboutWindow::open(this, prompt_); });
+    item(help, "当前机构的备注", "MS_BeiZhu", "Ctrl+B", [this] { RemarksWindow::open(*this, prompt_); });
+    item(help, "如何使用", "MS_ShiYong", "F1", [this] { HelpWindow::open(this); });
 }
 
 void MainWindow::buildTimers() {

@@ -65,8 +65,8 @@ public:
     CurveHistory Curves;   // the curve windows' samples
 
     Mechanism& model() { return m_; }
-    // The result windows choose colours and a time step through these.
-    Prompt& prompt() { return prompt_; }
+    Prompt& prompt() { return prompt_; }  // the message boxes of the window's dialogs
+    // The result windows choose a time step through it when none is chosen.
     AnalysisEngine& engine() { return engine_; }
     CanvasWidget* canvas() const { return canvas_; }
     QTimer* timer(int n) const { return timers_[static_cast<std::size_t>(n - 1)]; }

@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+#include "common/close_on_deactivation.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_layout.h"
 #include "editor/main_window.h"
@@ -74,6 +75,9 @@ CurveWindow::CurveWindow(MainWindow& main, int element, const char* objectName,
       labelLeft_(labelLeftTwips) {
     setObjectName(QString::fromLatin1(objectName));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Another window of the program getting the focus unloads the window
+    // (the colour dialog it opens itself does not count).
+    new CloseOnDeactivation(this);
 
     picture_ = new CanvasWidget(this);
     picture_->setObjectName(QStringLiteral("Picture1"));
@@ -253,9 +257,7 @@ void CurveWindow::redraw() {
 }
 
 void CurveWindow::chooseSwatchColor(int channel) {
-    choosingColor_ = true;
     main_.prompt().chooseColor(this, chosenColor_);
-    choosingColor_ = false;
     // Black (0) is never applied; a cancelled dialog applies the colour last
     // chosen here again.
     if (chosenColor_ == 0) return;
@@ -272,15 +274,6 @@ bool CurveWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void CurveWindow::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    // Another window got the focus: the window unloads. The colour dialog
-    // it opens itself does not count.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible() &&
-        !choosingColor_)
-        close();
 }
 
 void CurveWindow::closeEvent(QCloseEvent* event) {

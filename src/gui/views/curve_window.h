@@ -90,7 +90,6 @@ protected:
 
     void redraw();
 
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -115,7 +114,6 @@ private:
     int newest_ = 0;
     bool drawn_ = false;
     Color chosenColor_ = 0;  // the colour dialog's value, kept while the window is open
-    bool choosingColor_ = false;
     bool unloaded_ = false;
 };
 

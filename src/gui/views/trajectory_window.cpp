@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include "common/close_on_deactivation.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_layout.h"
 #include "editor/main_window.h"
@@ -36,6 +37,8 @@ TrajectoryWindow::TrajectoryWindow(MainWindow& main, int point)
     setObjectName(QStringLiteral("yundongguiji"));
     setWindowTitle(QStringLiteral("运动轨迹图"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Another window of the program getting the focus unloads the window.
+    new CloseOnDeactivation(this);
     setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kHeight));
     buildControls();
 
@@ -181,11 +184,6 @@ void TrajectoryWindow::fitView() {
 void TrajectoryWindow::pictureMouseMoved(double x, double y) {
     picture_->setToolTip(QString::fromStdString(
         CoordinateTip(static_cast<float>(x), static_cast<float>(y))));
-}
-
-void TrajectoryWindow::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible()) close();
 }
 
 void TrajectoryWindow::closeEvent(QCloseEvent* event) {

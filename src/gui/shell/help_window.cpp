@@ -1,0 +1,115 @@
+// The help window with the shortcut list.
+#include "shell/help_window.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "common/close_on_deactivation.h"
+#include "editor/main_layout.h"
+
+namespace tavolin {
+
+QString HelpWindow::shortcutList() {
+    static const char* const kLines[] = {
+        "快捷键大全：",
+        "按 F1显示帮助界面",
+        "按 F2键保存当前机构",
+        "按 F3键打开已有的系统文件",
+        "按 F4键把当前的机构另存",
+        "按 F5键设置屏幕范围",
+        "按 F6键动态最优化屏幕范围",
+        "按 F7键显示/暂停动画",
+        "按 F8键是状态转换",
+        "按 F9键是开始计算",
+        "按 F11键是改变背景颜色",
+        "按 F12键是取屏幕坐标",
+        "按 Ctrl+A键是输入固定点",
+        "按 Ctrl+S键是输入杆件",
+        "按 Ctrl+D键是输入滑块",
+        "按 Ctrl+F键是输入滑道",
+        "按 Ctrl+G键是输入任意点",
+        "按 Ctrl+H键是输入齿轮",
+        "按 Ctrl+Z键是严格检测模式",
+        "按 Ctrl+X键是往返模式",
+        "按 Ctrl+B键是输入备注   ",
+        "按 Ctrl+Q键是退出",
+        "按 Ctrl+N键是新建任务",
+        "按 Ctrl+F2键是显示/隐藏工具栏",
+    };
+    QString list;
+    for (const char* line : kLines) list += QString::fromUtf8(line) + QStringLiteral("\r\n");
+    return list;
+}
+
+HelpWindow::HelpWindow(QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("frmhelp"));
+    setWindowTitle(QStringLiteral("帮助"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(TwipsToPixels(7380), TwipsToPixels(6510));
+    new CloseOnDeactivation(this);
+
+    text_ = new QPlainTextEdit(this);
+    text_->setObjectName(QStringLiteral("Text1"));
+    QFont textFont(QStringLiteral("楷体_GB2312"));
+    textFont.setPointSizeF(14.25);
+    text_->setFont(textFont);
+    text_->setGeometry(TwipsToPixels(QRect(120, 120, 7095, 5175)));
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_->setPlainText(shortcutList());
+    // Nothing can be typed into the list; the keys that type nothing move
+    // through it.
+    text_->setReadOnly(true);
+
+    auto* close = new QPushButton(QStringLiteral("关闭"), this);
+    close->setObjectName(QStringLiteral("Command1"));
+    QFont buttonFont(QStringLiteral("黑体"));
+    buttonFont.setPointSizeF(14.25);
+    close->setFont(buttonFont);
+    close->setGeometry(TwipsToPixels(QRect(5040, 5760, 1215, 495)));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    // The window sees the keys before the list and the button.
+    installEventFilter(this);
+    text_->installEventFilter(this);
+    close->installEventFilter(this);
+    text_->setFocus();
+}
+
+HelpWindow* HelpWindow::open(QWidget* owner) {
+    auto* w = owner->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!w) w = new HelpWindow(owner);
+    const QScreen* s = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (s) w->move(s->geometry().center().x() - w->width() / 2, 0);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+// A key that types a character closes the window; Tab still moves between
+// the list and the button, and Delete types nothing.
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool typesNothing = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+                                  key->key() == Qt::Key_Delete;
+        if (!key->text().isEmpty() && !typesNothing) {
+            close();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+
+void HelpWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    move(x(), 0);
+}
+
+}  // namespace tavolin
