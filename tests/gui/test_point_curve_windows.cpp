@@ -289,7 +289,7 @@ void TestPointCurveWindows::losingTheFocusClosesAndClearsTheHistory() {
     buildFourBar();
     watch();
     QPointer<PointCurveWindow> v = OpenPointCurveWindow(*w, pointC, PointQuantity::Velocity);
-    QVERIFY(QTest::qWaitForWindowActive(v));
+    QTRY_COMPARE(QGuiApplication::focusWindow(), v->windowHandle());
     v->timer()->stop();
     for (int t = 0; t < 4; ++t) v->tick();
     QVERIFY(w->Curves.Samples[0][1] != 0);
@@ -304,7 +304,9 @@ void TestPointCurveWindows::losingTheFocusClosesAndClearsTheHistory() {
     QCOMPARE(m->Bars[1].Angle, crank);
 
     QPointer<TrajectoryWindow> t = OpenTrajectoryWindow(*w, pointC);
-    QVERIFY(QTest::qWaitForWindowActive(t));
+    // On a real display the main window's focus from the close above may
+    // arrive late: wait until the window has the focus.
+    QTRY_COMPARE(QGuiApplication::focusWindow(), t->windowHandle());
     w->activateWindow();
     QTRY_VERIFY(t.isNull());
 }
