@@ -97,11 +97,7 @@ bool FindProxyRates(Mechanism& m, int bar, int gear) {
         b.Omega = omega0;
         b.Alpha = alpha0;
         m.Gears[gear].IsRelative = target.IsRelative;
-        m.AssemblyFailed = true;
-        m.FailureRecord = FailureRec{};
-        m.FailureRecord.Kind = kFailProxyBar;
-        m.FailureRecord.Ref1 = static_cast<Ref>(gear);
-        m.FailureRecord.Ref2 = static_cast<Ref>(ref ? ref : -1);
+        RecordFailure(m, kFailProxyBar, gear, ref ? ref : -1);
         return false;
     };
 

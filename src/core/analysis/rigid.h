@@ -64,6 +64,20 @@ void SolveDriverSlider(Mechanism& m, int s);
 // slider has none). Gives the same results as the form above.
 void SolveDriverSlider(Mechanism& m, int s, int extBar);
 
+// ---- Shared by the solvers ----
+
+// Marks the bar's Angle, Omega and Alpha known.
+void MarkMotionKnown(BarRec& b);
+
+// The same, and the bar solved.
+void MarkSolved(BarRec& b);
+
+// A group that cannot be assembled: sets AssemblyFailed and a FailureRecord
+// naming the group (its kind and references; the other words cleared). The
+// tables keep the previous frame's values.
+void RecordFailure(Mechanism& m, std::int16_t kind, int ref1, int ref2 = 0, int ref3 = 0,
+                   int ref4 = 0, int ref5 = 0);
+
 // ---- Shared by the slider dyads ----
 
 // The extension bar of a slider: the first bar (bar order) whose Name equals
