@@ -13,6 +13,7 @@
 #include "analysis/dyad_two_slider.h"
 #include "analysis/predicates.h"
 #include "analysis/rigid.h"
+#include "table_records.h"
 
 namespace tavolin {
 namespace {
@@ -20,25 +21,13 @@ namespace {
 // ---- Building blocks ----
 
 int AddPoint(Mechanism& m, double x = 0, double y = 0) {
-    PointRec p;
-    p.X = x;
-    p.Y = y;
-    p.IsJoint = true;
-    const int i = m.Points.append(p);
-    m.Points[i].Id = static_cast<Ref>(i);
+    const int i = testing::AppendPoint(m, x, y, true, false);
     m.Points[i].Name = "点 " + std::to_string(i);
     return i;
 }
 
 int AddBar(Mechanism& m, int a, int b, const std::string& name = "") {
-    BarRec r;
-    r.EndA = static_cast<Ref>(a);
-    r.EndB = static_cast<Ref>(b);
-    const double dx = m.Points[b].X - m.Points[a].X, dy = m.Points[b].Y - m.Points[a].Y;
-    r.Length = std::hypot(dx, dy);
-    r.Angle = std::atan2(dy, dx);
-    const int i = m.Bars.append(r);
-    m.Bars[i].Id = static_cast<Ref>(i);
+    const int i = testing::AppendBar(m, a, b);
     m.Bars[i].Name = name.empty() ? "杆 " + std::to_string(i) : name;
     return i;
 }
@@ -341,7 +330,7 @@ TEST(SolveDyadPRP, ReproducesTheDrawingWithThePlannersFlags) {
                           {-3, 1, 3, 1.5}, {13, -1, -2, 1}, {12, 0.7, 14, -0.8}};
     for (bool extFromPin : {false, true}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.s1 << " " << c.e1 << " " << c.s2 << " " << c.e2 << " " << extFromPin);
+            SCOPED_TRACE(::testing::Message() << c.s1 << " " << c.e1 << " " << c.s2 << " " << c.e2 << " " << extFromPin);
             // Solve the drawing's pin from the two offset lines first.
             const double b = 0.4, cc = 2.2;
             const double ox = 1 - c.e1 * std::sin(b), oy = 1 + c.e1 * std::cos(b);
@@ -586,7 +575,7 @@ TEST(SolveDyadRPP, ReproducesTheDrawingWithThePlannersFlags) {
                           {-2, 1, 2, 0.6}, {13, -1, 3, -0.4}, {12, 1, 1, 0.3}};
     for (bool extFromPin : {false, true}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.s2 << " " << c.up << " " << c.s1 << " " << c.e1 << " " << extFromPin);
+            SCOPED_TRACE(::testing::Message() << c.s2 << " " << c.up << " " << c.s1 << " " << c.e1 << " " << extFromPin);
             RppRig rig(std::fabs(c.e1), true, extFromPin);
             Mechanism& m = rig.m;
             const double b = 0.7, cdir = b + c.up * kHalfPi;

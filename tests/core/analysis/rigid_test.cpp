@@ -9,20 +9,16 @@
 #include <vector>
 
 #include "analysis/rigid.h"
+#include "table_records.h"
 
 namespace tavolin {
 namespace {
 
+using testing::AppendArbPoint;
+
+// A joint, or a fixed pivot (known from the start).
 int AddPoint(Mechanism& m, double x, double y, bool fixed = false) {
-    PointRec p;
-    p.X = x;
-    p.Y = y;
-    p.IsJoint = true;
-    p.IsFixed = fixed;
-    p.Known = fixed;
-    const int i = m.Points.append(p);
-    m.Points[i].Id = static_cast<Ref>(i);
-    return i;
+    return testing::AppendPoint(m, x, y, true, fixed, fixed);
 }
 
 int AddBar(Mechanism& m, int a, int b, double length, double angle = 0) {
@@ -34,15 +30,6 @@ int AddBar(Mechanism& m, int a, int b, double length, double angle = 0) {
     const int i = m.Bars.append(r);
     m.Bars[i].Id = static_cast<Ref>(i);
     return i;
-}
-
-int AddArb(Mechanism& m, int point, int bar, double d, int ref) {
-    ArbPointRec r;
-    r.Point = static_cast<Ref>(point);
-    r.Bar = static_cast<Ref>(bar);
-    r.Distance = d;
-    r.RefPoint = static_cast<Ref>(ref);
-    return m.ArbPoints.append(r);
 }
 
 void SetMotion(Mechanism& m, int bar, double angle, double omega, double alpha) {
@@ -231,7 +218,7 @@ TEST(SolveArbPoint, ZeroDistanceCopiesTheReferencePoint) {
     m.Points[a].Ay = 2.3;
     const int bar = AddBar(m, a, b, 2);
     SetMotion(m, bar, 0.8, 3, -4);
-    const int k = AddArb(m, p, bar, 0, a);
+    const int k = AppendArbPoint(m, p, bar, 0, a);
     SolveArbPoint(m, k);
     const PointRec& P = m.Points[p];
     EXPECT_DOUBLE_EQ(P.X, 1.5);
@@ -250,7 +237,7 @@ TEST(SolveArbPoint, MeasuredAlongOrAgainstTheBar) {
         const int p = AddPoint(m, 0, 0);
         const int bar = AddBar(m, a, b, 4);
         SetMotion(m, bar, 0.6, 0, 0);
-        SolveArbPoint(m, AddArb(m, p, bar, 1, fromEndA ? a : b));
+        SolveArbPoint(m, AppendArbPoint(m, p, bar, 1, fromEndA ? a : b));
         // 1 from EndA is 3 from EndB: the same spot only when measured correctly.
         const double along = fromEndA ? 1 : 3;
         EXPECT_NEAR(m.Points[p].X, 1 + along * std::cos(0.6), 1e-12) << fromEndA;
@@ -333,10 +320,10 @@ TEST(RigidChain, VelocitiesAndAccelerationsMatchDifferencesOverSeveralTurns) {
         const int bar2 = AddBar(m, b, a, 3.5);
         const int bar3 = AddBar(m, a, e, 1);
         const int bar4 = AddBar(m, f, g, 5);
-        const int kc = AddArb(m, c, bar2, 1.25, b);
-        const int kd = AddArb(m, d, bar2, 0.75, a);
-        const int kf = AddArb(m, c, bar4, 2.0, f);  // C seen on bar 4, 2 from its EndA
-        const int kg = AddArb(m, c, bar4, 1.5, g);  // and, separately, 1.5 from its EndB
+        const int kc = AppendArbPoint(m, c, bar2, 1.25, b);
+        const int kd = AppendArbPoint(m, d, bar2, 0.75, a);
+        const int kf = AppendArbPoint(m, c, bar4, 2.0, f);  // C seen on bar 4, 2 from its EndA
+        const int kg = AppendArbPoint(m, c, bar4, 1.5, g);  // and, separately, 1.5 from its EndB
         int inverse = kf;
         auto frame = [&](double t) {
             SetMotion(m, crank, 0.4 + mo.omega0 * t + 0.5 * mo.alpha * t * t,
@@ -381,7 +368,7 @@ TEST(SolveArbPointBar, PlacesBothEndsFromTheCarriedPoint) {
         const int bar = AddBar(m, ea, eb, 5);
         SetMotion(m, bar, 0.3, 1.5, 0);
         // P is 1 from EndA, i.e. 4 from EndB.
-        SolveArbPointBar(m, AddArb(m, p, bar, fromEndA ? 1 : 4, fromEndA ? ea : eb));
+        SolveArbPointBar(m, AppendArbPoint(m, p, bar, fromEndA ? 1 : 4, fromEndA ? ea : eb));
         EXPECT_NEAR(m.Points[ea].X, 2 - std::cos(0.3), 1e-12) << fromEndA;
         EXPECT_NEAR(m.Points[ea].Y, 1 - std::sin(0.3), 1e-12) << fromEndA;
         EXPECT_NEAR(m.Points[eb].X, 2 + 4 * std::cos(0.3), 1e-12) << fromEndA;
