@@ -21,13 +21,7 @@ namespace dyadtest {
 inline std::unique_ptr<Mechanism> NewMechanism() { return std::make_unique<Mechanism>(); }
 
 inline int AddPoint(Mechanism& m, double x, double y, bool known = false) {
-    PointRec p;
-    p.X = x;
-    p.Y = y;
-    p.IsJoint = true;
-    p.Known = known;
-    const int i = m.Points.append(p);
-    m.Points[i].Id = static_cast<Ref>(i);
+    const int i = testing::AppendPoint(m, x, y, true, false, known);
     m.Points[i].Name = "点 " + std::to_string(i);
     return i;
 }

@@ -25,16 +25,10 @@ int AddPoint(Mechanism& m, double x, double y, bool fixed) {
     return testing::AppendPoint(m, x, y, true, fixed, fixed);
 }
 
+// A bar with its length from the points and the angle given.
 int AddBar(Mechanism& m, int a, int b, double angle) {
-    BarRec r;
-    r.EndA = static_cast<Ref>(a);
-    r.EndB = static_cast<Ref>(b);
-    const PointRec& pa = m.Points[a];
-    const PointRec& pb = m.Points[b];
-    r.Length = std::hypot(pb.X - pa.X, pb.Y - pa.Y);
-    r.Angle = angle;
-    const int i = m.Bars.append(r);
-    m.Bars[i].Id = static_cast<Ref>(i);
+    const int i = testing::AppendBar(m, a, b);
+    m.Bars[i].Angle = angle;
     return i;
 }
 
