@@ -69,6 +69,26 @@ TEST(AnalysisMechanisms, CapacityChainDependsGroupByGroup) {
     PlanCompareAndStep(Reversed(m), kCapacityChainSteps, 360);
 }
 
+TEST(AnalysisMechanisms, TriangulatedChainInBothDrawingOrders) {
+    for (bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "drawn backwards" : "drawn forwards");
+        const Mechanism m = TriangulatedChain(backwards);
+        EXPECT_EQ(m.Points.count(), 299);
+        EXPECT_EQ(m.Bars.count(), 298);
+        EXPECT_EQ(m.BarFixes.count(), 99);
+        PlanCompareAndStep(m, kTriangulatedChainSteps, 360);
+    }
+    // Gear-driven, the strip is planned through its crank as the proxy bar.
+    Mechanism m = TriangulatedChain(false, true);
+    ResetAnalysis(m);
+    PlanMotion(m);
+    ASSERT_TRUE(m.AnalysisOk);
+    EXPECT_EQ(m.ProxyDrive.Active, 1);
+    EXPECT_EQ(m.ProxyDrive.ProxyBar, 1);
+    SetTimeStep(m, 1);
+    for (int t = 1; t <= 360; ++t) ASSERT_EQ(StepMotion(m), StepOutcome::Good) << "tick " << t;
+}
+
 TEST(AnalysisMechanisms, ProxyDrivenChainIsDrivenThroughItsCrank) {
     Mechanism m = ProxyDrivenChain(20);
     ResetAnalysis(m);
