@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <functional>
 #include <vector>
 
 #include "analysis/rigid.h"
+#include "derivative_check.h"
 #include "table_records.h"
 
 namespace tavolin {
@@ -247,58 +249,17 @@ TEST(SolveArbPoint, MeasuredAlongOrAgainstTheBar) {
 
 // ---- Motion along a smooth path, checked by central differences ----
 
-struct Sample {
-    double x, y, vx, vy, ax, ay;
-};
-struct BarSample {
-    double angle, omega, alpha;
-};
-
 // Central-difference check of a chain of solvers: `frame(t)` drives the known
 // inputs to time t and runs the solvers. The chain's points and bars are
 // compared at t with the differences of their positions (and velocities)
-// between t - h and t + h.
+// between t - h and t + h, all within 2e-6.
 void CheckDerivatives(Mechanism& m, const std::function<void(double)>& frame,
                       const std::vector<int>& points, const std::vector<int>& bars, double t0,
                       double t1, int steps) {
-    const double h = 1e-5;
-    auto take = [&](std::vector<Sample>& ps, std::vector<BarSample>& bs) {
-        ps.clear();
-        bs.clear();
-        for (int p : points) {
-            const PointRec& r = m.Points[p];
-            ps.push_back({r.X, r.Y, r.Vx, r.Vy, r.Ax, r.Ay});
-        }
-        for (int b : bars) bs.push_back({m.Bars[b].Angle, m.Bars[b].Omega, m.Bars[b].Alpha});
-    };
-    std::vector<Sample> lo, mid, hi;
-    std::vector<BarSample> blo, bmid, bhi;
-    std::vector<double> lastAngle;
-    for (int i = 0; i <= steps; ++i) {
-        const double t = t0 + (t1 - t0) * i / steps;
-        frame(t - h);
-        take(lo, blo);
-        frame(t + h);
-        take(hi, bhi);
-        frame(t);
-        take(mid, bmid);
-        for (std::size_t k = 0; k < points.size(); ++k) {
-            const double tol = 2e-6;
-            EXPECT_NEAR((hi[k].x - lo[k].x) / (2 * h), mid[k].vx, tol) << "point " << points[k] << " t " << t;
-            EXPECT_NEAR((hi[k].y - lo[k].y) / (2 * h), mid[k].vy, tol) << "point " << points[k] << " t " << t;
-            EXPECT_NEAR((hi[k].vx - lo[k].vx) / (2 * h), mid[k].ax, tol) << "point " << points[k] << " t " << t;
-            EXPECT_NEAR((hi[k].vy - lo[k].vy) / (2 * h), mid[k].ay, tol) << "point " << points[k] << " t " << t;
-        }
-        for (std::size_t k = 0; k < bars.size(); ++k) {
-            EXPECT_NEAR((bhi[k].angle - blo[k].angle) / (2 * h), bmid[k].omega, 2e-6) << "bar " << bars[k] << " t " << t;
-            EXPECT_NEAR((bhi[k].omega - blo[k].omega) / (2 * h), bmid[k].alpha, 2e-6) << "bar " << bars[k] << " t " << t;
-            if (!lastAngle.empty())
-                EXPECT_LT(std::fabs(bmid[k].angle - lastAngle[k]), 0.5) << "angle jump, bar " << bars[k] << " t " << t;
-        }
-        lastAngle.clear();
-        for (const BarSample& s : bmid) lastAngle.push_back(s.angle);
-        if (::testing::Test::HasFailure()) return;  // one failing sample says enough
-    }
+    std::vector<testing::Channel> ch;
+    for (int p : points) testing::PointChannels(ch, m, p, "point " + std::to_string(p));
+    for (int b : bars) testing::BarChannel(ch, m, b, "bar " + std::to_string(b));
+    testing::CheckDerivatives(frame, ch, t0, t1, steps, {2e-6, 2e-6, false}, "");
 }
 
 // A crank O-A turns with constant angular acceleration; bar 2 is fixed to it
