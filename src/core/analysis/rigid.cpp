@@ -32,14 +32,6 @@ double QuadrantAngle(double x, double y) {
     return kHalfPi - (sgn(y) - 1.0) * kHalfPi;
 }
 
-int FindBarByEnds(const Mechanism& m, int a, int b) {
-    for (int i = 1; i <= m.Bars.count(); ++i) {
-        const BarRec& bar = m.Bars[i];
-        if ((bar.EndA == a && bar.EndB == b) || (bar.EndA == b && bar.EndB == a)) return i;
-    }
-    return -1;
-}
-
 double BarDirectionFrom(const Mechanism& m, int bar, int p) {
     const BarRec& b = m.Bars[bar];
     return p == b.EndB ? b.Angle + kPi : b.Angle;

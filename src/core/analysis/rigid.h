@@ -1,12 +1,12 @@
 // Elementary kinematics of rigid bars: angle continuity, the direction of a
-// vector, a bar looked up by its ends, and the solvers that carry position,
-// velocity and acceleration along a bar (far end from a known joint, a bar
-// fixed to another bar, an arbitrary point and its inverse, a driving slider on
-// a fixed track). They work in place on the tables, never fail and allocate
+// vector, and the solvers that carry position, velocity and acceleration
+// along a bar (far end from a known joint, a bar fixed to another bar, an
+// arbitrary point and its inverse, a driving slider on a fixed track). They work in place on the tables, never fail and allocate
 // nothing: the replay calls them on every animation tick.
 #pragma once
 
 #include "model/mechanism.h"
+#include "model/queries.h"  // FindBarByEnds
 
 namespace tavolin {
 
@@ -20,9 +20,6 @@ double UnwrapAngle(double previous, double& angle);
 // atan(y/x) + pi for x < 0; when |x| <= 1e-6 it is pi/2 for y > 0, pi for
 // y = 0 and 3pi/2 for y < 0.
 double QuadrantAngle(double x, double y);
-
-// The first bar whose ends are {a, b} in either order, else -1.
-int FindBarByEnds(const Mechanism& m, int a, int b);
 
 // Direction of bar b seen from point p: b.Angle + pi when p is b.EndB,
 // otherwise b.Angle (any point that is not EndB counts as seen from EndA).

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "analysis/predicates.h"
-#include "analysis/rigid.h"
 
 namespace tavolin {
 
@@ -62,6 +61,14 @@ bool PointOnBar(const Mechanism& m, int point, int bar) {
     for (const ArbPointRec& r : m.ArbPoints)
         if (r.Point == point && r.Bar == bar) return true;
     return false;
+}
+
+int FindBarByEnds(const Mechanism& m, int a, int b) {
+    for (int i = 1; i <= m.Bars.count(); ++i) {
+        const BarRec& bar = m.Bars[i];
+        if ((bar.EndA == a && bar.EndB == b) || (bar.EndA == b && bar.EndB == a)) return i;
+    }
+    return -1;
 }
 
 int FindBarThroughPoints(const Mechanism& m, int p1, int p2) {
