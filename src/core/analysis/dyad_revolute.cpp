@@ -8,12 +8,6 @@
 
 namespace tavolin {
 
-namespace {
-// Below this the engine treats a length or a determinant as zero (the same
-// small number as the vertical-vector rule of QuadrantAngle).
-constexpr double kTiny = 1e-6;
-}  // namespace
-
 double DyadDistanceAlongBar(const Mechanism& m, int bar, int point, int arb) {
     const BarRec& b = m.Bars[bar];
     if (point == b.EndA) return 0;

@@ -9,11 +9,6 @@
 
 namespace tavolin {
 
-namespace {
-// Below this a determinant counts as zero (the engine's usual small number).
-constexpr double kTiny = 1e-6;
-}  // namespace
-
 double SignedOffset(const Mechanism& m, int slider, bool side) {
     const double e = m.Sliders[slider].ExtLength;
     return side ? -e : e;

@@ -28,7 +28,7 @@ double UnwrapAngle(double previous, double& angle) {
 
 double QuadrantAngle(double x, double y) {
     auto sgn = [](double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); };
-    if (std::fabs(x) > 1e-6) return std::atan(y / x) - (sgn(x) - 1.0) * kHalfPi;
+    if (std::fabs(x) > kTiny) return std::atan(y / x) - (sgn(x) - 1.0) * kHalfPi;
     return kHalfPi - (sgn(y) - 1.0) * kHalfPi;
 }
 

@@ -10,6 +10,10 @@
 
 namespace tavolin {
 
+// Below this the solvers treat a length, a coordinate difference or a
+// determinant as zero.
+constexpr double kTiny = 1e-6;
+
 // Shifts `angle` by whole turns while it differs from `previous` by more than
 // 1.9 pi (first upwards, then downwards), stores the result in `angle` and
 // returns it. Only jumps of nearly a full turn are taken out, so a bar that
