@@ -143,12 +143,7 @@ SampleMechanism Build(const Counts& n, SampleView view, std::uint32_t seed) {
         for (int k = 1; k <= m.Bars.count(); ++k) {
             const BarRec& bk = m.Bars[k];
             if (!bk.IsTrack && !bk.IsExtension && bk.EndA == c) {
-                GearFixRec f;
-                f.Gear = static_cast<Ref>(gi);
-                f.Bar = static_cast<Ref>(k);
-                f.Point = static_cast<Ref>(c);
-                f.FixAngle = bk.Angle - angle;
-                m.GearFixes.append(f);
+                AppendGearFix(m, gi, k, c, bk.Angle - angle);
                 break;
             }
         }

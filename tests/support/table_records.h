@@ -71,6 +71,17 @@ inline int AppendGear(Mechanism& m, int center, double radius, double angle = 0)
     return i;
 }
 
+// Gear `gear` fixed to bar `bar` at `point` with the angle from the gear to
+// the bar.
+inline int AppendGearFix(Mechanism& m, int gear, int bar, int point, double fixAngle) {
+    GearFixRec f;
+    f.Gear = static_cast<Ref>(gear);
+    f.Bar = static_cast<Ref>(bar);
+    f.Point = static_cast<Ref>(point);
+    f.FixAngle = fixAngle;
+    return m.GearFixes.append(f);
+}
+
 // A small mechanism laid out record by record, for the drawing tests.
 struct Scene {
     Mechanism m;
@@ -93,13 +104,8 @@ struct Scene {
         return AppendGear(m, center, radius, angle);
     }
 
-    int gearFix(int gear, int bar) {
-        GearFixRec f;
-        f.Gear = static_cast<Ref>(gear);
-        f.Bar = static_cast<Ref>(bar);
-        f.Point = m.Bars[bar].EndA;
-        return m.GearFixes.append(f);
-    }
+    // The gear fixed to the bar at the bar's EndA, angle 0.
+    int gearFix(int gear, int bar) { return AppendGearFix(m, gear, bar, m.Bars[bar].EndA, 0); }
 
     // A slider at point p on guide bar `guide` (0: none), with an extension bar
     // to ext when ext is not 0.

@@ -19,6 +19,7 @@ namespace tavolin {
 namespace {
 
 using testing::AppendGear;
+using testing::AppendGearFix;
 
 // A joint, or a fixed pivot (known from the start).
 int AddPoint(Mechanism& m, double x, double y, bool fixed) {
@@ -30,15 +31,6 @@ int AddBar(Mechanism& m, int a, int b, double angle) {
     const int i = testing::AppendBar(m, a, b);
     m.Bars[i].Angle = angle;
     return i;
-}
-
-int AddGearFix(Mechanism& m, int bar, int gear, double fixAngle, int point) {
-    GearFixRec f;
-    f.Bar = static_cast<Ref>(bar);
-    f.Gear = static_cast<Ref>(gear);
-    f.FixAngle = fixAngle;
-    f.Point = static_cast<Ref>(point);
-    return m.GearFixes.append(f);
 }
 
 // A smooth motion that keeps turning: angle = a0 + w0 t + amp sin(f t).
@@ -222,7 +214,7 @@ TEST(SolveGearBarFix, AngleRuleInBothDirectionsAndFromEitherEnd) {
         const int q = AddPoint(*m, 50, 0, false);
         const int bar = k.pointIsEndA ? AddBar(*m, p, q, 0) : AddBar(*m, q, p, 0);
         const int gear = AppendGear(*m, p, 20);
-        const int f = AddGearFix(*m, bar, gear, phi, p);
+        const int f = AppendGearFix(*m, gear, bar, p, phi);
         BarRec& b = m->Bars[bar];
         GearRec& g = m->Gears[gear];
         // The unknown member starts near its answer, as in a running mechanism.
@@ -253,7 +245,7 @@ TEST(SolveGearBarFix, KeepsTheAngleOnTheTurnItHasReached) {
     const int p = AddPoint(*m, 0, 0, true);
     const int bar = AddBar(*m, p, AddPoint(*m, 50, 0, false), 5 * kTwoPi + 1.0);
     const int gear = AppendGear(*m, p, 20, 0.75);
-    const int f = AddGearFix(*m, bar, gear, 0.3, p);
+    const int f = AppendGearFix(*m, gear, bar, p, 0.3);
     SolveGearBarFix(*m, f, true);
     EXPECT_NEAR(m->Bars[bar].Angle, 5 * kTwoPi + 1.05, 1e-9);
 
@@ -589,7 +581,7 @@ TEST(GearSolvers, GearBarFixMatchesDifferencesBothWays) {
             const int far = AddPoint(*m, 50 * std::cos(0.6), 50 * std::sin(0.6), false);
             const int bar = pointIsEndA ? AddBar(*m, o, far, 0.6) : AddBar(*m, far, o, 0.6 + kPi);
             const int gear = AppendGear(*m, o, 20, 0.1);
-            const int f = AddGearFix(*m, bar, gear, 0.5, o);
+            const int f = AppendGearFix(*m, gear, bar, o, 0.5);
             std::vector<Channel> channels;
             if (barFromGear) {
                 channels = BarChannels("bar", bar);
