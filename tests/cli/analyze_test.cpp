@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -18,6 +17,7 @@
 
 #include "analysis/engine.h"
 #include "analysis_mechanisms.h"
+#include "file_bytes.h"
 #include "mechanism_builder.h"
 #include "model/engine_messages.h"
 #include "model/mechanism_file.h"
@@ -28,11 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kHeader = "tick,kind,index,v1,v2,v3,v4,v5,v6";
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string Example(const char* name) { return std::string(TAVOLIN_EXAMPLES_DIR) + "/" + name; }
 
@@ -65,8 +60,8 @@ protected:
         const int raw = std::system(cmd.c_str());
         ToolRun r;
         if (raw != -1 && WIFEXITED(raw)) r.Status = WEXITSTATUS(raw);
-        r.Out = ReadAll(out);
-        r.Err = ReadAll(err);
+        r.Out = ReadFileBytes(out);
+        r.Err = ReadFileBytes(err);
         return r;
     }
 

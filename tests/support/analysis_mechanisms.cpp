@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numeric>
 #include <random>
+#include <utility>
 
 #include "mechanism_builder.h"
 #include "model/format.h"
@@ -99,6 +100,47 @@ Mechanism CapacityChainMechanism() {
     for (int k = 1; k <= 99; ++k) {
         const int rocker = 2 * k + 1;
         b.FixGearToBar(b.AddGear(m.Bars[rocker].EndB, 1 + 0.025 * k), rocker);
+    }
+    return m;
+}
+
+Mechanism TriangulatedChain(bool backwards, bool gearDriven) {
+    Mechanism m;
+    MechanismBuilder b(m, 400);
+    const int n = 99;
+    // Points O, A, then Q1..Qn on a zigzag strip, then the weld ends W1..Wn.
+    struct Pt {
+        double x, y;
+        bool fixed;
+    };
+    std::vector<Pt> pts = {{0, 0, true}, {2, 1, false}};
+    for (int i = 1; i <= n; ++i) pts.push_back({2.0 + 1.5 * i, (i % 2) ? 3.0 : 1.0, false});
+    for (int i = 1; i <= n; ++i) pts.push_back({2.0 + 1.5 * i + 0.5, (i % 2) ? 5.0 : -1.0, false});
+    std::vector<int> id(pts.size());
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+        const std::size_t i = backwards ? pts.size() - 1 - k : k;
+        id[i] = pts[i].fixed ? b.AddFixedPoint(pts[i].x, pts[i].y) : b.AddPoint(pts[i].x, pts[i].y);
+    }
+    // Bars: the crank O-A, for each Qi the bars from Q(i-1) and Q(i-2), the weld Qi-Wi.
+    std::vector<std::pair<int, int>> bars = {{0, 1}};
+    for (int i = 1; i <= n; ++i) {
+        bars.push_back({i, i + 1});
+        bars.push_back({i - 1, i + 1});
+    }
+    for (int i = 1; i <= n; ++i) bars.push_back({i + 1, n + 1 + i});
+    std::vector<int> bid(bars.size());
+    for (std::size_t k = 0; k < bars.size(); ++k) {
+        const std::size_t j = backwards ? bars.size() - 1 - k : k;
+        bid[j] = b.AddBar(id[bars[j].first], id[bars[j].second]);
+    }
+    for (int i = 1; i <= n; ++i) b.FixBars(bid[2 * i - 1], bid[2 * n + i]);
+    for (int i = 1; i <= n; ++i) b.AddArbPointAlong(bid[2 * i], 0.5 * m.Bars[bid[2 * i]].Length);
+    if (gearDriven) {
+        const int g = b.AddGear(id[1], 0.5);
+        b.FixGearToBar(g, bid[0]);
+        b.MakeDriverGear(g, 1, 0);
+    } else {
+        b.MakeDriverBar(bid[0], 1, 0);
     }
     return m;
 }

@@ -39,6 +39,20 @@ constexpr int kCapacityPlanSteps = 496;
 Mechanism CapacityChainMechanism();
 constexpr int kCapacityChainSteps = 398;
 
+// A driving crank from O (0, 0) to A (2, 1) carrying a triangulated strip of
+// 99 revolute dyads: joint Qi at (2 + 1.5 i, 3 or 1 by turns) is joined to
+// the two joints before it (A and O before Q1), a point is carried at the
+// middle of every dyad's second bar, and a bar to a weld end Wi is welded at
+// every Qi to the bar from Q(i-1). 299 points, 298 bars, and a plan of
+// kTriangulatedChainSteps steps: 100 bar ends, 99 RRR dyads, 99 carried
+// points and 99 angles from a welded bar.
+// `backwards`: the points and bars drawn in the opposite order, from the far
+// end (planning then takes one pass per dyad). `gearDriven`: the crank does
+// not drive; a gear on its pin, fixed to it, drives the strip through the
+// crank as its proxy bar.
+Mechanism TriangulatedChain(bool backwards, bool gearDriven = false);
+constexpr int kTriangulatedChainSteps = 397;
+
 // A driving gear (radius 1.8) on a fixed pivot meshing with a gear (radius
 // 1.2) welded to a crank 3 about that pivot, the crank's pin driving `dyads`
 // dyads as in DyadChain: the gear rules cannot reach the crank, so planning

@@ -10,10 +10,14 @@ namespace tavolin::testing {
 
 namespace {
 
+// The bars of the crank-rocker as drawn, before any window is confirmed.
+struct CrankRockerBars {
+    int crank, coupler, rocker;
+};
+
 // Ground 60, crank 20, coupler 60, rocker 52: the crank is the shortest link
 // and 20 + 60 < 60 + 52, so it turns fully and the rocker swings.
-void CrankRocker(Mechanism& m) {
-    MechanismBuilder b(m);
+CrankRockerBars DrawCrankRocker(MechanismBuilder& b) {
     const int o2 = b.AddFixedPoint(50, 30);
     const int a = b.AddPoint(62, 46);
     const int crank = b.AddBar(o2, a);
@@ -21,6 +25,12 @@ void CrankRocker(Mechanism& m) {
     const int coupler = b.AddBar(a, bp);
     const int o4 = b.AddFixedPoint(110, 30);
     const int rocker = b.AddBar(bp, o4);
+    return {crank, coupler, rocker};
+}
+
+void CrankRocker(Mechanism& m) {
+    MechanismBuilder b(m);
+    const auto [crank, coupler, rocker] = DrawCrankRocker(b);
     b.MakeDriverBar(crank, 1, 0);
     b.ConfirmBar(coupler);
     b.ConfirmBar(rocker);
@@ -99,13 +109,7 @@ void ScotchYoke(Mechanism& m) {
 // second dyad: link 70 to a rocker 70 about a third pivot.
 void SixBar(Mechanism& m) {
     MechanismBuilder b(m);
-    const int o2 = b.AddFixedPoint(50, 30);
-    const int a = b.AddPoint(62, 46);
-    const int crank = b.AddBar(o2, a);
-    const int bp = b.AddPoint(110, 82);
-    const int coupler = b.AddBar(a, bp);
-    const int o4 = b.AddFixedPoint(110, 30);
-    const int rocker = b.AddBar(bp, o4);
+    const auto [crank, coupler, rocker] = DrawCrankRocker(b);
     const int p = b.AddArbPointAlong(coupler, 30);
     const int e = b.AddPoint(156, 64);
     const int link = b.AddBar(p, e);

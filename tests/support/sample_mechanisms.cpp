@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "table_records.h"
+
 namespace tavolin::testing {
 
 namespace {
@@ -37,40 +39,8 @@ private:
     std::uint32_t state_;
 };
 
-class Builder {
-public:
-    explicit Builder(SampleView v) : view_(v) {}
-
-    Mechanism m;
-
-    int point(double x, double y, bool joint, bool fixed = false) {
-        PointRec p;
-        p.X = x;
-        p.Y = y;
-        p.IsJoint = joint;
-        p.IsFixed = fixed;
-        const int i = m.Points.append(p);
-        m.Points[i].Id = static_cast<Ref>(i);
-        return i;
-    }
-
-    int bar(int a, int b) {
-        BarRec r;
-        r.EndA = static_cast<Ref>(a);
-        r.EndB = static_cast<Ref>(b);
-        const double dx = m.Points[b].X - m.Points[a].X, dy = m.Points[b].Y - m.Points[a].Y;
-        r.Length = std::hypot(dx, dy);
-        r.Angle = std::atan2(dy, dx);
-        const int i = m.Bars.append(r);
-        m.Bars[i].Id = static_cast<Ref>(i);
-        return i;
-    }
-
-    SampleView view_;
-};
-
 SampleMechanism Build(const Counts& n, SampleView view, std::uint32_t seed) {
-    Builder b(view);
+    Scene b;
     Mechanism& m = b.m;
     Lcg rnd(seed);
     const double w = view.x2 - view.x1, h = view.y1 - view.y2;
@@ -152,41 +122,28 @@ SampleMechanism Build(const Counts& n, SampleView view, std::uint32_t seed) {
             if (bi.EndA == bj.EndA || bi.EndA == bj.EndB) p = bi.EndA;
             else if (bi.EndB == bj.EndA || bi.EndB == bj.EndB) p = bi.EndB;
             if (!p) continue;
-            BarFixRec f;
-            f.BarA = static_cast<Ref>(i);
-            f.BarB = static_cast<Ref>(j);
-            f.Point = static_cast<Ref>(p);
-            f.FarA = bi.EndA == p ? bi.EndB : bi.EndA;
-            f.FarB = bj.EndA == p ? bj.EndB : bj.EndA;
-            const PointRec &P = m.Points[p], &A = m.Points[f.FarA], &B = m.Points[f.FarB];
+            const int f = b.barFix(i, j, p, 0);
+            const PointRec &P = m.Points[p], &A = m.Points[m.BarFixes[f].FarA],
+                           &B = m.Points[m.BarFixes[f].FarB];
             double d = std::atan2(B.Y - P.Y, B.X - P.X) - std::atan2(A.Y - P.Y, A.X - P.X);
             if (d > kPi) d -= kTwoPi;
             if (d <= -kPi) d += kTwoPi;
-            f.FixAngle = d;
-            m.BarFixes.append(f);
+            m.BarFixes[f].FixAngle = d;
             break;
         }
     }
 
     // Gears on connectable points, some fixed to a bar ending there.
     for (int g = 0; g < n.gears; ++g) {
-        GearRec r;
         const int c = connectable[(g * 7) % connectable.size()];
-        r.Center = static_cast<Ref>(c);
-        r.Radius = rnd.uniform(0.01, 0.03) * w;
-        r.Angle = rnd.uniform(0, kTwoPi);
-        const int gi = m.Gears.append(r);
-        m.Gears[gi].Id = static_cast<Ref>(gi);
+        const double radius = rnd.uniform(0.01, 0.03) * w;
+        const double angle = rnd.uniform(0, kTwoPi);
+        const int gi = b.gear(c, radius, angle);
         if (m.GearFixes.count() >= n.gearFixes) continue;
         for (int k = 1; k <= m.Bars.count(); ++k) {
             const BarRec& bk = m.Bars[k];
             if (!bk.IsTrack && !bk.IsExtension && bk.EndA == c) {
-                GearFixRec f;
-                f.Gear = static_cast<Ref>(gi);
-                f.Bar = static_cast<Ref>(k);
-                f.Point = static_cast<Ref>(c);
-                f.FixAngle = bk.Angle - r.Angle;
-                m.GearFixes.append(f);
+                AppendGearFix(m, gi, k, c, bk.Angle - angle);
                 break;
             }
         }

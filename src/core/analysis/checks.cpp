@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/rigid.h"
 #include "model/engine_messages.h"
 #include "model/format.h"
 #include "model/queries.h"
@@ -36,13 +37,6 @@ void AddCarrierBar(Mechanism& m, int ca, int cb) {
     b.LengthKnown = b.GuideLocked = b.Confirmed = true;
     m.Bars.append(b);
     m.Bars[n].Length = BarLength(m, n);
-}
-
-void Fail(Mechanism& m, std::int16_t kind, int ref1) {
-    m.AssemblyFailed = true;
-    m.FailureRecord = FailureRec{};
-    m.FailureRecord.Kind = kind;
-    m.FailureRecord.Ref1 = static_cast<Ref>(ref1);
 }
 
 double Radius(const Mechanism& m, int gear) { return m.Gears[gear].Radius; }
@@ -83,7 +77,7 @@ void CheckBarLengths(Mechanism& m) {
         if (b.IsTrack || !m.Points.inUse(b.EndA) || !m.Points.inUse(b.EndB)) continue;
         const double d = BarLength(m, i);
         if (d > kNegligible && std::fabs(b.Length - d) > kBarLengthTolerance * d) {
-            Fail(m, kFailBarLength, i);
+            RecordFailure(m, kFailBarLength, i);
             return;
         }
     }
@@ -95,7 +89,7 @@ void CheckFixAngles(Mechanism& m) {
         const double a = JointAngle(m, x.FarA, x.Point, x.FarB);
         const double fix = std::fabs(x.FixAngle);
         if (std::fabs(std::fabs(a) - fix) > kFixAngleTolerance * fix) {
-            Fail(m, kFailBarFix, f);
+            RecordFailure(m, kFailBarFix, f);
             return;
         }
     }
@@ -108,7 +102,7 @@ void CheckMeshDistances(Mechanism& m) {
         const double nominal = mesh.External ? ra + rb : std::fabs(ra - rb);
         const double d = GearCentreDistance(m, mesh.GearA, mesh.GearB);
         if (std::fabs(d - nominal) > kMeshDistanceTolerance * nominal) {
-            Fail(m, kFailGearMesh, k);
+            RecordFailure(m, kFailGearMesh, k);
             return;
         }
     }
@@ -133,7 +127,7 @@ void CheckMeshSpeeds(Mechanism& m) {
         const bool alphaOk = SpeedsAgree(std::fabs(a.Radius * (a.Alpha - ah)),
                                          std::fabs(b.Radius * (b.Alpha - ah)));
         if (!omegaOk || !alphaOk) {
-            Fail(m, kFailGearMesh, k);
+            RecordFailure(m, kFailGearMesh, k);
             return;
         }
     }

@@ -8,19 +8,6 @@
 
 namespace tavolin {
 
-namespace {
-// Below this the engine treats a length or a determinant as zero (the same
-// small number as the vertical-vector rule of QuadrantAngle).
-constexpr double kTiny = 1e-6;
-
-void MarkSolved(BarRec& b) {
-    b.AngleKnown = true;
-    b.OmegaKnown = true;
-    b.AlphaKnown = true;
-    b.Solved = true;
-}
-}  // namespace
-
 double DyadDistanceAlongBar(const Mechanism& m, int bar, int point, int arb) {
     const BarRec& b = m.Bars[bar];
     if (point == b.EndA) return 0;
@@ -105,16 +92,7 @@ void SolveDyadRRR(Mechanism& m, int bar1, int bar2, int p, int q, int r, int bra
 
     // The triangle P, Q, R must close, within one part in a thousand.
     if (l1 + l2 < D / 1.001 || std::fabs(l1 - l2) > D * 1.001) {
-        // The record names the group; its other words are cleared.
-        m.AssemblyFailed = true;
-        FailureRec f;
-        f.Kind = kFailDyadRRR;
-        f.Ref1 = static_cast<Ref>(bar1);
-        f.Ref2 = static_cast<Ref>(bar2);
-        f.Ref3 = static_cast<Ref>(p);
-        f.Ref4 = static_cast<Ref>(q);
-        f.Ref5 = static_cast<Ref>(r);
-        m.FailureRecord = f;
+        RecordFailure(m, kFailDyadRRR, bar1, bar2, p, q, r);
         return;
     }
 

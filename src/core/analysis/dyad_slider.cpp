@@ -9,29 +9,6 @@
 
 namespace tavolin {
 
-namespace {
-// Below this a determinant counts as zero (the engine's usual small number).
-constexpr double kTiny = 1e-6;
-
-void MarkSolved(BarRec& b) {
-    b.AngleKnown = true;
-    b.OmegaKnown = true;
-    b.AlphaKnown = true;
-    b.Solved = true;
-}
-
-// The record names the group; its other words are cleared.
-void Fail(Mechanism& m, FailureKind kind, int ref1, int ref2, int ref3) {
-    m.AssemblyFailed = true;
-    FailureRec f;
-    f.Kind = kind;
-    f.Ref1 = static_cast<Ref>(ref1);
-    f.Ref2 = static_cast<Ref>(ref2);
-    f.Ref3 = static_cast<Ref>(ref3);
-    m.FailureRecord = f;
-}
-}  // namespace
-
 double SignedOffset(const Mechanism& m, int slider, bool side) {
     const double e = m.Sliders[slider].ExtLength;
     return side ? -e : e;
@@ -65,7 +42,7 @@ void SolveDyadRRP(Mechanism& m, int p, int q, int bar, int slider, int guide, in
     // the bar's direction makes sin(theta - thg) = (h + e) / l.
     const double h = (P.X - R.X) * sg - (P.Y - R.Y) * cg;
     if (l <= std::fabs(h + e)) {
-        Fail(m, kFailDyadRRP, bar, slider, guide);
+        RecordFailure(m, kFailDyadRRP, bar, slider, guide);
         sl.Known = true;
         return;
     }
@@ -165,7 +142,7 @@ void SolveDyadRPR(Mechanism& m, int slider, int guide, int arm, int pin, int blo
     const double w = L2 * sf + e;
     const double q = dx * dx + dy * dy - w * w;
     if (q < 0) {
-        Fail(m, kFailDyadRPR, slider, guide, arm);
+        RecordFailure(m, kFailDyadRPR, slider, guide, arm);
         return;
     }
     const double s = std::sqrt(q);

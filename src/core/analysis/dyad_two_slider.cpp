@@ -20,17 +20,6 @@ double SignedOffset(const SliderRec& s, bool side) { return side ? -s.ExtLength 
 // Angle + pi from any other end.
 double GuideDirection(const BarRec& g, int from) { return from == g.EndA ? g.Angle : g.Angle + kPi; }
 
-void Fail(Mechanism& m, std::int16_t kind, int r1, int r2, int r3, int r4) {
-    m.AssemblyFailed = true;
-    FailureRec f;
-    f.Kind = kind;
-    f.Ref1 = static_cast<Ref>(r1);
-    f.Ref2 = static_cast<Ref>(r2);
-    f.Ref3 = static_cast<Ref>(r3);
-    f.Ref4 = static_cast<Ref>(r4);
-    m.FailureRecord = f;
-}
-
 void SetPointMotion(PointRec& p, double x, double y, double vx, double vy, double ax, double ay) {
     p.X = x;
     p.Y = y;
@@ -88,7 +77,7 @@ void SolveDyadPRP(Mechanism& m, int slider1, int slider2, int guide1, int guide2
     const double Y = S.Y - R.Y - e1 * cb + e2 * cc;
     const double det = std::sin(c - b);
     if (!(std::fabs(det) >= 0.01)) {
-        Fail(m, kFailDyadPRP, slider1, slider2, guide1, guide2);
+        RecordFailure(m, kFailDyadPRP, slider1, slider2, guide1, guide2);
         return;
     }
     const double s1 = (sc * X - cc * Y) / det;
@@ -166,7 +155,7 @@ void SolveDyadRPP(Mechanism& m, int slider1, int slider2, int guide, double q, b
     // The carried guide crossing the guide at a shallow angle cannot close; a
     // NaN angle fails the test too.
     if (!(std::fabs(std::sin(q)) > 0.01)) {
-        Fail(m, kFailDyadRPP, slider1, slider2, guide, 0);
+        RecordFailure(m, kFailDyadRPP, slider1, slider2, guide);
         return;
     }
     const double cb = std::cos(b), sb = std::sin(b), cc = std::cos(c), sc = std::sin(c);

@@ -35,16 +35,10 @@ bool GuideSolved(const Mechanism& m, const SliderRec& s) { return Solved(m, s.Gu
 bool RotationKnown(const BarRec& b) { return b.OmegaKnown && b.AlphaKnown; }
 bool GearMotionKnown(const GearRec& g) { return g.OmegaKnown && g.AlphaKnown; }
 
-// The first bar whose Name is `name`, -1 when none: a slider's extension bar
-// carries the slider's name.
-int FindBarNamed(const Mechanism& m, const std::string& name) {
-    for (int i = 1; i <= m.Bars.count(); ++i)
-        if (m.Bars[i].Name == name) return i;
-    return -1;
-}
-
+// The slider's extension bar (found by name), -1 when none or for a slider
+// number not in use.
 int ExtensionBarOf(const Mechanism& m, int slider) {
-    return m.Sliders.inUse(slider) ? FindBarNamed(m, m.Sliders[slider].Name) : -1;
+    return m.Sliders.inUse(slider) ? FindExtensionBar(m, slider) : -1;
 }
 
 }  // namespace

@@ -20,9 +20,7 @@ int FindGearProxyBar(Mechanism& m, const PlanIndex& index, int gear) {
         const BarRec& b = m.Bars[i];
         const bool fixedA = m.Points.inUse(b.EndA) && m.Points[b.EndA].IsFixed;
         const bool fixedB = m.Points.inUse(b.EndB) && m.Points[b.EndB].IsFixed;
-        bool driver = false;
-        for (int d : m.DriverBars) driver = driver || d == i;
-        if (!fixedA && (driver || !fixedB)) continue;
+        if (!fixedA && (IsDriverBar(m, i) || !fixedB)) continue;
         if (TryPlanWithDriverBar(m, index, i, gear)) return i;
     }
     // No bar serves: the gear keeps the relative drive the user gave it (the
@@ -100,11 +98,7 @@ bool FindProxyRates(Mechanism& m, int bar, int gear) {
         b.Omega = omega0;
         b.Alpha = alpha0;
         m.Gears[gear].IsRelative = target.IsRelative;
-        m.AssemblyFailed = true;
-        m.FailureRecord = FailureRec{};
-        m.FailureRecord.Kind = kFailProxyBar;
-        m.FailureRecord.Ref1 = static_cast<Ref>(gear);
-        m.FailureRecord.Ref2 = static_cast<Ref>(ref ? ref : -1);
+        RecordFailure(m, kFailProxyBar, gear, ref ? ref : -1);
         return false;
     };
 

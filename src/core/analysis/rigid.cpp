@@ -28,16 +28,8 @@ double UnwrapAngle(double previous, double& angle) {
 
 double QuadrantAngle(double x, double y) {
     auto sgn = [](double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); };
-    if (std::fabs(x) > 1e-6) return std::atan(y / x) - (sgn(x) - 1.0) * kHalfPi;
+    if (std::fabs(x) > kTiny) return std::atan(y / x) - (sgn(x) - 1.0) * kHalfPi;
     return kHalfPi - (sgn(y) - 1.0) * kHalfPi;
-}
-
-int FindBarByEnds(const Mechanism& m, int a, int b) {
-    for (int i = 1; i <= m.Bars.count(); ++i) {
-        const BarRec& bar = m.Bars[i];
-        if ((bar.EndA == a && bar.EndB == b) || (bar.EndA == b && bar.EndB == a)) return i;
-    }
-    return -1;
 }
 
 double BarDirectionFrom(const Mechanism& m, int bar, int p) {
@@ -63,13 +55,29 @@ void PlaceCarriedPoint(Mechanism& m, int q, int p, double d, double phi, double 
     Q.Known = true;
 }
 
-namespace {
 void MarkMotionKnown(BarRec& b) {
     b.AngleKnown = true;
     b.OmegaKnown = true;
     b.AlphaKnown = true;
 }
-}  // namespace
+
+void MarkSolved(BarRec& b) {
+    MarkMotionKnown(b);
+    b.Solved = true;
+}
+
+void RecordFailure(Mechanism& m, std::int16_t kind, int ref1, int ref2, int ref3, int ref4,
+                   int ref5) {
+    m.AssemblyFailed = true;
+    FailureRec f;
+    f.Kind = kind;
+    f.Ref1 = static_cast<Ref>(ref1);
+    f.Ref2 = static_cast<Ref>(ref2);
+    f.Ref3 = static_cast<Ref>(ref3);
+    f.Ref4 = static_cast<Ref>(ref4);
+    f.Ref5 = static_cast<Ref>(ref5);
+    m.FailureRecord = f;
+}
 
 void SolveBarEnd(Mechanism& m, int bar, int ref, int joint, int far, double offset) {
     BarRec& b = m.Bars[bar];
@@ -84,8 +92,7 @@ void SolveBarEnd(Mechanism& m, int bar, int ref, int joint, int far, double offs
     b.Omega = omega;
     b.OmegaKnown = true;
     b.Alpha = alpha;
-    MarkMotionKnown(b);
-    b.Solved = true;
+    MarkSolved(b);
     PlaceCarriedPoint(m, far, joint, b.Length, a, omega, alpha);
 }
 
@@ -154,8 +161,7 @@ void SolveDriverSlider(Mechanism& m, int s, int extBar) {
     BarRec& e = m.Bars[extBar];
     e.Omega = 0;
     e.Alpha = 0;
-    MarkMotionKnown(e);
-    e.Solved = true;
+    MarkSolved(e);
     SolveBarEnd(m, extBar, extBar, sl.Point, sl.ExtPoint, 0.0);
 }
 
@@ -181,8 +187,7 @@ void UpdateExtensionBar(Mechanism& m, int extBar, int slider, int guide, double 
     e.Omega = omega;
     e.OmegaKnown = true;
     e.Alpha = alpha;
-    MarkMotionKnown(e);
-    e.Solved = true;
+    MarkSolved(e);
     e.IsExtension = true;
     e.GuideLocked = true;
     e.Length = std::fabs(sl.ExtLength);

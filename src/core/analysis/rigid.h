@@ -1,14 +1,18 @@
 // Elementary kinematics of rigid bars: angle continuity, the direction of a
-// vector, a bar looked up by its ends, and the solvers that carry position,
-// velocity and acceleration along a bar (far end from a known joint, a bar
-// fixed to another bar, an arbitrary point and its inverse, a driving slider on
-// a fixed track). They work in place on the tables, never fail and allocate
+// vector, and the solvers that carry position, velocity and acceleration
+// along a bar (far end from a known joint, a bar fixed to another bar, an
+// arbitrary point and its inverse, a driving slider on a fixed track). They work in place on the tables, never fail and allocate
 // nothing: the replay calls them on every animation tick.
 #pragma once
 
 #include "model/mechanism.h"
+#include "model/queries.h"  // FindBarByEnds
 
 namespace tavolin {
+
+// Below this the solvers treat a length, a coordinate difference or a
+// determinant as zero.
+constexpr double kTiny = 1e-6;
 
 // Shifts `angle` by whole turns while it differs from `previous` by more than
 // 1.9 pi (first upwards, then downwards), stores the result in `angle` and
@@ -20,9 +24,6 @@ double UnwrapAngle(double previous, double& angle);
 // atan(y/x) + pi for x < 0; when |x| <= 1e-6 it is pi/2 for y > 0, pi for
 // y = 0 and 3pi/2 for y < 0.
 double QuadrantAngle(double x, double y);
-
-// The first bar whose ends are {a, b} in either order, else -1.
-int FindBarByEnds(const Mechanism& m, int a, int b);
 
 // Direction of bar b seen from point p: b.Angle + pi when p is b.EndB,
 // otherwise b.Angle (any point that is not EndB counts as seen from EndA).
@@ -63,6 +64,20 @@ void SolveDriverSlider(Mechanism& m, int s);
 // FindBarByEnds(m, ExtPoint, Point) as resolved once by the planner (-1 when the
 // slider has none). Gives the same results as the form above.
 void SolveDriverSlider(Mechanism& m, int s, int extBar);
+
+// ---- Shared by the solvers ----
+
+// Marks the bar's Angle, Omega and Alpha known.
+void MarkMotionKnown(BarRec& b);
+
+// The same, and the bar solved.
+void MarkSolved(BarRec& b);
+
+// A group that cannot be assembled: sets AssemblyFailed and a FailureRecord
+// naming the group (its kind and references; the other words cleared). The
+// tables keep the previous frame's values.
+void RecordFailure(Mechanism& m, std::int16_t kind, int ref1, int ref2 = 0, int ref3 = 0,
+                   int ref4 = 0, int ref5 = 0);
 
 // ---- Shared by the slider dyads ----
 

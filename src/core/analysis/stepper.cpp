@@ -4,32 +4,23 @@
 #include "analysis/planner.h"
 #include "analysis/proxy.h"
 #include "analysis/step_solvers.h"
+#include "model/queries.h"
 
 namespace tavolin {
-
-namespace {
-
-bool InList(const Table<Ref, kMaxDrivers>& list, int element) {
-    for (int e : list)
-        if (e == element) return true;
-    return false;
-}
-
-}  // namespace
 
 void ResetAnalysis(Mechanism& m) {
     for (PointRec& p : m.Points)
         if (p.IsJoint && !p.IsFixed) p.Known = false;
     for (int i = 1; i <= m.Bars.count(); ++i) {
         BarRec& b = m.Bars[i];
-        const bool given = b.IsTrack || InList(m.DriverBars, i);
+        const bool given = b.IsTrack || IsDriverBar(m, i);
         b.OmegaKnown = b.AngleKnown = b.AlphaKnown = b.Solved = given;
     }
-    for (int i = 1; i <= m.Sliders.count(); ++i) m.Sliders[i].Known = InList(m.DriverSliders, i);
+    for (int i = 1; i <= m.Sliders.count(); ++i) m.Sliders[i].Known = IsDriverSlider(m, i);
     for (int i = 1; i <= m.Gears.count(); ++i) {
         GearRec& g = m.Gears[i];
         g.Solved = false;
-        const bool given = !g.IsRelative && InList(m.DriverGears, i);
+        const bool given = !g.IsRelative && IsDriverGear(m, i);
         g.OmegaKnown = g.AlphaKnown = g.PhaseKnown = given;
     }
     for (GearMeshRec& mesh : m.GearMeshes) mesh.Solved = false;

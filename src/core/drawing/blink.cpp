@@ -9,17 +9,9 @@ namespace tavolin {
 
 namespace {
 
-const PointRec* PointAt(const Mechanism& m, int ref) {
-    return m.Points.inUse(ref) ? &m.Points[ref] : nullptr;
-}
-
 // The pen becomes `second` when it holds `first`, else `first`.
 Color Toggle(const Surface& s, Color first, Color second) {
     return s.penColor() == first ? second : first;
-}
-
-void LineBetween(Surface& s, const PointRec* a, const PointRec* b) {
-    if (a && b) s.line(a->X, a->Y, b->X, b->Y);
 }
 
 }  // namespace
@@ -32,7 +24,7 @@ void BlinkBar(const Mechanism& m, Surface& s, int bar) {
         s.setPenColor(b.IsTrack ? colors::kMagenta : colors::kGreen);
     else
         s.setPenColor(colors::kYellow);
-    LineBetween(s, PointAt(m, b.EndA), PointAt(m, b.EndB));
+    LineBetweenPoints(m, s, b.EndA, b.EndB);
     s.flush();
 }
 
@@ -41,9 +33,8 @@ void BlinkFixedConnection(const Mechanism& m, Surface& s, int fix) {
     const BarFixRec& f = m.BarFixes[fix];
     s.setPenWidth(5);
     s.setPenColor(Toggle(s, colors::kYellow, colors::kGreen));
-    const PointRec* p = PointAt(m, f.Point);
-    LineBetween(s, PointAt(m, f.FarA), p);
-    LineBetween(s, PointAt(m, f.FarB), p);
+    LineBetweenPoints(m, s, f.FarA, f.Point);
+    LineBetweenPoints(m, s, f.FarB, f.Point);
     s.flush();
 }
 
@@ -66,7 +57,7 @@ void BlinkPoint(const Mechanism& m, Surface& s, int point) {
         // Only a point carried by a bar has something to show: the part of the
         // bar its distance is measured along.
         const int arb = FindArbPoint(m, point);
-        if (arb >= 1) LineBetween(s, p, PointAt(m, m.ArbPoints[arb].RefPoint));
+        if (arb >= 1) LineBetweenPoints(m, s, point, m.ArbPoints[arb].RefPoint);
     }
     s.flush();
 }
@@ -77,7 +68,7 @@ void BlinkSlider(const Mechanism& m, Surface& s, int slider) {
     s.setPenWidth(3);
     s.setPenColor(Toggle(s, colors::kOrange, colors::kYellow));
     DrawSliderBlock(m, s, slider, s.penColor());
-    LineBetween(s, PointAt(m, sl.Point), PointAt(m, sl.ExtPoint));
+    LineBetweenPoints(m, s, sl.Point, sl.ExtPoint);
     s.flush();
 }
 

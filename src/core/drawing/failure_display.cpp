@@ -3,22 +3,19 @@
 
 #include <cmath>
 
+#include "drawing/render.h"
+
 namespace tavolin {
 
 namespace {
 
-void DrawSegment(const Mechanism& m, Surface& s, int p, int q) {
-    if (!m.Points.inUse(p) || !m.Points.inUse(q)) return;
-    s.line(m.Points[p].X, m.Points[p].Y, m.Points[q].X, m.Points[q].Y);
-}
-
-void DrawBar(const Mechanism& m, Surface& s, int bar) {
-    if (m.Bars.inUse(bar)) DrawSegment(m, s, m.Bars[bar].EndA, m.Bars[bar].EndB);
+void OutlineBar(const Mechanism& m, Surface& s, int bar) {
+    if (m.Bars.inUse(bar)) LineBetweenPoints(m, s, m.Bars[bar].EndA, m.Bars[bar].EndB);
 }
 
 // A rectangle centred on the slider's point along its guide's direction, and
 // the segment to its extension end.
-void DrawSlider(const Mechanism& m, Surface& s, int slider) {
+void OutlineSlider(const Mechanism& m, Surface& s, int slider) {
     if (!m.Sliders.inUse(slider)) return;
     const SliderRec& sl = m.Sliders[slider];
     if (!m.Points.inUse(sl.Point)) return;
@@ -35,11 +32,11 @@ void DrawSlider(const Mechanism& m, Surface& s, int slider) {
         s.line(cx + a[0] * ux + a[1] * vx, cy + a[0] * uy + a[1] * vy,
                cx + b[0] * ux + b[1] * vx, cy + b[0] * uy + b[1] * vy);
     }
-    DrawSegment(m, s, sl.Point, sl.ExtPoint);
+    LineBetweenPoints(m, s, sl.Point, sl.ExtPoint);
 }
 
 // Pitch circle and the radius line at the gear's angle.
-void DrawGear(const Mechanism& m, Surface& s, int gear) {
+void OutlineGear(const Mechanism& m, Surface& s, int gear) {
     if (!m.Gears.inUse(gear)) return;
     const GearRec& g = m.Gears[gear];
     if (!m.Points.inUse(g.Center)) return;
@@ -58,47 +55,47 @@ void ShowFailure(const Mechanism& m, Surface& s) {
     switch (f.Kind) {
         case kFailGearMesh:
             if (m.GearMeshes.inUse(f.Ref1)) {
-                DrawGear(m, s, m.GearMeshes[f.Ref1].GearA);
-                DrawGear(m, s, m.GearMeshes[f.Ref1].GearB);
+                OutlineGear(m, s, m.GearMeshes[f.Ref1].GearA);
+                OutlineGear(m, s, m.GearMeshes[f.Ref1].GearB);
             }
             break;
         case kFailDyadRRR:
-            DrawSegment(m, s, f.Ref3, f.Ref4);
-            DrawSegment(m, s, f.Ref4, f.Ref5);
+            LineBetweenPoints(m, s, f.Ref3, f.Ref4);
+            LineBetweenPoints(m, s, f.Ref4, f.Ref5);
             break;
         case kFailDyadRRP:
-            DrawBar(m, s, f.Ref1);
-            DrawBar(m, s, f.Ref3);
-            DrawSlider(m, s, f.Ref2);
+            OutlineBar(m, s, f.Ref1);
+            OutlineBar(m, s, f.Ref3);
+            OutlineSlider(m, s, f.Ref2);
             break;
         case kFailDyadRPR:
-            DrawBar(m, s, f.Ref2);
-            DrawBar(m, s, f.Ref3);
-            DrawSlider(m, s, f.Ref1);
+            OutlineBar(m, s, f.Ref2);
+            OutlineBar(m, s, f.Ref3);
+            OutlineSlider(m, s, f.Ref1);
             break;
         case kFailDyadPRP:
-            DrawSlider(m, s, f.Ref1);
-            DrawSlider(m, s, f.Ref2);
-            DrawBar(m, s, f.Ref3);
-            DrawBar(m, s, f.Ref4);
+            OutlineSlider(m, s, f.Ref1);
+            OutlineSlider(m, s, f.Ref2);
+            OutlineBar(m, s, f.Ref3);
+            OutlineBar(m, s, f.Ref4);
             break;
         case kFailDyadRPP:
-            DrawSlider(m, s, f.Ref1);
-            DrawSlider(m, s, f.Ref2);
-            DrawBar(m, s, f.Ref3);
+            OutlineSlider(m, s, f.Ref1);
+            OutlineSlider(m, s, f.Ref2);
+            OutlineBar(m, s, f.Ref3);
             break;
         case kFailProxyBar:
-            DrawGear(m, s, f.Ref1);
-            DrawBar(m, s, f.Ref2);
+            OutlineGear(m, s, f.Ref1);
+            OutlineBar(m, s, f.Ref2);
             break;
         case kFailBarFix:
             if (m.BarFixes.inUse(f.Ref1)) {
-                DrawBar(m, s, m.BarFixes[f.Ref1].BarA);
-                DrawBar(m, s, m.BarFixes[f.Ref1].BarB);
+                OutlineBar(m, s, m.BarFixes[f.Ref1].BarA);
+                OutlineBar(m, s, m.BarFixes[f.Ref1].BarB);
             }
             break;
         case kFailBarLength:
-            DrawBar(m, s, f.Ref1);
+            OutlineBar(m, s, f.Ref1);
             break;
         default:
             break;

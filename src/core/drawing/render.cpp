@@ -19,10 +19,6 @@ constexpr float kPiF = 3.1415927f;
 // Below this extent a fixed-connection pie gets radius 0 (no visible arc).
 constexpr double kMinPieSpan = 4 * kPi / 180;
 
-const PointRec* PointAt(const Mechanism& m, int ref) {
-    return m.Points.inUse(ref) ? &m.Points[ref] : nullptr;
-}
-
 // Brings an angle into [0, 2 pi] by whole turns of the single-precision 2 pi,
 // adding first or subtracting first as the caller asks (the order decides on
 // which side of the interval an angle of exactly 0 or 2 pi ends up). An angle
@@ -44,6 +40,16 @@ float NormaliseTurns(float a, bool addFirst) {
 }
 
 }  // namespace
+
+const PointRec* PointAt(const Mechanism& m, int ref) {
+    return m.Points.inUse(ref) ? &m.Points[ref] : nullptr;
+}
+
+void LineBetweenPoints(const Mechanism& m, Surface& s, int p, int q) {
+    const PointRec* a = PointAt(m, p);
+    const PointRec* b = PointAt(m, q);
+    if (a && b) s.line(a->X, a->Y, b->X, b->Y);
+}
 
 void RedrawMechanism(const Mechanism& m, Surface& s) {
     s.clear();

@@ -35,6 +35,12 @@ inline double FixArcReferenceRadius(double sw) { return sw / 40; }
 // point symbols, sliders, each layer in index order; then flushes the surface.
 void RedrawMechanism(const Mechanism& m, Surface& s);
 
+// The record of point `ref` when it is in use, else nullptr.
+const PointRec* PointAt(const Mechanism& m, int ref);
+
+// A line from point p to point q with the current pen, when both are in use.
+void LineBetweenPoints(const Mechanism& m, Surface& s, int p, int q);
+
 void DrawGroundPivot(Surface& s, double x, double y);
 void DrawJoint(Surface& s, double x, double y);
 void DrawBar(const Mechanism& m, Surface& s, int bar);

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "analysis/predicates.h"
-#include "analysis/rigid.h"
 
 namespace tavolin {
 
@@ -62,6 +61,14 @@ bool PointOnBar(const Mechanism& m, int point, int bar) {
     for (const ArbPointRec& r : m.ArbPoints)
         if (r.Point == point && r.Bar == bar) return true;
     return false;
+}
+
+int FindBarByEnds(const Mechanism& m, int a, int b) {
+    for (int i = 1; i <= m.Bars.count(); ++i) {
+        const BarRec& bar = m.Bars[i];
+        if ((bar.EndA == a && bar.EndB == b) || (bar.EndA == b && bar.EndB == a)) return i;
+    }
+    return -1;
 }
 
 int FindBarThroughPoints(const Mechanism& m, int p1, int p2) {
@@ -319,14 +326,11 @@ void RenumberList(List& list, int k) {
     for (Ref& e : list) Renumber(e, k);
 }
 
-void ShiftPoints(Mechanism& m, int k) {
-    m.Points.removeAt(k);
-    for (int i = k; i <= m.Points.count(); ++i) m.Points[i].Id = static_cast<Ref>(i);
-}
-
-void ShiftBars(Mechanism& m, int k) {
-    m.Bars.removeAt(k);
-    for (int i = k; i <= m.Bars.count(); ++i) m.Bars[i].Id = static_cast<Ref>(i);
+// Removes record k; the records that move down take their new numbers as Id.
+template <class T>
+void RemoveAndRenumberIds(T& table, int k) {
+    table.removeAt(k);
+    for (int i = k; i <= table.count(); ++i) table[i].Id = static_cast<Ref>(i);
 }
 
 template <class T, class Pred>
@@ -404,13 +408,13 @@ bool DeletePoint(Mechanism& m, int point) {
         Renumber(f.FarB, point);
         Renumber(f.Point, point);
     }
-    ShiftPoints(m, point);
+    RemoveAndRenumberIds(m.Points, point);
     return true;
 }
 
 void DeleteBar(Mechanism& m, int bar) {
     if (!m.Bars.inUse(bar)) return;
-    ShiftBars(m, bar);
+    RemoveAndRenumberIds(m.Bars, bar);
     for (ArbPointRec& r : m.ArbPoints) {
         if (r.Bar == bar)
             r.Bar = 0;  // left for PurgeOrphans

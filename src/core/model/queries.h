@@ -36,6 +36,9 @@ int FindGearAtPoint(const Mechanism& m, int point);
 // exists. A point that merely lies on the bar's line does not count.
 bool PointOnBar(const Mechanism& m, int point, int bar);
 
+// The first bar whose ends are {a, b} in either order, else -1.
+int FindBarByEnds(const Mechanism& m, int a, int b);
+
 // -1 when p1 == p2; else the first bar carrying both points, else -1.
 int FindBarThroughPoints(const Mechanism& m, int p1, int p2);
 

@@ -225,7 +225,7 @@ struct FourBar {
         if (qArbitrary) {
             const int far = AddPoint(*m, 0, 0);
             b1 = pIsEndB ? AddBar(*m, far, p, l1 + 2) : AddBar(*m, p, far, l1 + 2);
-            AddArb(*m, q, b1, pIsEndB ? 2 : l1, m->Bars[b1].EndA);
+            AppendArbPoint(*m, q, b1, pIsEndB ? 2 : l1, m->Bars[b1].EndA);
         } else {
             b1 = pIsEndB ? AddBar(*m, q, p, l1) : AddBar(*m, p, q, l1);
         }
@@ -360,7 +360,7 @@ TEST(SolveBarFromPoints, AngleAndRotationFromTwoPointsThenTheMissingEnds) {
         auto place = [&](const Known& k, bool first) {
             if (k.isEnd) return first ? rb.ea : rb.eb;
             const int p = AddPoint(*rb.m, 0, 0);
-            AddArb(*rb.m, p, rb.bar, k.fromEndB ? rb.length - k.d : k.d, k.fromEndB ? rb.eb : rb.ea);
+            AppendArbPoint(*rb.m, p, rb.bar, k.fromEndB ? rb.length - k.d : k.d, k.fromEndB ? rb.eb : rb.ea);
             return p;
         };
         const int p1 = place(c.k1, true), p2 = place(c.k2, false);
@@ -418,8 +418,8 @@ TEST(SolveBarFromPoints, PointsAtTheSameDistanceGiveFiniteValuesAndKeepTheAngle)
     SetPointMotion(*m, p2, {2, 1, -0.5, 0.3, 1, 1});
     const int bar = AddBar(*m, a, b, 4);
     m->Bars[bar].Angle = 0.7;
-    AddArb(*m, p1, bar, 1.5, a);
-    AddArb(*m, p2, bar, 1.5, a);
+    AppendArbPoint(*m, p1, bar, 1.5, a);
+    AppendArbPoint(*m, p2, bar, 1.5, a);
     SolveBarFromPoints(*m, bar, p1, p2);
     const BarRec& r = m->Bars[bar];
     EXPECT_EQ(r.Angle, 0.7);
@@ -436,8 +436,8 @@ TEST(SolveBarFromPoints, RatesMatchDifferencesOverThreeTurns) {
     for (bool viaRecords : {false, true}) {
         RigidBar rb;
         const int p1 = AddPoint(*rb.m, 0, 0), p2 = AddPoint(*rb.m, 0, 0);
-        const int k1 = AddArb(*rb.m, p1, rb.bar, 1, rb.ea);
-        const int k2 = AddArb(*rb.m, p2, rb.bar, 1, rb.eb);  // 4 from EndA
+        const int k1 = AppendArbPoint(*rb.m, p1, rb.bar, 1, rb.ea);
+        const int k2 = AppendArbPoint(*rb.m, p2, rb.bar, 1, rb.eb);  // 4 from EndA
         auto frame = [&](double t) {
             rb.At(t);
             SetPointMotion(*rb.m, p1, rb.Spot(1));

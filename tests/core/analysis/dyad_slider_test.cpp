@@ -277,7 +277,7 @@ struct SwingingGuide {
         if (qArbitrary) {
             const int far = AddPoint(*m, 0, 0);
             rod = pIsEndB ? AddBar(*m, far, p, 6) : AddBar(*m, p, far, 6);
-            AddArb(*m, q, rod, pIsEndB ? 2 : 4, m->Bars[rod].EndA);
+            AppendArbPoint(*m, q, rod, pIsEndB ? 2 : 4, m->Bars[rod].EndA);
         } else {
             rod = pIsEndB ? AddBar(*m, q, p, 4) : AddBar(*m, p, q, 4);
         }

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "mechanism_builder.h"
 #include "model/mechanism.h"
+#include "table_records.h"
 
 namespace tavolin {
 namespace dyadtest {
@@ -19,13 +21,7 @@ namespace dyadtest {
 inline std::unique_ptr<Mechanism> NewMechanism() { return std::make_unique<Mechanism>(); }
 
 inline int AddPoint(Mechanism& m, double x, double y, bool known = false) {
-    PointRec p;
-    p.X = x;
-    p.Y = y;
-    p.IsJoint = true;
-    p.Known = known;
-    const int i = m.Points.append(p);
-    m.Points[i].Id = static_cast<Ref>(i);
+    const int i = testing::AppendPoint(m, x, y, true, false, known);
     m.Points[i].Name = "点 " + std::to_string(i);
     return i;
 }
@@ -33,11 +29,7 @@ inline int AddPoint(Mechanism& m, double x, double y, bool known = false) {
 // The angle of a new bar as the editor draws it, EndA -> EndB, in (-pi/2, 3pi/2).
 inline double DrawnAngle(const Mechanism& m, int a, int b) {
     const PointRec &A = m.Points[a], &B = m.Points[b];
-    if (std::fabs(B.X - A.X) > 1e-6) {
-        const double t = std::atan((B.Y - A.Y) / (B.X - A.X));
-        return A.X > B.X ? t + kPi : t;
-    }
-    return A.Y > B.Y ? -kHalfPi : kHalfPi;
+    return testing::NewBarAngle(A.X, A.Y, B.X, B.Y);
 }
 
 // A bar between two points, its length and angle taken from the drawing unless
@@ -56,14 +48,7 @@ inline int AddBar(Mechanism& m, int a, int b, double length = -1) {
     return i;
 }
 
-inline int AddArb(Mechanism& m, int point, int bar, double distance, int refPoint) {
-    ArbPointRec r;
-    r.Point = static_cast<Ref>(point);
-    r.Bar = static_cast<Ref>(bar);
-    r.Distance = distance;
-    r.RefPoint = static_cast<Ref>(refPoint);
-    return m.ArbPoints.append(r);
-}
+using testing::AppendArbPoint;
 
 // A slider on `guide` with its block at `block`; with an extension its pin is
 // `ext` and its extension bar runs from the block to the pin, as the editor

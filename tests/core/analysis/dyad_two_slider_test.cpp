@@ -13,6 +13,8 @@
 #include "analysis/dyad_two_slider.h"
 #include "analysis/predicates.h"
 #include "analysis/rigid.h"
+#include "derivative_check.h"
+#include "table_records.h"
 
 namespace tavolin {
 namespace {
@@ -20,25 +22,13 @@ namespace {
 // ---- Building blocks ----
 
 int AddPoint(Mechanism& m, double x = 0, double y = 0) {
-    PointRec p;
-    p.X = x;
-    p.Y = y;
-    p.IsJoint = true;
-    const int i = m.Points.append(p);
-    m.Points[i].Id = static_cast<Ref>(i);
+    const int i = testing::AppendPoint(m, x, y, true, false);
     m.Points[i].Name = "点 " + std::to_string(i);
     return i;
 }
 
 int AddBar(Mechanism& m, int a, int b, const std::string& name = "") {
-    BarRec r;
-    r.EndA = static_cast<Ref>(a);
-    r.EndB = static_cast<Ref>(b);
-    const double dx = m.Points[b].X - m.Points[a].X, dy = m.Points[b].Y - m.Points[a].Y;
-    r.Length = std::hypot(dx, dy);
-    r.Angle = std::atan2(dy, dx);
-    const int i = m.Bars.append(r);
-    m.Bars[i].Id = static_cast<Ref>(i);
+    const int i = testing::AppendBar(m, a, b);
     m.Bars[i].Name = name.empty() ? "杆 " + std::to_string(i) : name;
     return i;
 }
@@ -120,59 +110,8 @@ double EndsDirection(const Mechanism& m, int bar) {
     return std::atan2(b.Y - a.Y, b.X - a.X);
 }
 
-// ---- Central differences along a motion ----
-
-// One quantity with its first and second time derivative as stored.
-struct Channel {
-    std::string what;
-    std::function<double()> pos, vel, acc;
-    bool angle = false;  // must also move continuously, no whole-turn jumps
-};
-
-void PointChannels(std::vector<Channel>& ch, const Mechanism& m, int p, const std::string& name) {
-    ch.push_back({name + ".x", [&m, p] { return m.Points[p].X; }, [&m, p] { return m.Points[p].Vx; },
-                  [&m, p] { return m.Points[p].Ax; }});
-    ch.push_back({name + ".y", [&m, p] { return m.Points[p].Y; }, [&m, p] { return m.Points[p].Vy; },
-                  [&m, p] { return m.Points[p].Ay; }});
-}
-void SliderChannel(std::vector<Channel>& ch, const Mechanism& m, int s, const std::string& name) {
-    ch.push_back({name, [&m, s] { return m.Sliders[s].Position; },
-                  [&m, s] { return m.Sliders[s].Velocity; }, [&m, s] { return m.Sliders[s].Accel; }});
-}
-void BarChannel(std::vector<Channel>& ch, const Mechanism& m, int b, const std::string& name) {
-    ch.push_back({name, [&m, b] { return m.Bars[b].Angle; }, [&m, b] { return m.Bars[b].Omega; },
-                  [&m, b] { return m.Bars[b].Alpha; }, true});
-}
-
-// Runs frame(t) at t - h, t + h and t over [t0, t1] in order and compares each
-// channel's velocity with the difference of its positions and its
-// acceleration with the difference of its velocities. Angles must also move
-// continuously from sample to sample (steps well below a turn).
-void CheckDerivatives(const std::function<void(double)>& frame, const std::vector<Channel>& ch,
-                      double t0, double t1, int steps, const std::string& label) {
-    const double h = 1e-5;
-    std::vector<double> last(ch.size(), std::numeric_limits<double>::quiet_NaN());
-    for (int i = 0; i <= steps; ++i) {
-        const double t = t0 + (t1 - t0) * i / steps;
-        std::vector<double> pLo, vLo, pHi, vHi;
-        frame(t - h);
-        for (const Channel& c : ch) pLo.push_back(c.pos()), vLo.push_back(c.vel());
-        frame(t + h);
-        for (const Channel& c : ch) pHi.push_back(c.pos()), vHi.push_back(c.vel());
-        frame(t);
-        for (std::size_t k = 0; k < ch.size(); ++k) {
-            const double v = ch[k].vel(), a = ch[k].acc();
-            const double dv = (pHi[k] - pLo[k]) / (2 * h), da = (vHi[k] - vLo[k]) / (2 * h);
-            EXPECT_NEAR(dv, v, 1e-6 * (1 + std::fabs(v))) << label << " " << ch[k].what << " velocity, t " << t;
-            EXPECT_NEAR(da, a, 1e-5 * (1 + std::fabs(a))) << label << " " << ch[k].what << " acceleration, t " << t;
-            const double p = ch[k].pos();
-            if (ch[k].angle && !std::isnan(last[k]))
-                EXPECT_LT(std::fabs(p - last[k]), 0.5) << label << " " << ch[k].what << " jumps, t " << t;
-            last[k] = p;
-        }
-        if (::testing::Test::HasFailure()) return;  // one failing sample says enough
-    }
-}
+// Rates within 1e-6 (1 + |rate|), second rates within 1e-5 (1 + |rate|).
+constexpr testing::DerivativeTolerance kTolerance{1e-6, 1e-5, true};
 
 // ---- PRP ----
 
@@ -341,7 +280,7 @@ TEST(SolveDyadPRP, ReproducesTheDrawingWithThePlannersFlags) {
                           {-3, 1, 3, 1.5}, {13, -1, -2, 1}, {12, 0.7, 14, -0.8}};
     for (bool extFromPin : {false, true}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.s1 << " " << c.e1 << " " << c.s2 << " " << c.e2 << " " << extFromPin);
+            SCOPED_TRACE(::testing::Message() << c.s1 << " " << c.e1 << " " << c.s2 << " " << c.e2 << " " << extFromPin);
             // Solve the drawing's pin from the two offset lines first.
             const double b = 0.4, cc = 2.2;
             const double ox = 1 - c.e1 * std::sin(b), oy = 1 + c.e1 * std::cos(b);
@@ -397,18 +336,18 @@ TEST(SolveDyadPRP, MotionMatchesDifferencesInEveryBranchOverSeveralTurns) {
             rig.Solve(side1, side2, r, s);
             ASSERT_FALSE(m.AssemblyFailed);
         };
-        std::vector<Channel> ch;
-        PointChannels(ch, m, rig.j, "pin");
-        PointChannels(ch, m, rig.p1, "block 1");
-        PointChannels(ch, m, rig.p2, "block 2");
-        SliderChannel(ch, m, rig.sl1, "slider 1");
-        SliderChannel(ch, m, rig.sl2, "slider 2");
-        BarChannel(ch, m, rig.ext1, "extension 1");
-        BarChannel(ch, m, rig.ext2, "extension 2");
+        std::vector<testing::Channel> ch;
+        testing::PointChannels(ch, m, rig.j, "pin");
+        testing::PointChannels(ch, m, rig.p1, "block 1");
+        testing::PointChannels(ch, m, rig.p2, "block 2");
+        testing::SliderChannel(ch, m, rig.sl1, "slider 1");
+        testing::SliderChannel(ch, m, rig.sl2, "slider 2");
+        testing::BarChannel(ch, m, rig.ext1, "extension 1");
+        testing::BarChannel(ch, m, rig.ext2, "extension 2");
         const std::string label = "combo " + std::to_string(combo);
         frame(0);
         const double start1 = m.Bars[rig.ext1].Angle, start2 = m.Bars[rig.ext2].Angle;
-        CheckDerivatives(frame, ch, 0, 8, 400, label);
+        testing::CheckDerivatives(frame, ch, 0, 8, 400, kTolerance, label);
         // The extension bars turned with guide 1 and guide 2, three turns and
         // more, accumulating their angles and still pointing along their ends.
         EXPECT_NEAR(m.Bars[rig.ext1].Angle - start1, 0.7 * 8 + 0.2 * 64, 1e-9) << label;
@@ -586,7 +525,7 @@ TEST(SolveDyadRPP, ReproducesTheDrawingWithThePlannersFlags) {
                           {-2, 1, 2, 0.6}, {13, -1, 3, -0.4}, {12, 1, 1, 0.3}};
     for (bool extFromPin : {false, true}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.s2 << " " << c.up << " " << c.s1 << " " << c.e1 << " " << extFromPin);
+            SCOPED_TRACE(::testing::Message() << c.s2 << " " << c.up << " " << c.s1 << " " << c.e1 << " " << extFromPin);
             RppRig rig(std::fabs(c.e1), true, extFromPin);
             Mechanism& m = rig.m;
             const double b = 0.7, cdir = b + c.up * kHalfPi;
@@ -640,17 +579,17 @@ TEST(SolveDyadRPP, MotionMatchesDifferencesInEveryBranchOverSeveralTurns) {
             rig.Solve(q, side, p);
             ASSERT_FALSE(m.AssemblyFailed);
         };
-        std::vector<Channel> ch;
-        PointChannels(ch, m, rig.f1, "block 1");
-        PointChannels(ch, m, rig.p2, "block 2");
-        SliderChannel(ch, m, rig.sl1, "slider 1");
-        SliderChannel(ch, m, rig.sl2, "slider 2");
-        BarChannel(ch, m, rig.carried, "carried guide");
-        BarChannel(ch, m, rig.ext1, "extension 1");
+        std::vector<testing::Channel> ch;
+        testing::PointChannels(ch, m, rig.f1, "block 1");
+        testing::PointChannels(ch, m, rig.p2, "block 2");
+        testing::SliderChannel(ch, m, rig.sl1, "slider 1");
+        testing::SliderChannel(ch, m, rig.sl2, "slider 2");
+        testing::BarChannel(ch, m, rig.carried, "carried guide");
+        testing::BarChannel(ch, m, rig.ext1, "extension 1");
         const std::string label = "combo " + std::to_string(combo);
         frame(0);
         const double start = m.Bars[rig.carried].Angle;
-        CheckDerivatives(frame, ch, 0, 7, 350, label);
+        testing::CheckDerivatives(frame, ch, 0, 7, 350, kTolerance, label);
         EXPECT_NEAR(m.Bars[rig.carried].Angle - start, 0.8 * 7 + 0.175 * 49 + 0.3 * std::sin(1.7 * 7), 1e-9) << label;
         // The carried guide stands at q to the guide seen from p, and slider
         // 1's block keeps its offset from the pin.

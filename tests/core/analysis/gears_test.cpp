@@ -13,52 +13,24 @@
 
 #include "analysis/gears.h"
 #include "analysis/rigid.h"
+#include "table_records.h"
 
 namespace tavolin {
 namespace {
 
+using testing::AppendGear;
+using testing::AppendGearFix;
+
+// A joint, or a fixed pivot (known from the start).
 int AddPoint(Mechanism& m, double x, double y, bool fixed) {
-    PointRec p;
-    p.X = x;
-    p.Y = y;
-    p.IsJoint = true;
-    p.IsFixed = fixed;
-    p.Known = fixed;
-    const int i = m.Points.append(p);
-    m.Points[i].Id = static_cast<Ref>(i);
-    return i;
+    return testing::AppendPoint(m, x, y, true, fixed, fixed);
 }
 
+// A bar with its length from the points and the angle given.
 int AddBar(Mechanism& m, int a, int b, double angle) {
-    BarRec r;
-    r.EndA = static_cast<Ref>(a);
-    r.EndB = static_cast<Ref>(b);
-    const PointRec& pa = m.Points[a];
-    const PointRec& pb = m.Points[b];
-    r.Length = std::hypot(pb.X - pa.X, pb.Y - pa.Y);
-    r.Angle = angle;
-    const int i = m.Bars.append(r);
-    m.Bars[i].Id = static_cast<Ref>(i);
+    const int i = testing::AppendBar(m, a, b);
+    m.Bars[i].Angle = angle;
     return i;
-}
-
-int AddGear(Mechanism& m, int center, double radius, double angle = 0) {
-    GearRec g;
-    g.Center = static_cast<Ref>(center);
-    g.Radius = radius;
-    g.Angle = angle;
-    const int i = m.Gears.append(g);
-    m.Gears[i].Id = static_cast<Ref>(i);
-    return i;
-}
-
-int AddGearFix(Mechanism& m, int bar, int gear, double fixAngle, int point) {
-    GearFixRec f;
-    f.Bar = static_cast<Ref>(bar);
-    f.Gear = static_cast<Ref>(gear);
-    f.FixAngle = fixAngle;
-    f.Point = static_cast<Ref>(point);
-    return m.GearFixes.append(f);
 }
 
 // A smooth motion that keeps turning: angle = a0 + w0 t + amp sin(f t).
@@ -101,13 +73,13 @@ TEST(SolveGearMesh, RatiosOfExternalAndInternalMeshes) {
         auto m = NewMechanism();
         const int o1 = AddPoint(*m, 0, 0, true);
         const int o2 = AddPoint(*m, 60, 0, true);
-        const int g1 = AddGear(*m, o1, c.r1);
-        const int g2 = AddGear(*m, o2, c.r2, 0.4);
+        const int g1 = AppendGear(*m, o1, c.r1);
+        const int g2 = AppendGear(*m, o2, c.r2, 0.4);
         m->Gears[g1].Omega = c.omega1;
         m->Gears[g1].Alpha = c.alpha1;
         SolveGearMesh(*m, g1, g2, c.external);
         const GearRec& g = m->Gears[g2];
-        SCOPED_TRACE(testing::Message() << c.external << " " << c.r1 << "/" << c.r2);
+        SCOPED_TRACE(::testing::Message() << c.external << " " << c.r1 << "/" << c.r2);
         EXPECT_DOUBLE_EQ(g.Omega, c.omega2);
         EXPECT_DOUBLE_EQ(g.Alpha, c.alpha2);
         EXPECT_TRUE(g.OmegaKnown && g.AlphaKnown && g.PhaseKnown && g.Solved);
@@ -118,8 +90,8 @@ TEST(SolveGearMesh, RatiosOfExternalAndInternalMeshes) {
 
 TEST(SolveGearMesh, PhaseFixedOnFirstSolveThenFollowsTheRelation) {
     auto m = NewMechanism();
-    const int g1 = AddGear(*m, AddPoint(*m, 0, 0, true), 20, 0.3);
-    const int g2 = AddGear(*m, AddPoint(*m, 60, 0, true), 40, 1.25);
+    const int g1 = AppendGear(*m, AddPoint(*m, 0, 0, true), 20, 0.3);
+    const int g2 = AppendGear(*m, AddPoint(*m, 60, 0, true), 40, 1.25);
     SolveGearMesh(*m, g1, g2, true);
     // Relation angle -(20/40)*0.3 = -0.15; the drawn 1.25 is kept.
     EXPECT_EQ(m->Gears[g2].Angle, 1.25);
@@ -146,9 +118,9 @@ struct Planetary {
         o = AddPoint(*m, 0, 0, true);
         c = AddPoint(*m, 30, 0, false);
         carrier = AddBar(*m, o, c, 0);
-        sun = AddGear(*m, o, 20, 0.2);
-        planet = AddGear(*m, c, 10, -0.7);
-        ring = AddGear(*m, o, 40, 2.0);
+        sun = AppendGear(*m, o, 20, 0.2);
+        planet = AppendGear(*m, c, 10, -0.7);
+        ring = AppendGear(*m, o, 40, 2.0);
     }
     void Solve() {
         SolveBarEnd(*m, carrier, carrier, o, c, 0);
@@ -187,7 +159,7 @@ TEST(SolveGearMeshOnCarrier, PlanetaryTrainWorkedByHand) {
         p.m->Gears[p.sun].Omega = k.sun;
         p.m->Gears[p.sun].Alpha = 2 * k.sun;
         p.Solve();
-        SCOPED_TRACE(testing::Message() << "carrier " << k.carrier << " sun " << k.sun);
+        SCOPED_TRACE(::testing::Message() << "carrier " << k.carrier << " sun " << k.sun);
         EXPECT_NEAR(p.m->Gears[p.planet].Omega, k.planet, 1e-12);
         EXPECT_NEAR(p.m->Gears[p.ring].Omega, k.ring, 1e-12);
         EXPECT_NEAR(p.m->Gears[p.planet].Alpha, 2 * k.planet, 1e-12);
@@ -201,8 +173,8 @@ TEST(SolveGearMeshOnCarrier, EqualRadiiPlanetOnAFixedSunTurnsTwiceAsFast) {
     const int o = AddPoint(*m, 0, 0, true);
     const int c = AddPoint(*m, 40, 0, false);
     const int carrier = AddBar(*m, o, c, 0);
-    const int sun = AddGear(*m, o, 20);
-    const int planet = AddGear(*m, c, 20);
+    const int sun = AppendGear(*m, o, 20);
+    const int planet = AppendGear(*m, c, 20);
     m->Bars[carrier].Omega = 1;
     SolveGearMeshOnCarrier(*m, sun, planet, carrier, true);
     EXPECT_DOUBLE_EQ(m->Gears[planet].Omega, 2);
@@ -241,8 +213,8 @@ TEST(SolveGearBarFix, AngleRuleInBothDirectionsAndFromEitherEnd) {
         const int p = AddPoint(*m, 0, 0, true);
         const int q = AddPoint(*m, 50, 0, false);
         const int bar = k.pointIsEndA ? AddBar(*m, p, q, 0) : AddBar(*m, q, p, 0);
-        const int gear = AddGear(*m, p, 20);
-        const int f = AddGearFix(*m, bar, gear, phi, p);
+        const int gear = AppendGear(*m, p, 20);
+        const int f = AppendGearFix(*m, gear, bar, p, phi);
         BarRec& b = m->Bars[bar];
         GearRec& g = m->Gears[gear];
         // The unknown member starts near its answer, as in a running mechanism.
@@ -251,7 +223,7 @@ TEST(SolveGearBarFix, AngleRuleInBothDirectionsAndFromEitherEnd) {
         (k.barFromGear ? g.Omega : b.Omega) = 1.5;
         (k.barFromGear ? g.Alpha : b.Alpha) = -0.5;
         SolveGearBarFix(*m, f, k.barFromGear);
-        SCOPED_TRACE(testing::Message() << k.barFromGear << " " << k.pointIsEndA);
+        SCOPED_TRACE(::testing::Message() << k.barFromGear << " " << k.pointIsEndA);
         EXPECT_NEAR(k.barFromGear ? b.Angle : g.Angle, k.expected, 1e-12);
         EXPECT_EQ(k.barFromGear ? b.Omega : g.Omega, 1.5);
         EXPECT_EQ(k.barFromGear ? b.Alpha : g.Alpha, -0.5);
@@ -272,8 +244,8 @@ TEST(SolveGearBarFix, KeepsTheAngleOnTheTurnItHasReached) {
     auto m = NewMechanism();
     const int p = AddPoint(*m, 0, 0, true);
     const int bar = AddBar(*m, p, AddPoint(*m, 50, 0, false), 5 * kTwoPi + 1.0);
-    const int gear = AddGear(*m, p, 20, 0.75);
-    const int f = AddGearFix(*m, bar, gear, 0.3, p);
+    const int gear = AppendGear(*m, p, 20, 0.75);
+    const int f = AppendGearFix(*m, gear, bar, p, 0.3);
     SolveGearBarFix(*m, f, true);
     EXPECT_NEAR(m->Bars[bar].Angle, 5 * kTwoPi + 1.05, 1e-9);
 
@@ -291,13 +263,13 @@ TEST(SolveGearOnCarrier, RelativeGearAddsItsBarsMotionOthersOnlySolved) {
     const int bar = AddBar(*m, o, AddPoint(*m, 50, 0, false), 0);
     m->Bars[bar].Omega = 2;
     m->Bars[bar].Alpha = -1;
-    const int rel = AddGear(*m, o, 20, 0.5);
+    const int rel = AppendGear(*m, o, 20, 0.5);
     GearRec& r = m->Gears[rel];
     r.IsRelative = true;
     r.RefBar = static_cast<Ref>(bar);
     r.RelOmega = 0.5;
     r.RelAlpha = 3;
-    const int abs = AddGear(*m, o, 20, 0.5);
+    const int abs = AppendGear(*m, o, 20, 0.5);
     m->Gears[abs].Omega = 7;
     SolveGearOnCarrier(*m, rel);
     SolveGearOnCarrier(*m, abs);
@@ -319,8 +291,8 @@ struct Pair {
         o = AddPoint(*m, 0, 0, true);
         c = AddPoint(*m, 40 * std::cos(carrierAngle), 40 * std::sin(carrierAngle), false);
         carrier = AddBar(*m, o, c, carrierAngle);
-        a = AddGear(*m, o, ra);
-        b = AddGear(*m, c, rb);
+        a = AppendGear(*m, o, ra);
+        b = AppendGear(*m, c, rb);
     }
     GearRec& A() { return m->Gears[a]; }
     GearRec& B() { return m->Gears[b]; }
@@ -370,7 +342,7 @@ TEST(SolveGearPairCarrier, CarrierSpeedWorkedByHand) {
         (p.B().IsRelative ? p.B().RelOmega : p.B().Omega) = k.wb;
         (p.B().IsRelative ? p.B().RelAlpha : p.B().Alpha) = 3 * k.wb;
         SolveGearPairCarrier(*p.m, p.a, p.b, p.carrier, k.caseNo, k.external, 0);
-        SCOPED_TRACE(testing::Message() << "case " << k.caseNo << " external " << k.external);
+        SCOPED_TRACE(::testing::Message() << "case " << k.caseNo << " external " << k.external);
         const BarRec& c = p.Carrier();
         EXPECT_NEAR(c.Omega, k.carrier, 1e-12);
         EXPECT_NEAR(c.Alpha, 3 * k.carrier, 1e-12);
@@ -449,7 +421,7 @@ TEST(GearDegenerateRadii, FiniteAndTransmitNothing) {
                 else
                     SolveGearMesh(*p.m, p.a, p.b, external);
             }
-            SCOPED_TRACE(testing::Message() << k.r1 << "/" << k.r2 << " carrier " << k.onCarrier
+            SCOPED_TRACE(::testing::Message() << k.r1 << "/" << k.r2 << " carrier " << k.onCarrier
                                             << " external " << external);
             EXPECT_TRUE(finite(*p.m));
             EXPECT_EQ(p.B().Omega, k.omega2);
@@ -480,7 +452,7 @@ TEST(GearDegenerateRadii, FiniteAndTransmitNothing) {
         p.B().Alpha = p.B().RelAlpha = 3;
         const double e = GearPairCarrierAngle(*p.m, p.a, p.b, k.external);
         SolveGearPairCarrier(*p.m, p.a, p.b, p.carrier, k.caseNo, k.external, 0.8 - e);
-        SCOPED_TRACE(testing::Message() << "case " << k.caseNo << " external " << k.external
+        SCOPED_TRACE(::testing::Message() << "case " << k.caseNo << " external " << k.external
                                         << " " << k.ra << "/" << k.rb);
         EXPECT_TRUE(finite(*p.m));
         EXPECT_NEAR(p.Carrier().Angle, 0.8, 1e-12);
@@ -571,7 +543,7 @@ const Motion kRelMotion{0.1, -1.7, 0.4, 2.1};
 TEST(GearSolvers, MeshesMatchDifferencesOverSeveralTurns) {
     for (bool external : {true, false}) {
         for (bool onCarrier : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "external " << external << " carrier " << onCarrier);
+            SCOPED_TRACE(::testing::Message() << "external " << external << " carrier " << onCarrier);
             Pair p(15, 35, 0.3);
             p.B().Angle = 2.0;
             auto channels = GearChannels("driven", p.b);
@@ -603,13 +575,13 @@ TEST(GearSolvers, PlanetaryTrainMatchesDifferencesOverSeveralTurns) {
 TEST(GearSolvers, GearBarFixMatchesDifferencesBothWays) {
     for (bool barFromGear : {false, true}) {
         for (bool pointIsEndA : {true, false}) {
-            SCOPED_TRACE(testing::Message() << barFromGear << " " << pointIsEndA);
+            SCOPED_TRACE(::testing::Message() << barFromGear << " " << pointIsEndA);
             auto m = NewMechanism();
             const int o = AddPoint(*m, 0, 0, true);
             const int far = AddPoint(*m, 50 * std::cos(0.6), 50 * std::sin(0.6), false);
             const int bar = pointIsEndA ? AddBar(*m, o, far, 0.6) : AddBar(*m, far, o, 0.6 + kPi);
-            const int gear = AddGear(*m, o, 20, 0.1);
-            const int f = AddGearFix(*m, bar, gear, 0.5, o);
+            const int gear = AppendGear(*m, o, 20, 0.1);
+            const int f = AppendGearFix(*m, gear, bar, o, 0.5);
             std::vector<Channel> channels;
             if (barFromGear) {
                 channels = BarChannels("bar", bar);
@@ -654,7 +626,7 @@ TEST(GearSolvers, PairCarrierMatchesDifferencesInEveryCase) {
     const double ra = 30, rb = 12;
     for (bool external : {true, false}) {
         for (int caseNo : {1, 2, 3}) {
-            SCOPED_TRACE(testing::Message() << "case " << caseNo << " external " << external);
+            SCOPED_TRACE(::testing::Message() << "case " << caseNo << " external " << external);
             Pair p(ra, rb, 0.7);
             if (caseNo == 2) p.MakeRelative(p.B());
             if (caseNo == 3) p.MakeRelative(p.A());
@@ -702,7 +674,7 @@ TEST(GearSolvers, PairCarrierMatchesDifferencesInEveryCase) {
 // angles give.
 TEST(GearSolvers, PairCarrierWithAGearRelativeToAnotherTurningBar) {
     for (bool external : {true, false}) {
-        SCOPED_TRACE(testing::Message() << "external " << external);
+        SCOPED_TRACE(::testing::Message() << "external " << external);
         Pair p(30, 12, 0.7);
         const int other = AddBar(*p.m, p.o, AddPoint(*p.m, 0, 50, false), kHalfPi);
         p.A().IsRelative = true;

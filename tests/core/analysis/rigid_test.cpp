@@ -5,24 +5,22 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <functional>
 #include <vector>
 
 #include "analysis/rigid.h"
+#include "derivative_check.h"
+#include "table_records.h"
 
 namespace tavolin {
 namespace {
 
+using testing::AppendArbPoint;
+
+// A joint, or a fixed pivot (known from the start).
 int AddPoint(Mechanism& m, double x, double y, bool fixed = false) {
-    PointRec p;
-    p.X = x;
-    p.Y = y;
-    p.IsJoint = true;
-    p.IsFixed = fixed;
-    p.Known = fixed;
-    const int i = m.Points.append(p);
-    m.Points[i].Id = static_cast<Ref>(i);
-    return i;
+    return testing::AppendPoint(m, x, y, true, fixed, fixed);
 }
 
 int AddBar(Mechanism& m, int a, int b, double length, double angle = 0) {
@@ -34,15 +32,6 @@ int AddBar(Mechanism& m, int a, int b, double length, double angle = 0) {
     const int i = m.Bars.append(r);
     m.Bars[i].Id = static_cast<Ref>(i);
     return i;
-}
-
-int AddArb(Mechanism& m, int point, int bar, double d, int ref) {
-    ArbPointRec r;
-    r.Point = static_cast<Ref>(point);
-    r.Bar = static_cast<Ref>(bar);
-    r.Distance = d;
-    r.RefPoint = static_cast<Ref>(ref);
-    return m.ArbPoints.append(r);
 }
 
 void SetMotion(Mechanism& m, int bar, double angle, double omega, double alpha) {
@@ -231,7 +220,7 @@ TEST(SolveArbPoint, ZeroDistanceCopiesTheReferencePoint) {
     m.Points[a].Ay = 2.3;
     const int bar = AddBar(m, a, b, 2);
     SetMotion(m, bar, 0.8, 3, -4);
-    const int k = AddArb(m, p, bar, 0, a);
+    const int k = AppendArbPoint(m, p, bar, 0, a);
     SolveArbPoint(m, k);
     const PointRec& P = m.Points[p];
     EXPECT_DOUBLE_EQ(P.X, 1.5);
@@ -250,7 +239,7 @@ TEST(SolveArbPoint, MeasuredAlongOrAgainstTheBar) {
         const int p = AddPoint(m, 0, 0);
         const int bar = AddBar(m, a, b, 4);
         SetMotion(m, bar, 0.6, 0, 0);
-        SolveArbPoint(m, AddArb(m, p, bar, 1, fromEndA ? a : b));
+        SolveArbPoint(m, AppendArbPoint(m, p, bar, 1, fromEndA ? a : b));
         // 1 from EndA is 3 from EndB: the same spot only when measured correctly.
         const double along = fromEndA ? 1 : 3;
         EXPECT_NEAR(m.Points[p].X, 1 + along * std::cos(0.6), 1e-12) << fromEndA;
@@ -260,58 +249,17 @@ TEST(SolveArbPoint, MeasuredAlongOrAgainstTheBar) {
 
 // ---- Motion along a smooth path, checked by central differences ----
 
-struct Sample {
-    double x, y, vx, vy, ax, ay;
-};
-struct BarSample {
-    double angle, omega, alpha;
-};
-
 // Central-difference check of a chain of solvers: `frame(t)` drives the known
 // inputs to time t and runs the solvers. The chain's points and bars are
 // compared at t with the differences of their positions (and velocities)
-// between t - h and t + h.
+// between t - h and t + h, all within 2e-6.
 void CheckDerivatives(Mechanism& m, const std::function<void(double)>& frame,
                       const std::vector<int>& points, const std::vector<int>& bars, double t0,
                       double t1, int steps) {
-    const double h = 1e-5;
-    auto take = [&](std::vector<Sample>& ps, std::vector<BarSample>& bs) {
-        ps.clear();
-        bs.clear();
-        for (int p : points) {
-            const PointRec& r = m.Points[p];
-            ps.push_back({r.X, r.Y, r.Vx, r.Vy, r.Ax, r.Ay});
-        }
-        for (int b : bars) bs.push_back({m.Bars[b].Angle, m.Bars[b].Omega, m.Bars[b].Alpha});
-    };
-    std::vector<Sample> lo, mid, hi;
-    std::vector<BarSample> blo, bmid, bhi;
-    std::vector<double> lastAngle;
-    for (int i = 0; i <= steps; ++i) {
-        const double t = t0 + (t1 - t0) * i / steps;
-        frame(t - h);
-        take(lo, blo);
-        frame(t + h);
-        take(hi, bhi);
-        frame(t);
-        take(mid, bmid);
-        for (std::size_t k = 0; k < points.size(); ++k) {
-            const double tol = 2e-6;
-            EXPECT_NEAR((hi[k].x - lo[k].x) / (2 * h), mid[k].vx, tol) << "point " << points[k] << " t " << t;
-            EXPECT_NEAR((hi[k].y - lo[k].y) / (2 * h), mid[k].vy, tol) << "point " << points[k] << " t " << t;
-            EXPECT_NEAR((hi[k].vx - lo[k].vx) / (2 * h), mid[k].ax, tol) << "point " << points[k] << " t " << t;
-            EXPECT_NEAR((hi[k].vy - lo[k].vy) / (2 * h), mid[k].ay, tol) << "point " << points[k] << " t " << t;
-        }
-        for (std::size_t k = 0; k < bars.size(); ++k) {
-            EXPECT_NEAR((bhi[k].angle - blo[k].angle) / (2 * h), bmid[k].omega, 2e-6) << "bar " << bars[k] << " t " << t;
-            EXPECT_NEAR((bhi[k].omega - blo[k].omega) / (2 * h), bmid[k].alpha, 2e-6) << "bar " << bars[k] << " t " << t;
-            if (!lastAngle.empty())
-                EXPECT_LT(std::fabs(bmid[k].angle - lastAngle[k]), 0.5) << "angle jump, bar " << bars[k] << " t " << t;
-        }
-        lastAngle.clear();
-        for (const BarSample& s : bmid) lastAngle.push_back(s.angle);
-        if (::testing::Test::HasFailure()) return;  // one failing sample says enough
-    }
+    std::vector<testing::Channel> ch;
+    for (int p : points) testing::PointChannels(ch, m, p, "point " + std::to_string(p));
+    for (int b : bars) testing::BarChannel(ch, m, b, "bar " + std::to_string(b));
+    testing::CheckDerivatives(frame, ch, t0, t1, steps, {2e-6, 2e-6, false}, "");
 }
 
 // A crank O-A turns with constant angular acceleration; bar 2 is fixed to it
@@ -333,10 +281,10 @@ TEST(RigidChain, VelocitiesAndAccelerationsMatchDifferencesOverSeveralTurns) {
         const int bar2 = AddBar(m, b, a, 3.5);
         const int bar3 = AddBar(m, a, e, 1);
         const int bar4 = AddBar(m, f, g, 5);
-        const int kc = AddArb(m, c, bar2, 1.25, b);
-        const int kd = AddArb(m, d, bar2, 0.75, a);
-        const int kf = AddArb(m, c, bar4, 2.0, f);  // C seen on bar 4, 2 from its EndA
-        const int kg = AddArb(m, c, bar4, 1.5, g);  // and, separately, 1.5 from its EndB
+        const int kc = AppendArbPoint(m, c, bar2, 1.25, b);
+        const int kd = AppendArbPoint(m, d, bar2, 0.75, a);
+        const int kf = AppendArbPoint(m, c, bar4, 2.0, f);  // C seen on bar 4, 2 from its EndA
+        const int kg = AppendArbPoint(m, c, bar4, 1.5, g);  // and, separately, 1.5 from its EndB
         int inverse = kf;
         auto frame = [&](double t) {
             SetMotion(m, crank, 0.4 + mo.omega0 * t + 0.5 * mo.alpha * t * t,
@@ -381,7 +329,7 @@ TEST(SolveArbPointBar, PlacesBothEndsFromTheCarriedPoint) {
         const int bar = AddBar(m, ea, eb, 5);
         SetMotion(m, bar, 0.3, 1.5, 0);
         // P is 1 from EndA, i.e. 4 from EndB.
-        SolveArbPointBar(m, AddArb(m, p, bar, fromEndA ? 1 : 4, fromEndA ? ea : eb));
+        SolveArbPointBar(m, AppendArbPoint(m, p, bar, fromEndA ? 1 : 4, fromEndA ? ea : eb));
         EXPECT_NEAR(m.Points[ea].X, 2 - std::cos(0.3), 1e-12) << fromEndA;
         EXPECT_NEAR(m.Points[ea].Y, 1 - std::sin(0.3), 1e-12) << fromEndA;
         EXPECT_NEAR(m.Points[eb].X, 2 + 4 * std::cos(0.3), 1e-12) << fromEndA;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "drawing/render.h"
-#include "drawing_fixture.h"
 #include "recording_surface.h"
+#include "table_records.h"
 
 namespace tavolin {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "drawing_fixture.h"
 #include "recording_surface.h"
+#include "table_records.h"
 
 namespace tavolin {
 namespace {

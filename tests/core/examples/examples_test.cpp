@@ -5,22 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "analysis/engine.h"
 #include "example_mechanisms.h"
+#include "file_bytes.h"
 #include "model/mechanism_file.h"
 #include "reference_planner.h"
 
 namespace tavolin::testing {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string ExamplePath(const ExampleMechanism& e) {
     return std::string(TAVOLIN_EXAMPLES_DIR) + "/" + e.FileName;
@@ -34,7 +28,7 @@ TEST(Examples, FilesAreWhatTheBuilderMakesAndLoadBack) {
         e.Build(built);
         std::string expected;
         ASSERT_TRUE(MechanismToBytes(built, expected).Ok);
-        const std::string committed = ReadFile(ExamplePath(e));
+        const std::string committed = ReadFileBytes(ExamplePath(e));
         EXPECT_EQ(committed, expected) << "regenerate with tavolin_make_examples examples";
 
         Mechanism loaded;

@@ -6,28 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include "model/mechanism_file.h"
+#include "file_bytes.h"
+#include "saved_bytes.h"
 
 namespace tavolin {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string HandTyped() {
-    std::ifstream in(fs::path(TAVOLIN_TEST_DATA) / "hand_typed.KMA", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::Saved;
 
-std::string Saved(const Mechanism& m) {
-    std::string bytes;
-    const FileResult r = MechanismToBytes(m, bytes);
-    EXPECT_TRUE(r.Ok) << r.Error;
-    return bytes;
+std::string HandTyped() {
+    return testing::ReadFileBytes(fs::path(TAVOLIN_TEST_DATA) / "hand_typed.KMA");
 }
 
 std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {

@@ -12,32 +12,31 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "model/gbk.h"
 #include "model/mechanism_file.h"
+#include "saved_bytes.h"
 
 namespace tavolin {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::ReadFileBytes;
+using testing::Saved;
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
-std::string Fixture(const char* name) { return ReadBytes(fs::path(TAVOLIN_TEST_DATA) / name); }
+std::string Fixture(const char* name) { return ReadFileBytes(fs::path(TAVOLIN_TEST_DATA) / name); }
 
 std::string Gbk(const std::string& utf8) {
     std::string out;
@@ -105,13 +104,6 @@ private:
     fs::path path_;
 };
 
-std::string Saved(const Mechanism& m) {
-    std::string bytes;
-    const FileResult r = MechanismToBytes(m, bytes);
-    EXPECT_TRUE(r.Ok) << r.Error;
-    return bytes;
-}
-
 // ---------------------------------------------------------------------------
 // Round trips
 
@@ -147,7 +139,7 @@ TEST(MechanismFile, FixtureWithEveryTableRoundTripsByteForByte) {
     const fs::path out = dir / "copy.KMA";
     const FileResult saved = SaveMechanism(*m, out.string());
     ASSERT_TRUE(saved.Ok) << saved.Error;
-    EXPECT_EQ(ReadBytes(out), original);
+    EXPECT_EQ(ReadFileBytes(out), original);
 }
 
 TEST(MechanismFile, OldFormatLoadsWithItsCountAsRemarkAndSavesWithARemarkLine) {
@@ -448,7 +440,7 @@ TEST(MechanismFile, TextGbkCannotHoldIsAnErrorNamingTheFieldAndWritesNothing) {
     EXPECT_FALSE(r.Ok);
     EXPECT_NE(r.Error.find("杆 1 的 Length"), std::string::npos) << r.Error;
 
-    EXPECT_EQ(ReadBytes(path), existing);
+    EXPECT_EQ(ReadFileBytes(path), existing);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.KMA"});
 }
 
@@ -486,7 +478,7 @@ TEST(MechanismFile, FailedSaveLeavesTheExistingFileIntact) {
     ::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(r.Ok);
     EXPECT_NE(r.Error.find("无法保存文件"), std::string::npos) << r.Error;
-    EXPECT_EQ(ReadBytes(path), existing);
+    EXPECT_EQ(ReadFileBytes(path), existing);
 
     // A folder that cannot be written (permissions do not bind root).
     if (::geteuid() != 0) {
@@ -496,7 +488,7 @@ TEST(MechanismFile, FailedSaveLeavesTheExistingFileIntact) {
         fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::add);
         EXPECT_FALSE(r.Ok);
         EXPECT_NE(r.Error.find("没有权限"), std::string::npos) << r.Error;
-        EXPECT_EQ(ReadBytes(path), existing);
+        EXPECT_EQ(ReadFileBytes(path), existing);
     }
 
     // No temporary file is left behind.
@@ -518,7 +510,7 @@ TEST(MechanismFile, SaveReplacesTheFileKeepingItsModeAndSymbolicLink) {
     const FileResult r = SaveMechanism(*m, link.string());
     ASSERT_TRUE(r.Ok) << r.Error;
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadBytes(real), Fixture("every_table.KMA"));
+    EXPECT_EQ(ReadFileBytes(real), Fixture("every_table.KMA"));
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     auto entries = dir.Entries();

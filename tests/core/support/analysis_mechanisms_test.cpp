@@ -29,6 +29,18 @@ void PlanCompareAndStep(Mechanism m, int expectedSteps, int ticks) {
     for (int t = 1; t <= ticks; ++t) ASSERT_EQ(StepMotion(m), StepOutcome::Good) << "tick " << t;
 }
 
+// Plans a gear-driven mechanism, which must go through its crank (bar 1) as
+// the proxy bar, then steps a full turn.
+void PlanThroughCrankAndStep(Mechanism& m) {
+    ResetAnalysis(m);
+    PlanMotion(m);
+    ASSERT_TRUE(m.AnalysisOk);
+    EXPECT_EQ(m.ProxyDrive.Active, 1);
+    EXPECT_EQ(m.ProxyDrive.ProxyBar, 1);
+    SetTimeStep(m, 1);
+    for (int t = 1; t <= 360; ++t) ASSERT_EQ(StepMotion(m), StepOutcome::Good) << "tick " << t;
+}
+
 TEST(AnalysisMechanisms, DyadChainsInBothNumberings) {
     for (int dyads : {0, 9, 99}) {
         SCOPED_TRACE(dyads);
@@ -69,15 +81,23 @@ TEST(AnalysisMechanisms, CapacityChainDependsGroupByGroup) {
     PlanCompareAndStep(Reversed(m), kCapacityChainSteps, 360);
 }
 
+TEST(AnalysisMechanisms, TriangulatedChainInBothDrawingOrders) {
+    for (bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "drawn backwards" : "drawn forwards");
+        const Mechanism m = TriangulatedChain(backwards);
+        EXPECT_EQ(m.Points.count(), 299);
+        EXPECT_EQ(m.Bars.count(), 298);
+        EXPECT_EQ(m.BarFixes.count(), 99);
+        PlanCompareAndStep(m, kTriangulatedChainSteps, 360);
+    }
+    // Gear-driven, the strip is planned through its crank as the proxy bar.
+    Mechanism m = TriangulatedChain(false, true);
+    ASSERT_NO_FATAL_FAILURE(PlanThroughCrankAndStep(m));
+}
+
 TEST(AnalysisMechanisms, ProxyDrivenChainIsDrivenThroughItsCrank) {
     Mechanism m = ProxyDrivenChain(20);
-    ResetAnalysis(m);
-    PlanMotion(m);
-    ASSERT_TRUE(m.AnalysisOk);
-    EXPECT_EQ(m.ProxyDrive.Active, 1);
-    EXPECT_EQ(m.ProxyDrive.ProxyBar, 1);
-    SetTimeStep(m, 1);
-    for (int t = 1; t <= 360; ++t) ASSERT_EQ(StepMotion(m), StepOutcome::Good) << "tick " << t;
+    ASSERT_NO_FATAL_FAILURE(PlanThroughCrankAndStep(m));
     // The gear keeps its given speed; the crank (welded to the planet) turns with it.
     EXPECT_NEAR(m.Gears[1].Omega, 1, 1e-9);
     EXPECT_NEAR(m.Bars[1].Omega, 1, 1e-9);
