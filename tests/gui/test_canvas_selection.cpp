@@ -5,8 +5,9 @@
 // connections at a point, and watch state opens the result windows.
 //
 // With TAVOLIN_SCREENSHOT_DIR set, the screen with the bar window opened by
-// a click is written there as analysis_click.png (run under a virtual X
-// server to see it as a user would).
+// a click is written there as analysis_click.png, and with the
+// fixed-connection window as fix_browser_click.png (run under a virtual X
+// server to see them as a user would).
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -295,6 +296,15 @@ void TestCanvasSelection::screenshotOfAWindowOpenedByAClick() {
     d->move(h->w.geometry().center() - QPoint(d->width() / 2, 0));
     QTest::qWait(700);  // two blinks of the crank
     QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/analysis_click.png"));
+
+    closeWindows();
+    h->child<QCheckBox>("Check_GuLian")->click();
+    click(60.5, 50.5);  // C, with its two connections
+    auto* f = OpenWindow<FixBrowserDialog>(h->w, "ShuRuGuLian");
+    QVERIFY(f);
+    f->move(h->w.geometry().center() - QPoint(f->width() / 2, 0));
+    QTest::qWait(700);
+    QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/fix_browser_click.png"));
 }
 
 QTEST_MAIN(TestCanvasSelection)
