@@ -39,6 +39,7 @@ private slots:
     void aPartnerThatWasNeverConfirmedTakesTheRadius();
     void theDriverControlsAreOffWhileTheMechanismMoves();
     void aGearNoBarCarriesCannotDriveRelative();
+    void turningToAnotherGearAsksItsOwnCarrier();
     void itStaysOpenWhenTheCanvasIsClicked();
     void closingStopsTheBlinkingAndThePick();
     void aNewTaskTakesItsGearAway();
@@ -256,6 +257,24 @@ void TestGearDialog::aGearNoBarCarriesCannotDriveRelative() {
     QVERIFY(h->button(d, "Command3")->isVisible());
     QVERIFY(!h->button(d, "Command3")->isEnabled());
     QVERIFY(h->button(d, "Command2")->isEnabled());
+}
+
+// The open window turned to another gear offers the relative drive by that
+// gear's own carrier, whichever gear it showed before.
+void TestGearDialog::turningToAnotherGearAsksItsOwnCarrier() {
+    GearDialog* d = open(lone);
+    QCOMPARE(open(gear), d);
+    h->click(d, "Command2");
+    QVERIFY(h->button(d, "Command3")->isVisible());
+    QVERIFY(h->button(d, "Command3")->isEnabled());
+    QCOMPARE(open(lone), d);
+    QVERIFY(!h->button(d, "Command3")->isEnabled());
+    // Loaded while the mechanism moves, the relative drive stays off for all.
+    d->close();
+    h->w.timer(1)->start();
+    d = open(lone);
+    QCOMPARE(open(gear)->OI, gear);
+    QVERIFY(!h->button(d, "Command3")->isEnabled());
 }
 
 void TestGearDialog::itStaysOpenWhenTheCanvasIsClicked() {

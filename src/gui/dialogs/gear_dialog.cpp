@@ -47,12 +47,10 @@ GearDialog::GearDialog(MainWindow& owner)
 
 void GearDialog::load() {
     owner_.timer(5)->start();
-    refresh();
     // The driver role and its reference cannot change while the mechanism moves.
-    if (owner_.timer(1)->isActive()) {
-        relative_->setEnabled(false);
-        mode_->setEnabled(false);
-    }
+    lockedAtLoad_ = owner_.timer(1)->isActive();
+    refresh();
+    if (lockedAtLoad_) mode_->setEnabled(false);
 }
 
 void GearDialog::setReferenceText(bool bar) {
@@ -108,8 +106,9 @@ bool GearDialog::refresh() {
         showMotion(false);
     }
     text_[0]->setText(ShownValue(2 * g.Radius));
-    // Only a bar that carries the gear's centre can be its reference.
-    if (!SomeBarCarries(m_, g.Center)) relative_->setEnabled(false);
+    // Only a bar that carries the gear's centre can be its reference; the
+    // window may have turned to another gear since the last refresh.
+    relative_->setEnabled(!lockedAtLoad_ && SomeBarCarries(m_, g.Center));
     if (!PendingOmegaText.isEmpty()) text_[1]->setText(PendingOmegaText);
     if (!PendingAlphaText.isEmpty()) text_[2]->setText(PendingAlphaText);
     PendingOmegaText.clear();

@@ -40,6 +40,7 @@ private:
     void showMotion(bool shown);
     void setReferenceText(bool bar);
 
+    bool lockedAtLoad_ = false;  // loaded while the mechanism moved
     QLabel* label_[3] = {};
     QLineEdit* text_[3] = {};
     QLabel* frame_ = nullptr;
