@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "dialog_harness.h"
+#include "focus.h"
 #include "dialogs/bar_dialog.h"
 #include "dialogs/fix_browser_dialog.h"
 #include "dialogs/gear_dialog.h"
@@ -39,6 +40,7 @@ private slots:
 
     void eachElementOpensItsParameterWindow();
     void aClickOnNothingOpensNothing();
+    void theNextClickReplacesTheOpenWindow();
     void theGearReferenceIsPickedOnTheCanvas();
     void aTickedFixBoxBrowsesTheConnectionsAtAPoint();
     void aDisabledFixBoxLeftTickedBrowsesNothing();
@@ -164,6 +166,21 @@ void TestCanvasSelection::aClickOnNothingOpensNothing() {
     click(79.5, 10.2);
     QVERIFY(openWindows().isEmpty());
     QCOMPARE(h->w.ShanDian, int(h->m.Bars[track].EndA));
+}
+
+// The window open loses the focus to the one the click opens and unloads.
+void TestCanvasSelection::theNextClickReplacesTheOpenWindow() {
+    analysisState();
+    click(50, 51);
+    QPointer<QWidget> bar = OpenWindow<BarDialog>(h->w, "ShuRugan");
+    QVERIFY(tavolin::testing::WaitForFocus(bar));
+    click(20, 20);
+    QPointer<QWidget> point = OpenWindow<PointDialog>(h->w, "ShuRuPoint");
+    QVERIFY(tavolin::testing::WaitForFocus(point));
+    QTRY_VERIFY(!bar);
+    QCOMPARE(openWindows().size(), 1);
+    QVERIFY(!h->blinking(2));
+    QVERIFY(h->blinking(3));
 }
 
 // Gear 1 turns about D, an end of the rocker: only the rocker can be its
