@@ -1,0 +1,380 @@
+// The program used the way a student uses it: a mechanism drawn with real
+// clicks on the canvas, its bars given their parameters in the windows the
+// analysis-state clicks open, "完 成" pressed and the motion left to run on
+// the window's own timer, then a result window opened by a watch-state click.
+// The numbers are checked against what can be worked out independently: the
+// crank's step per tick, central differences of the positions, the closed
+// form of a slider-crank, and the first frame of a saved and reopened file.
+//
+// With TAVOLIN_SHOTS set to a directory, the four-bar run writes
+// student-flow.png there: the whole screen mid-animation with the velocity
+// window open (run under a virtual X server to see it as a student would).
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <vector>
+
+#include "dialogs/bar_dialog.h"
+#include "dialogs/parameter_window.h"
+#include "dialogs/slider_dialog.h"
+#include "editor/canvas_widget.h"
+#include "result_window_rig.h"
+#include "views/point_curve_window.h"
+#include "views/trajectory_window.h"
+
+using namespace tavolin;
+using namespace tavolin::testing;
+
+namespace {
+
+// What one tick leaves in the tables, for the elements a flow watches.
+struct Frame {
+    double crank = 0;
+    double x = 0, y = 0, vx = 0, vy = 0, ax = 0, ay = 0;
+};
+
+}  // namespace
+
+class TestEndToEnd : public QObject, private ResultWindowRig {
+    Q_OBJECT
+
+private slots:
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
+
+    void fourBarDrawnDrivenAndWatched();
+    void sliderCrankFollowsItsClosedForm();
+    void savedMechanismReopensOnTheSameFirstFrame();
+
+private:
+    QPoint pixel(double x, double y) const {
+        return w->canvas()->surface().toPixels(x, y).toPoint();
+    }
+    void click(double x, double y, Qt::MouseButton b = Qt::LeftButton) {
+        QTest::mouseClick(w->canvas(), b, Qt::NoModifier, pixel(x, y));
+    }
+    void clickPoint(int p, Qt::MouseButton b = Qt::LeftButton) {
+        click(m->Points[p].X, m->Points[p].Y, b);
+    }
+    template <class T = QWidget>
+    T* child(const char* name) const {
+        return w->findChild<T*>(QString::fromLatin1(name));
+    }
+    void press(const char* name) {
+        QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton);
+    }
+    void tool(const char* name) { QTest::mouseClick(child<QRadioButton>(name), Qt::LeftButton); }
+    // Types into a box of a parameter window as the student does, through
+    // its key filter.
+    static void type(QWidget* window, const char* box, const QString& text) {
+        auto* e = window->findChild<QLineEdit*>(QString::fromLatin1(box));
+        QVERIFY(e);
+        e->clear();
+        QTest::keyClicks(e, text);
+    }
+    static void pressIn(QWidget* window, const char* name) {
+        QTest::mouseClick(Button(window, name), Qt::LeftButton);
+    }
+
+    // Clicks the bar at (x, y) in analysis state and confirms its window: as
+    // a driver turning at omega with no angular acceleration, or with the
+    // length it shows.
+    void confirmBar(double x, double y, int expectedBar, bool driver, const char* omega = "1");
+    // Draws the four-bar A(20, 20), B(20, 40), C(70, 70), D(80, 20): fixed
+    // points 1 A and 2 D, joints 3 B and 4 C; bars 1 crank A-B, 2 coupler
+    // B-C, 3 rocker C-D.
+    void drawFourBar();
+    // The four-bar's parameters: the crank driving at 1 rad per time unit,
+    // the coupler and the rocker at their drawn lengths.
+    void giveFourBarItsParameters();
+    // Records the tables before the first tick of `t` and after each of the
+    // next n ticks.
+    std::vector<Frame> run(QTimer* t, int n, int point, int crank);
+    Frame frameOf(int point, int crank) const;
+
+    int A = 1, D = 2, B = 3, C = 4, crank = 1, couplerBar = 2, rocker = 3;
+};
+
+void TestEndToEnd::confirmBar(double x, double y, int expectedBar, bool driver, const char* omega) {
+    click(x, y);
+    QPointer<BarDialog> d = OpenWindow<BarDialog>(*w, "ShuRugan");
+    QVERIFY(d);
+    QCOMPARE(d->EditBar, expectedBar);
+    QCOMPARE(Button(d, "Command2")->text(), QStringLiteral("一般杆"));
+    // The length box shows the drawn length, to six decimals.
+    const double drawn = m->Bars[expectedBar].Length;
+    QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(),
+             Fmt(drawn, kEditablePattern));
+    if (driver) {
+        pressIn(d, "Command2");
+        QCOMPARE(Button(d, "Command2")->text(), QStringLiteral("主动杆"));
+        type(d, "Text2", QString::fromLatin1(omega));
+        type(d, "Text3", QStringLiteral("0"));
+    }
+    pressIn(d, "Command1");
+    QTRY_VERIFY(!d);
+    QVERIFY(prompt->asked.empty());
+    const BarRec& bar = m->Bars[expectedBar];
+    QVERIFY(bar.Confirmed && bar.LengthKnown);
+    QVERIFY(std::abs(bar.Length - drawn) < 1e-6);
+    QCOMPARE(bar.OmegaKnown, driver);
+}
+
+void TestEndToEnd::drawFourBar() {
+    tool("Opt_GuDing");
+    click(20, 20);
+    click(80, 20);
+    tool("Opt_LianGan");
+    click(20, 20);  // from A
+    click(20, 40);  // a new joint B: the crank
+    click(70, 70);  // a new joint C: the coupler
+    click(80, 20);  // on to D: the rocker
+    click(100, 80, Qt::RightButton);  // the chain ends
+    QCOMPARE(m->Points.count(), 4);
+    QCOMPARE(m->Bars.count(), 3);
+    QVERIFY(m->Points[A].IsFixed && m->Points[D].IsFixed);
+    QVERIFY(!m->Points[B].IsFixed && !m->Points[C].IsFixed);
+    const std::pair<int, int> ends[] = {{A, B}, {B, C}, {C, D}};
+    for (int k = 1; k <= 3; ++k) {
+        QCOMPARE(int(m->Bars[k].EndA), ends[k - 1].first);
+        QCOMPARE(int(m->Bars[k].EndB), ends[k - 1].second);
+    }
+    QVERIFY(std::abs(m->Points[C].X - 70) < 1 && std::abs(m->Points[C].Y - 70) < 1);
+}
+
+void TestEndToEnd::giveFourBarItsParameters() {
+    press("Cmd_MoHu");
+    QVERIFY(w->FenXiStation);
+    QCOMPARE(child<QPushButton>("Cmd_MoHu")->text(), QStringLiteral("分析状态"));
+    confirmBar(20.3, 30, crank, true);
+    confirmBar(45, 55, couplerBar, false);
+    confirmBar(75.2, 45, rocker, false);
+    QCOMPARE(m->DriverBars.count(), 1);
+    QCOMPARE(int(m->DriverBars[1]), crank);
+    QCOMPARE(m->Bars[crank].Omega, 1.0);
+    QCOMPARE(m->Bars[crank].Alpha, 0.0);
+}
+
+Frame TestEndToEnd::frameOf(int point, int bar) const {
+    const PointRec& p = m->Points[point];
+    return {m->Bars[bar].Angle, p.X, p.Y, p.Vx, p.Vy, p.Ax, p.Ay};
+}
+
+// The window's own connection to the timer runs first, so each record is
+// what that tick left in the tables.
+std::vector<Frame> TestEndToEnd::run(QTimer* t, int n, int point, int bar) {
+    std::vector<Frame> frames{frameOf(point, bar)};
+    QMetaObject::Connection c = connect(t, &QTimer::timeout, this, [&] {
+        if (int(frames.size()) <= n) frames.push_back(frameOf(point, bar));
+    });
+    static_cast<void>(QTest::qWaitFor([&] { return int(frames.size()) > n; }, 20000));
+    disconnect(c);
+    return frames;  // shorter when the timer stopped
+}
+
+void TestEndToEnd::fourBarDrawnDrivenAndWatched() {
+    drawFourBar();
+    giveFourBarItsParameters();
+
+    press("Cmd_Finish");
+    QVERIFY(prompt->asked.empty());
+    QVERIFY(m->AnalysisOk);
+    QVERIFY(w->timer(1)->isActive());
+    QVERIFY(!child<QPushButton>("Cmd_Finish")->isEnabled());
+    // The only driver turns 1 degree per tick.
+    QCOMPARE(m->TimeStep, kPi / 180);
+
+    const int n = 40;
+    const std::vector<Frame> f = run(w->timer(1), n, C, crank);
+    QCOMPARE(int(f.size()), n + 1);
+    QVERIFY(!m->AssemblyFailed);
+    const double dt = m->TimeStep;
+    for (int k = 1; k <= n; ++k)
+        QVERIFY2(std::abs(f[k].crank - f[k - 1].crank - dt) < 1e-12, qPrintable(QString::number(k)));
+
+    // Velocities against central differences of the positions, accelerations
+    // against those of the velocities; the error of the difference is of
+    // order dt^2 times the third derivative, here well under 0.01.
+    double vmax = 0;
+    for (int k = 1; k < n; ++k) {
+        const auto near = [&](double d, double v, const char* what) {
+            QVERIFY2(std::abs(d - v) < 0.01 * std::max(1.0, std::abs(v)),
+                     qPrintable(QStringLiteral("%1 tick %2: %3 vs %4").arg(what).arg(k).arg(d).arg(v)));
+        };
+        near((f[k + 1].x - f[k - 1].x) / (2 * dt), f[k].vx, "Vx");
+        near((f[k + 1].y - f[k - 1].y) / (2 * dt), f[k].vy, "Vy");
+        near((f[k + 1].vx - f[k - 1].vx) / (2 * dt), f[k].ax, "Ax");
+        near((f[k + 1].vy - f[k - 1].vy) / (2 * dt), f[k].ay, "Ay");
+        vmax = std::max(vmax, std::hypot(f[k].vx, f[k].vy));
+    }
+    QVERIFY(vmax > 1);  // C really moves
+
+    // Watch state stops the window's animation; a click on C opens its path,
+    // and the path window's "速度曲线" its velocity curves.
+    press("Cmd_Watch");
+    QVERIFY(w->All_Watch);
+    QVERIFY(!w->timer(1)->isActive());
+    clickPoint(C);
+    QCOMPARE(w->ShanDian, C);
+    QPointer<TrajectoryWindow> path = OpenWindow<TrajectoryWindow>(*w, "yundongguiji");
+    QVERIFY(path);
+    QVERIFY(path->timer()->isActive());
+    pressIn(path, "Command4");
+    QTRY_VERIFY(!path);
+    QPointer<PointCurveWindow> v = OpenWindow<PointCurveWindow>(*w, "suduquxian");
+    QVERIFY(v);
+    QVERIFY(v->timer()->isActive());
+    QCOMPARE(w->Curves.CurveSampleIndex, std::int16_t(0));
+
+    // Each tick samples C before it steps the mechanism: slot k holds what
+    // tick k found, the tables after tick k - 1.
+    const double before = m->Bars[crank].Angle;
+    const int ticks = 30;
+    const std::vector<Frame> g = run(v->timer(), ticks, C, crank);
+    QCOMPARE(int(g.size()), ticks + 1);
+    QVERIFY(std::abs(g[ticks].crank - before - ticks * dt) < 1e-9);
+    for (int k = 0; k < ticks; ++k) {
+        QCOMPARE(w->Curves.Samples[0][std::size_t(k)], g[k].vx);
+        QCOMPARE(w->Curves.Samples[1][std::size_t(k)], g[k].vy);
+        QCOMPARE(w->Curves.Samples[2][std::size_t(k)], std::hypot(g[k].vx, g[k].vy));
+    }
+
+    const QString dir = shotDirectory();
+    if (dir.isEmpty()) return;
+    w->move(0, 0);
+    v->move(w->geometry().right() - v->width() - 20, 40);
+    QTest::qWait(1500);
+    QVERIFY(v && v->timer()->isActive());
+    QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/student-flow.png"));
+}
+
+// Track along y = 35, block on it at C(70, 35), crank A(20, 40)-B(20, 55),
+// coupler B-C. Along the track from the foot of A, the block is at
+// x = r cos θ + sqrt(l² − (r sin θ − e)²) with e the track's height above A.
+void TestEndToEnd::sliderCrankFollowsItsClosedForm() {
+    tool("Opt_HuaDao");
+    click(5, 35);
+    click(100, 35);
+    tool("Opt_HuaKuai");
+    QTest::mouseClick(child<QRadioButton>("Opt_G"), Qt::LeftButton);  // "无外伸杆"
+    click(70, 35);
+    tool("Opt_GuDing");
+    click(20, 40);
+    tool("Opt_LianGan");
+    click(20, 40);
+    click(20, 55);
+    click(70, 35);  // on to the block's pin
+    click(100, 80, Qt::RightButton);
+    QCOMPARE(m->Bars.count(), 3);
+    QCOMPARE(m->Sliders.count(), 1);
+    const int track = 1, pin = 3, a = 4, b = 5, crankBar = 2, coupler = 3;
+    QVERIFY(m->Bars[track].IsTrack);
+    QCOMPARE(int(m->Sliders[1].Guide), track);
+    QCOMPARE(int(m->Sliders[1].Point), pin);
+    QVERIFY(m->Points[a].IsFixed);
+    QCOMPARE(int(m->Bars[crankBar].EndA), a);
+    QCOMPARE(int(m->Bars[crankBar].EndB), b);
+    QCOMPARE(int(m->Bars[coupler].EndA), b);
+    QCOMPARE(int(m->Bars[coupler].EndB), pin);
+
+    press("Cmd_MoHu");
+    confirmBar(20.3, 47, crankBar, true);
+    confirmBar(45, 45.4, coupler, false);
+    // The block's window, opened from its pin: an ordinary block on a track.
+    clickPoint(pin);
+    QPointer<SliderDialog> s = OpenWindow<SliderDialog>(*w, "ShuRuHuakuai");
+    QVERIFY(s);
+    QCOMPARE(s->EditSlider, 1);
+    pressIn(s, "Command1");
+    QTRY_VERIFY(!s);
+    QVERIFY(prompt->asked.empty());
+
+    press("Cmd_Finish");
+    QVERIFY(prompt->asked.empty());
+    QVERIFY(m->AnalysisOk);
+    const std::vector<Frame> f = run(w->timer(1), 400, pin, crankBar);
+    QCOMPARE(int(f.size()), 400 + 1);
+    QVERIFY(!m->AssemblyFailed);
+
+    const PointRec& pa = m->Points[a];
+    const BarRec& tr = m->Bars[track];
+    const double e = m->Points[tr.EndA].Y - pa.Y;  // the track is level
+    QCOMPARE(tr.Angle, 0.0);
+    const double r = m->Bars[crankBar].Length, l = m->Bars[coupler].Length;
+    QVERIFY(std::abs(e - -5) < 0.5 && std::abs(r - 15) < 0.5);
+    for (std::size_t k = 0; k < f.size(); ++k) {
+        const double th = f[k].crank;
+        const double x = r * std::cos(th) + std::sqrt(l * l - std::pow(r * std::sin(th) - e, 2));
+        QVERIFY2(std::abs(f[k].x - pa.X - x) < 1e-6,
+                 qPrintable(QStringLiteral("tick %1: %2 vs %3").arg(k).arg(f[k].x - pa.X).arg(x)));
+        QVERIFY(std::abs(f[k].y - (pa.Y + e)) < 1e-9);
+    }
+    // A whole turn and more went by.
+    QVERIFY(f.back().crank - f.front().crank > 2 * kPi);
+}
+
+void TestEndToEnd::savedMechanismReopensOnTheSameFirstFrame() {
+    drawFourBar();
+    giveFourBarItsParameters();
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("four-bar.KMA"));
+    prompt->fileNames.push_back(path);
+    child<QAction>("MS_BaoCun")->trigger();
+    QCOMPARE(prompt->dialogs, QStringList{QStringLiteral("save:保存")});
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(w->All_SaveFile, path);
+
+    press("Cmd_Finish");
+    QVERIFY(m->AnalysisOk);
+    const Mechanism first = *m;
+
+    // A new task: the changes need not be saved, the start afresh is wanted.
+    prompt->clear();
+    prompt->answers = {PromptAnswer::No, PromptAnswer::Yes};
+    child<QAction>("MS_New")->trigger();
+    QCOMPARE(prompt->transcript(),
+             (QStringList{QStringLiteral("提醒|当前工程可能的改动尚未保存,需要保存吗？"),
+                          QStringLiteral("提示|初始化将放弃以前的计算结果，重新开始计算。真的要初始化吗？")}));
+    QCOMPARE(m->Points.count(), 0);
+    QVERIFY(w->All_SaveFile.isEmpty());
+
+    prompt->clear();
+    prompt->fileNames.push_back(path);
+    child<QAction>("MS_Open")->trigger();
+    QVERIFY(prompt->asked.empty());  // nothing to save in an empty task
+    QCOMPARE(m->Points.count(), 4);
+    QVERIFY(!w->FenXiStation);
+    press("Cmd_Finish");
+    QVERIFY(prompt->asked.empty());
+    QVERIFY(m->AnalysisOk);
+    QVERIFY(w->timer(1)->isActive());
+
+    for (int p = 1; p <= 4; ++p) {
+        const PointRec &x = first.Points[p], &y = m->Points[p];
+        for (auto [u, v] : {std::pair{x.X, y.X}, {x.Y, y.Y}, {x.Vx, y.Vx}, {x.Vy, y.Vy},
+                            {x.Ax, y.Ax}, {x.Ay, y.Ay}})
+            QVERIFY2(std::abs(u - v) < 1e-9,
+                     qPrintable(QStringLiteral("point %1: %2 vs %3").arg(p).arg(u).arg(v)));
+    }
+    for (int b = 1; b <= 3; ++b) {
+        const BarRec &x = first.Bars[b], &y = m->Bars[b];
+        for (auto [u, v] : {std::pair{x.Angle, y.Angle}, {x.Omega, y.Omega}, {x.Alpha, y.Alpha},
+                            {x.Length, y.Length}})
+            QVERIFY2(std::abs(u - v) < 1e-9,
+                     qPrintable(QStringLiteral("bar %1: %2 vs %3").arg(b).arg(u).arg(v)));
+    }
+    QCOMPARE(m->TimeStep, first.TimeStep);
+    QCOMPARE(m->DriverBars.count(), 1);
+}
+
+QTEST_MAIN(TestEndToEnd)
+#include "test_end_to_end.moc"
