@@ -8,7 +8,8 @@
 //
 // With TAVOLIN_SHOTS set to a directory, the four-bar run writes
 // student-flow.png there: the whole screen mid-animation with the velocity
-// window open (run under a virtual X server to see it as a student would).
+// window open beside the main window (run under a virtual X server of at
+// least 1600 x 900 to see it as a student would).
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -249,8 +250,8 @@ void TestEndToEnd::fourBarDrawnDrivenAndWatched() {
     const QString dir = shotDirectory();
     if (dir.isEmpty()) return;
     w->move(0, 0);
-    v->move(w->geometry().right() - v->width() - 20, 40);
-    QTest::qWait(1500);
+    v->move(w->frameGeometry().right() + 10, 0);  // beside the canvas
+    QTest::qWait(3500);  // the crank pointing down to the right, clear of the coupler
     QVERIFY(v && v->timer()->isActive());
     QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/student-flow.png"));
 }
