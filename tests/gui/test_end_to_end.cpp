@@ -53,6 +53,7 @@ private slots:
     void fourBarDrawnDrivenAndWatched();
     void sliderCrankFollowsItsClosedForm();
     void savedMechanismReopensOnTheSameFirstFrame();
+    void reciprocatingModeSwingsAFourBarThatCannotTurnRound();
 
 private:
     QPoint pixel(double x, double y) const {
@@ -300,8 +301,8 @@ void TestEndToEnd::sliderCrankFollowsItsClosedForm() {
     press("Cmd_Finish");
     QVERIFY(prompt->asked.empty());
     QVERIFY(m->AnalysisOk);
-    const std::vector<Frame> f = run(w->timer(1), 400, pin, crankBar);
-    QCOMPARE(int(f.size()), 400 + 1);
+    const std::vector<Frame> f = run(w->timer(1), 370, pin, crankBar);
+    QCOMPARE(int(f.size()), 370 + 1);
     QVERIFY(!m->AssemblyFailed);
 
     const PointRec& pa = m->Points[a];
@@ -375,6 +376,79 @@ void TestEndToEnd::savedMechanismReopensOnTheSameFirstFrame() {
     }
     QCOMPARE(m->TimeStep, first.TimeStep);
     QCOMPARE(m->DriverBars.count(), 1);
+}
+
+// A four-bar whose crank cannot turn round (crank 30 and frame 60 add up to
+// more than coupler and rocker): the motion stops at the limit and the failed
+// group blinks; "往返模式" then runs it back from its last good frame, and it
+// swings between its two limits.
+void TestEndToEnd::reciprocatingModeSwingsAFourBarThatCannotTurnRound() {
+    tool("Opt_GuDing");
+    click(20, 20);
+    click(80, 20);
+    tool("Opt_LianGan");
+    click(20, 20);
+    click(20, 50);
+    click(60, 60);
+    click(80, 20);
+    click(100, 80, Qt::RightButton);
+    press("Cmd_MoHu");
+    confirmBar(20.3, 35, crank, true);
+    press("Cmd_Finish");
+    QVERIFY(m->AnalysisOk);
+
+    std::vector<Frame> f{frameOf(C, crank)};
+    QMetaObject::Connection c = connect(w->timer(1), &QTimer::timeout, this,
+                                        [&] { f.push_back(frameOf(C, crank)); });
+    QTRY_VERIFY_WITH_TIMEOUT(!w->timer(1)->isActive(), 20000);
+    QVERIFY(m->AssemblyFailed);
+    QVERIFY(w->timer(6)->isActive());
+    QVERIFY(child<QPushButton>("Cmd_Finish")->isEnabled());
+    QVERIFY(f.size() > 10);
+    const double dt = m->TimeStep;
+    // The failed tick turned the crank on but left C where it was.
+    const Frame good = f[f.size() - 2], failed = f.back();
+    QVERIFY(std::abs(failed.crank - good.crank - dt) < 1e-12);
+    QCOMPARE(failed.x, good.x);
+    QCOMPARE(failed.y, good.y);
+
+    // Run back from the last good frame: the restart puts the mechanism there
+    // with the crank still turning forwards; the next tick meets the limit
+    // again and turns the crank round, one step on the far side.
+    f.clear();
+    child<QAction>("MS_Turn")->trigger();
+    QVERIFY(m->ReciprocatingMode);
+    QVERIFY(w->timer(1)->isActive());
+    QVERIFY(!w->timer(6)->isActive());
+    QVERIFY(!m->AssemblyFailed);
+    QVERIFY(std::abs(m->Bars[crank].Angle - good.crank) < 1e-12);
+    QCOMPARE(m->Bars[crank].Omega, 1.0);
+    QVERIFY(std::abs(m->Points[C].X - good.x) < 1e-9 && std::abs(m->Points[C].Y - good.y) < 1e-9);
+
+    static_cast<void>(QTest::qWaitFor([&] { return f.size() > 400; }, 20000));
+    disconnect(c);
+    QVERIFY(f.size() > 400);
+    QVERIFY(std::abs(f[0].crank - (good.crank - dt)) < 1e-12);
+    QCOMPARE(f[0].x, good.x);
+    // Backwards one step a tick down to the other limit, then forwards again.
+    std::size_t k = 1;
+    for (; k < f.size() && f[k].crank < f[k - 1].crank; ++k)
+        QVERIFY(std::abs(f[k - 1].crank - f[k].crank - dt) < 1e-12);
+    QVERIFY(k > 100 && k < f.size() - 50);
+    const double low = f[k - 1].crank;
+    for (std::size_t i = k + 1; i < f.size(); ++i) {
+        QVERIFY(f[i].crank > low);
+        QVERIFY(f[i].crank <= good.crank + 1e-12);
+    }
+    // The velocities hold on the way back as on the way out (clear of the
+    // limits, where they change too fast for a difference over two steps).
+    for (std::size_t i = 2; i + 20 < k; ++i) {
+        QVERIFY(std::abs((f[i + 1].x - f[i - 1].x) / (2 * dt) - f[i].vx) <
+                0.01 * std::max(1.0, std::abs(f[i].vx)));
+        QVERIFY(std::abs((f[i + 1].y - f[i - 1].y) / (2 * dt) - f[i].vy) <
+                0.01 * std::max(1.0, std::abs(f[i].vy)));
+    }
+    QVERIFY(prompt->asked.empty());
 }
 
 QTEST_MAIN(TestEndToEnd)

@@ -494,6 +494,10 @@ void MainWindow::reciprocatingModeCommand() {
         if (m_.Gears.inUse(g)) m_.Gears[g].Angle -= 2 * m_.Gears[g].Omega * m_.TimeStep;
     for (Ref sl : m_.DriverSliders)
         if (m_.Sliders.inUse(sl)) m_.Sliders[sl].Position -= 2 * m_.Sliders[sl].Velocity * m_.TimeStep;
+    // The restart step is judged on its own frame: left set, the flag of the
+    // failure it backs away from would count the last good frame as failed
+    // too and turn the drivers round there, a step early.
+    m_.AssemblyFailed = false;
     engine_.stepMotion(m_);
     timer(6)->stop();
     timer(1)->start();
