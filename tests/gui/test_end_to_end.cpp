@@ -54,6 +54,7 @@ private slots:
     void sliderCrankFollowsItsClosedForm();
     void savedMechanismReopensOnTheSameFirstFrame();
     void reciprocatingModeSwingsAFourBarThatCannotTurnRound();
+    void gearPairTurnsByTheRatioOfItsRadii();
 
 private:
     QPoint pixel(double x, double y) const {
@@ -449,6 +450,58 @@ void TestEndToEnd::reciprocatingModeSwingsAFourBarThatCannotTurnRound() {
                 0.01 * std::max(1.0, std::abs(f[i].vy)));
     }
     QVERIFY(prompt->asked.empty());
+}
+
+// Two gears drawn with the gear tool about two fixed points: the second one
+// snaps to mesh with the first; the first drives at 1 rad per time unit, and
+// the second turns the other way, faster by the ratio of the radii.
+void TestEndToEnd::gearPairTurnsByTheRatioOfItsRadii() {
+    tool("Opt_GuDing");
+    click(40, 50);
+    click(70.5, 50);
+    tool("Opt_ChiLun");
+    click(40, 50);
+    click(60, 50);  // radius 20
+    click(70.5, 50);
+    click(80, 50);  // about 10, made to mesh
+    QCOMPARE(m->Gears.count(), 2);
+    QCOMPARE(m->GearMeshes.count(), 1);
+    QVERIFY(m->GearMeshes[1].External);
+    const double r1 = m->Gears[1].Radius, r2 = m->Gears[2].Radius;
+    const PointRec &c1 = m->Points[m->Gears[1].Center], &c2 = m->Points[m->Gears[2].Center];
+    QVERIFY(std::abs(std::hypot(c2.X - c1.X, c2.Y - c1.Y) - (r1 + r2)) < 1e-9);
+
+    press("Cmd_MoHu");
+    const auto confirmGear = [&](int g, bool driver) {
+        const PointRec& c = m->Points[m->Gears[g].Center];
+        click(c.X, c.Y + m->Gears[g].Radius);  // on its pitch circle
+        QPointer<QWidget> d = OpenWindow<QWidget>(*w, "ShuRuChiLun");
+        QVERIFY(d);
+        QCOMPARE(w->ShanChiLun, g);
+        if (driver) {
+            pressIn(d, "Command2");
+            type(d, "Text2", QStringLiteral("1"));
+            type(d, "Text3", QStringLiteral("0"));
+        }
+        pressIn(d, "Command1");
+        QTRY_VERIFY(!d);
+    };
+    confirmGear(1, true);
+    confirmGear(2, false);
+    QVERIFY(prompt->asked.empty());
+    press("Cmd_Finish");
+    QVERIFY(prompt->asked.empty());
+    QVERIFY(m->AnalysisOk);
+    // The windows wrote the radii back as they showed them, to six decimals.
+    QVERIFY(std::abs(m->Gears[1].Radius - r1) < 1e-6 && std::abs(m->Gears[2].Radius - r2) < 1e-6);
+    const double ratio = m->Gears[1].Radius / m->Gears[2].Radius;
+    QCOMPARE(m->Gears[2].Omega, -ratio);
+
+    const double a1 = m->Gears[1].Angle, a2 = m->Gears[2].Angle, dt = m->TimeStep;
+    const int n = 30;
+    QCOMPARE(int(run(w->timer(1), n, m->Gears[1].Center, 1).size()), n + 1);
+    QVERIFY(std::abs(m->Gears[1].Angle - a1 - n * dt) < 1e-12);
+    QVERIFY(std::abs(m->Gears[2].Angle - a2 + n * dt * ratio) < 1e-9);
 }
 
 QTEST_MAIN(TestEndToEnd)
