@@ -4,13 +4,14 @@
 // the window's own timer, then a result window opened by a watch-state click.
 // The numbers are checked against what can be worked out independently: the
 // crank's step per tick, central differences of the positions, the closed
-// form of a slider-crank, and the first frame of a saved and reopened file.
+// form of a slider-crank, the ratio of a gear pair, the first frame of a
+// saved and reopened file, and a four-bar that cannot turn round swinging
+// between its limits in reciprocating mode.
 //
 // With TAVOLIN_SHOTS set to a directory, the four-bar run writes
 // student-flow.png there: the whole screen mid-animation with the velocity
 // window open beside the main window (run under a virtual X server of at
 // least 1600 x 900 to see it as a student would).
-#include <QCheckBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -218,6 +219,10 @@ void TestEndToEnd::fourBarDrawnDrivenAndWatched() {
         vmax = std::max(vmax, std::hypot(f[k].vx, f[k].vy));
     }
     QVERIFY(vmax > 1);  // C really moves
+    // C stays on the rocker's circle about D.
+    for (const Frame& k : f)
+        QVERIFY(std::abs(std::hypot(k.x - m->Points[D].X, k.y - m->Points[D].Y) -
+                         m->Bars[rocker].Length) < 1e-9);
 
     // Watch state stops the window's animation; a click on C opens its path,
     // and the path window's "速度曲线" its velocity curves.
