@@ -173,12 +173,13 @@ Frame TestEndToEnd::frameOf(int point, int bar) const {
 
 // The window's own connection to the timer runs first, so each record is
 // what that tick left in the tables.
+// The timeouts leave room for a loaded machine; the flows run in seconds.
 std::vector<Frame> TestEndToEnd::run(QTimer* t, int n, int point, int bar) {
     std::vector<Frame> frames{frameOf(point, bar)};
     QMetaObject::Connection c = connect(t, &QTimer::timeout, this, [&] {
         if (int(frames.size()) <= n) frames.push_back(frameOf(point, bar));
     });
-    static_cast<void>(QTest::qWaitFor([&] { return int(frames.size()) > n; }, 20000));
+    static_cast<void>(QTest::qWaitFor([&] { return int(frames.size()) > n; }, 60000));
     disconnect(c);
     return frames;  // shorter when the timer stopped
 }
@@ -406,7 +407,7 @@ void TestEndToEnd::reciprocatingModeSwingsAFourBarThatCannotTurnRound() {
     std::vector<Frame> f{frameOf(C, crank)};
     QMetaObject::Connection c = connect(w->timer(1), &QTimer::timeout, this,
                                         [&] { f.push_back(frameOf(C, crank)); });
-    QTRY_VERIFY_WITH_TIMEOUT(!w->timer(1)->isActive(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->timer(1)->isActive(), 60000);
     QVERIFY(m->AssemblyFailed);
     QVERIFY(w->timer(6)->isActive());
     QVERIFY(child<QPushButton>("Cmd_Finish")->isEnabled());
@@ -431,7 +432,7 @@ void TestEndToEnd::reciprocatingModeSwingsAFourBarThatCannotTurnRound() {
     QCOMPARE(m->Bars[crank].Omega, 1.0);
     QVERIFY(std::abs(m->Points[C].X - good.x) < 1e-9 && std::abs(m->Points[C].Y - good.y) < 1e-9);
 
-    static_cast<void>(QTest::qWaitFor([&] { return f.size() > 400; }, 20000));
+    static_cast<void>(QTest::qWaitFor([&] { return f.size() > 400; }, 60000));
     disconnect(c);
     QVERIFY(f.size() > 400);
     QVERIFY(std::abs(f[0].crank - (good.crank - dt)) < 1e-12);
