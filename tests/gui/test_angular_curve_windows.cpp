@@ -13,6 +13,7 @@
 
 #include <cmath>
 
+#include "common/fonts.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_layout.h"
 #include "result_window_rig.h"
@@ -140,6 +141,7 @@ void TestAngularCurveWindows::gearWindowOfAMeshedGear() {
 void TestAngularCurveWindows::screenshots() {
     const QString dir = shotDirectory();
     if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
+    InstallFontSubstitutions();  // the faces the program draws with
     buildFourBar();
     watch();
     auto* b = OpenBarCurveWindow(*w, coupler);
@@ -148,6 +150,10 @@ void TestAngularCurveWindows::screenshots() {
     Button(b, "Command1")->click();
     Button(b, "Command12")->click();
     shoot(b, dir, "JiaoWeiYiQuXian_omega", 400, [&] { b->tick(); });
+    // Twelve value lines each side: 25 labels beside the plot.
+    Button(b, "Command12")->click();
+    for (int i = 0; i < 7; ++i) Button(b, "Command8")->click();
+    shoot(b, dir, "JiaoWeiYiQuXian_12lines", 1, [&] { b->tick(); });
     b->close();
     // The gear window on its own mechanism.
     tearDown();

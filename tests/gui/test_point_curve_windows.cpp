@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+#include "common/fonts.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_layout.h"
 #include "result_window_rig.h"
@@ -340,6 +341,7 @@ void TestPointCurveWindows::timeStepIsChosenWhenNoneIs() {
 void TestPointCurveWindows::screenshots() {
     const QString dir = shotDirectory();
     if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
+    InstallFontSubstitutions();  // the faces the program draws with
     buildFourBar();
     watch();
     auto* v = OpenPointCurveWindow(*w, pointC, PointQuantity::Velocity);
