@@ -33,6 +33,7 @@ private slots:
     void barWindowShowsOneChannel();
     void barTableListsTheShownChannel();
     void gearWindowOfAMeshedGear();
+    void gearWindowMovesAfterTheAnimationWasPaused();
     void screenshots();
 };
 
@@ -136,6 +137,24 @@ void TestAngularCurveWindows::gearWindowOfAMeshedGear() {
     QCOMPARE(g->windowTitle(), QStringLiteral("齿轮的角加速度曲线"));
     g->tick();
     QCOMPARE(g->plot().PlotScaleY, 1.0);
+}
+
+void TestAngularCurveWindows::gearWindowMovesAfterTheAnimationWasPaused() {
+    buildGearPair();
+    w->Cmd_Finish_Click();
+    QVERIFY(m->AnalysisOk);
+    // "显示/暂停动画" pauses the animation and drops the step; watch state can
+    // still be entered, and a gear clicked there must still turn.
+    w->cmd_Show_Click();
+    QCOMPARE(m->TimeStep, 0.0);
+    w->Cmd_Watch_Click();
+    QVERIFY(w->All_Watch);
+    AngularCurveWindow* g = OpenGearCurveWindow(*w, 1);
+    g->timer()->stop();
+    QVERIFY(std::abs(m->TimeStep - kPi / 180 / 1.5) < 1e-15);
+    const double start = m->Gears[1].Angle;
+    g->tick();
+    QVERIFY(std::abs(m->Gears[1].Angle - start - kPi / 180) < 1e-12);
 }
 
 void TestAngularCurveWindows::screenshots() {

@@ -144,6 +144,25 @@ TEST(CurveSamples, MeshedGearTurnsTwiceAsFastTheOtherWay) {
     }
 }
 
+TEST(CurveSamples, AnglesInDegreesAreTheAngleTimes180OverPi) {
+    // Degrees as the angle times 180, divided by pi: the same double for every
+    // angle, not one rounding off in the last place from a factor 180 / pi.
+    FourBar f;
+    for (int i = -400; i <= 400; ++i) {
+        const double angle = i * 0.0137;
+        f.m.Bars[f.coupler].Angle = angle;
+        EXPECT_EQ(BarAngularSample(f.m, f.coupler)[0], angle * 180 / kPi) << angle;
+    }
+    Mechanism m;
+    testing::MechanismBuilder mb(m);
+    const int g = mb.AddGear(mb.AddFixedPoint(0, 0), 10);
+    for (int i = -400; i <= 400; ++i) {
+        const double angle = i * 0.0137;
+        m.Gears[g].Angle = angle;
+        EXPECT_EQ(GearAngularSample(m, g)[0], angle * 180 / kPi) << angle;
+    }
+}
+
 TEST(CurveSamples, ElementsThatAreNotThereSampleAsZero) {
     FourBar f;
     const std::array<double, 3> zero{0, 0, 0};
