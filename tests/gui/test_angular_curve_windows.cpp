@@ -160,7 +160,10 @@ void TestAngularCurveWindows::gearWindowMovesAfterTheAnimationWasPaused() {
 void TestAngularCurveWindows::screenshots() {
     const QString dir = shotDirectory();
     if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
-    InstallFontSubstitutions();  // the faces the program draws with
+    // The faces the program draws with: the mapped font names and its
+    // default face.
+    InstallFontSubstitutions();
+    QApplication::setFont(QFont(QStringLiteral("宋体"), QApplication::font().pointSize()));
     buildFourBar();
     watch();
     auto* b = OpenBarCurveWindow(*w, coupler);

@@ -258,7 +258,10 @@ void TestRemarks::aStoredRemarkTravelsThroughTheFile() {
 void TestRemarks::screenshots() {
     const QString dir = qEnvironmentVariable("TAVOLIN_SHOTS");
     if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
-    InstallFontSubstitutions();  // the faces the program draws with
+    // The faces the program draws with: the mapped font names and its
+    // default face.
+    InstallFontSubstitutions();
+    QApplication::setFont(QFont(QStringLiteral("宋体"), QApplication::font().pointSize()));
     RemarksWindow* r = RemarksWindow::open(h->w, h->prompt);
     QVERIFY(QTest::qWaitForWindowExposed(r));
     QVERIFY(r->grab().save(dir + "/BeiZhu.png"));

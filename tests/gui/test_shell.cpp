@@ -386,6 +386,7 @@ void TestShell::helpMenuOpensOneWindowEach() {
 void TestShell::screenshots() {
     const QString dir = qEnvironmentVariable("TAVOLIN_SHOTS");
     if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
+    QApplication::setFont(QFont(QStringLiteral("宋体"), QApplication::font().pointSize()));
     {
         StartWindow s(&h->w);
         s.show();

@@ -157,7 +157,10 @@ void TestTrajectoryWindow::trajectoryToolTipFollowsTheMouse() {
 void TestTrajectoryWindow::screenshots() {
     const QString dir = shotDirectory();
     if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
-    InstallFontSubstitutions();  // the faces the program draws with
+    // The faces the program draws with: the mapped font names and its
+    // default face.
+    InstallFontSubstitutions();
+    QApplication::setFont(QFont(QStringLiteral("宋体"), QApplication::font().pointSize()));
     buildFourBar();
     watch();
     auto* t = OpenTrajectoryWindow(*w, pointC);
