@@ -166,10 +166,20 @@ void SolveDriverSlider(Mechanism& m, int s, int extBar) {
 }
 
 int FindExtensionBar(const Mechanism& m, int slider) {
-    const std::string& name = m.Sliders[slider].Name;
-    for (int i = 1; i <= m.Bars.count(); ++i)
-        if (m.Bars[i].Name == name) return i;
-    return -1;
+    const SliderRec& sl = m.Sliders[slider];
+    // Names are not renumbered when elements are deleted, so a later slider
+    // can share an earlier one's name; among the bars of that name the one
+    // joining the slider's pin and far end is its own.
+    int byName = -1;
+    for (int i = 1; i <= m.Bars.count(); ++i) {
+        const BarRec& b = m.Bars[i];
+        if (b.Name != sl.Name) continue;
+        if ((b.EndA == sl.Point && b.EndB == sl.ExtPoint) ||
+            (b.EndA == sl.ExtPoint && b.EndB == sl.Point))
+            return i;
+        if (byName < 0) byName = i;
+    }
+    return byName;
 }
 
 void UpdateExtensionBar(Mechanism& m, int extBar, int slider, int guide, double direction) {

@@ -81,8 +81,9 @@ void RecordFailure(Mechanism& m, std::int16_t kind, int ref1, int ref2 = 0, int 
 
 // ---- Shared by the slider dyads ----
 
-// The extension bar of a slider: the first bar (bar order) whose Name equals
-// the slider's Name; -1 when there is none.
+// The extension bar of a slider: among the bars whose Name equals the
+// slider's Name, the one joining its pin and far end, else the first of them
+// (bar order); -1 when there is none.
 int FindExtensionBar(const Mechanism& m, int slider);
 
 // Brings the extension bar `extBar` of `slider` along with the guide it stands

@@ -128,11 +128,10 @@ private:
     void canvasMouseDown(double x, double y, int button, int shift);
     void canvasMouseMove(double x, double y, int button, int shift);
     void inputStateClick(double x, double y, int button, int shift);
-    // Analysis state: a click opens the parameter window of the element hit.
-    // Not built yet: does nothing.
+    // Analysis state: a click opens the parameter window of the element hit,
+    // or names the reference bar the gear window waits for.
     void analysisStateClick(double x, double y, int button, int shift);
-    // Watch state: a click opens the result window of the element hit. Not
-    // built yet: does nothing.
+    // Watch state: a click opens the result window of the element hit.
     void watchStateClick(double x, double y, int button, int shift);
     ToolSelection toolSelection() const;
     // PlanMotion, its message shown, the failure blink started when asked.

@@ -1,11 +1,14 @@
 // The main window's canvas mouse handling: input-state clicks go to the
-// canvas tools of the core, mouse moves draw their rubber bands and show the
-// position as the canvas tooltip.
+// canvas tools of the core, analysis-state clicks open the parameter window
+// of the element hit, watch-state clicks its result window; mouse moves draw
+// their rubber bands and show the position as the canvas tooltip.
 #include <QCheckBox>
 #include <QRadioButton>
 
+#include "dialogs/gear_dialog.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_window.h"
+#include "editor/selection_windows.h"
 
 namespace tavolin {
 
@@ -41,9 +44,27 @@ void MainWindow::inputStateClick(double x, double y, int button, int shift) {
     if (out.Redraw) RedrawCanvas();
 }
 
-void MainWindow::analysisStateClick(double, double, int, int) {}
+void MainWindow::analysisStateClick(double x, double y, int button, int) {
+    AnalysisClickContext c;
+    // A box left ticked from input state but disabled (no connections to
+    // browse) does not keep the points from opening their windows.
+    c.FixBrowsing = checkGuLian_->isEnabled() && checkGuLian_->isChecked();
+    c.PickingGearReference = Editor.PickingGearReference;
+    c.ReferenceGear = GearWindowGear(*this);
+    const AnalysisClickOutcome out = AnalysisMouseDown(m_, HitVariablesOf(*this), c, button, x, y,
+                                                       canvas_->surface().scaleWidth());
+    SetHitVariables(*this, out.Hits);
+    if (out.ReturnToGearWindow) ReturnToGearWindow(*this);
+    OpenParameterWindow(*this, out.Window);
+    if (out.Redraw) RedrawCanvas();
+}
 
-void MainWindow::watchStateClick(double, double, int, int) {}
+void MainWindow::watchStateClick(double x, double y, int, int) {
+    const WatchClickOutcome out =
+        WatchMouseDown(m_, HitVariablesOf(*this), x, y, canvas_->surface().scaleWidth());
+    SetHitVariables(*this, out.Hits);
+    OpenResultWindow(*this, out.Window);
+}
 
 void MainWindow::canvasMouseMove(double x, double y, int, int) {
     ToolSelection tools = toolSelection();

@@ -47,6 +47,21 @@ TEST(SliderDyads, SignedOffsetAndExtensionBarByName) {
     EXPECT_EQ(SignedOffset(*m, s, false), 1);
 }
 
+// Deleting a slider leaves the names of the later ones as they were, so a new
+// slider can take a name already in use: each still finds its own extension
+// bar by its ends.
+TEST(SliderDyads, ExtensionBarOfSlidersSharingAName) {
+    auto m = NewMechanism();
+    const int t = AddTrack(*m, 0, 0, 10, 0);
+    const int s1 = AddSlider(*m, AddPoint(*m, 2, 0), AddPoint(*m, 2, 1), t);
+    const int s2 = AddSlider(*m, AddPoint(*m, 6, 0), AddPoint(*m, 6, 2), t);
+    const int ext1 = FindExtensionBar(*m, s1), ext2 = FindExtensionBar(*m, s2);
+    m->Sliders[s2].Name = m->Sliders[s1].Name;
+    m->Bars[ext2].Name = m->Sliders[s1].Name;
+    EXPECT_EQ(FindExtensionBar(*m, s1), ext1);
+    EXPECT_EQ(FindExtensionBar(*m, s2), ext2);
+}
+
 // ---- RRP dyad ----
 
 // Slider-crank on a fixed horizontal track through r = (-10, 0), P the known
