@@ -13,6 +13,7 @@
 
 #include <cmath>
 
+#include "common/fonts.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_layout.h"
 #include "result_window_rig.h"
@@ -32,6 +33,7 @@ private slots:
     void barWindowShowsOneChannel();
     void barTableListsTheShownChannel();
     void gearWindowOfAMeshedGear();
+    void gearWindowMovesAfterTheAnimationWasPaused();
     void screenshots();
 };
 
@@ -137,9 +139,31 @@ void TestAngularCurveWindows::gearWindowOfAMeshedGear() {
     QCOMPARE(g->plot().PlotScaleY, 1.0);
 }
 
+void TestAngularCurveWindows::gearWindowMovesAfterTheAnimationWasPaused() {
+    buildGearPair();
+    w->Cmd_Finish_Click();
+    QVERIFY(m->AnalysisOk);
+    // "显示/暂停动画" pauses the animation and drops the step; watch state can
+    // still be entered, and a gear clicked there must still turn.
+    w->cmd_Show_Click();
+    QCOMPARE(m->TimeStep, 0.0);
+    w->Cmd_Watch_Click();
+    QVERIFY(w->All_Watch);
+    AngularCurveWindow* g = OpenGearCurveWindow(*w, 1);
+    g->timer()->stop();
+    QVERIFY(std::abs(m->TimeStep - kPi / 180 / 1.5) < 1e-15);
+    const double start = m->Gears[1].Angle;
+    g->tick();
+    QVERIFY(std::abs(m->Gears[1].Angle - start - kPi / 180) < 1e-12);
+}
+
 void TestAngularCurveWindows::screenshots() {
     const QString dir = shotDirectory();
     if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
+    // The faces the program draws with: the mapped font names and its
+    // default face.
+    InstallFontSubstitutions();
+    QApplication::setFont(QFont(QStringLiteral("宋体"), QApplication::font().pointSize()));
     buildFourBar();
     watch();
     auto* b = OpenBarCurveWindow(*w, coupler);
@@ -148,6 +172,10 @@ void TestAngularCurveWindows::screenshots() {
     Button(b, "Command1")->click();
     Button(b, "Command12")->click();
     shoot(b, dir, "JiaoWeiYiQuXian_omega", 400, [&] { b->tick(); });
+    // Twelve value lines each side: 25 labels beside the plot.
+    Button(b, "Command12")->click();
+    for (int i = 0; i < 7; ++i) Button(b, "Command8")->click();
+    shoot(b, dir, "JiaoWeiYiQuXian_12lines", 1, [&] { b->tick(); });
     b->close();
     // The gear window on its own mechanism.
     tearDown();

@@ -87,6 +87,8 @@ private slots:
 
     void helpMenuOpensOneWindowEach();
 
+    void screenshots();
+
 private:
     MainWindow& showMain() {
         h->w.setWindowState(Qt::WindowNoState);
@@ -375,6 +377,30 @@ void TestShell::helpMenuOpensOneWindowEach() {
     h->trigger("MS_BenChengXu");
     QTRY_COMPARE(w.findChildren<AboutWindow*>().size(), 1);
     QTRY_VERIFY(!w.findChild<HelpWindow*>());  // it lost the focus to the About window
+}
+
+// ---- pictures ----
+
+// With TAVOLIN_SHOTS set to a directory: the splash, the help window and the
+// About window as they show.
+void TestShell::screenshots() {
+    const QString dir = qEnvironmentVariable("TAVOLIN_SHOTS");
+    if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
+    QApplication::setFont(QFont(QStringLiteral("宋体"), QApplication::font().pointSize()));
+    {
+        StartWindow s(&h->w);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        QVERIFY(s.grab().save(dir + "/start.png"));
+    }
+    MainWindow& w = showMain();
+    HelpWindow* help = HelpWindow::open(&w);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    QVERIFY(help->grab().save(dir + "/frmhelp.png"));
+    help->close();
+    AboutWindow* about = AboutWindow::open(&w, h->prompt);
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QVERIFY(about->grab().save(dir + "/frmAbout.png"));
 }
 
 QTEST_MAIN(TestShell)

@@ -13,6 +13,7 @@
 
 #include <cmath>
 
+#include "common/fonts.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_layout.h"
 #include "result_window_rig.h"
@@ -156,6 +157,10 @@ void TestTrajectoryWindow::trajectoryToolTipFollowsTheMouse() {
 void TestTrajectoryWindow::screenshots() {
     const QString dir = shotDirectory();
     if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
+    // The faces the program draws with: the mapped font names and its
+    // default face.
+    InstallFontSubstitutions();
+    QApplication::setFont(QFont(QStringLiteral("宋体"), QApplication::font().pointSize()));
     buildFourBar();
     watch();
     auto* t = OpenTrajectoryWindow(*w, pointC);
@@ -163,6 +168,13 @@ void TestTrajectoryWindow::screenshots() {
     shoot(t, dir, "yundongguiji", 360, [&] { t->tick(); });
     Button(t, "Command8")->click();
     shoot(t, dir, "yundongguiji_fitted", 360, [&] { t->tick(); });
+    t->close();
+    // The crank pin's circle, fitted: it fills the square view.
+    auto* pin = OpenTrajectoryWindow(*w, 2);
+    pin->timer()->stop();
+    shoot(pin, dir, "yundongguiji_pin", 360, [&] { pin->tick(); });
+    Button(pin, "Command8")->click();
+    shoot(pin, dir, "yundongguiji_pin_fitted", 360, [&] { pin->tick(); });
     QVERIFY(w->grab().save(dir + "/Drawing.png"));
 }
 

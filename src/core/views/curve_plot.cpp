@@ -8,9 +8,13 @@
 
 namespace tavolin {
 
-void CurvePlot::widen() { PlotStepX = PlotStepX * 1.1f; }
+// The step is a single; the factor 1.1 is applied in double precision and
+// the result rounded back to the step's precision.
+void CurvePlot::widen() { PlotStepX = static_cast<float>(PlotStepX * 1.1); }
 
-void CurvePlot::narrow() { PlotStepX = std::max(PlotStepX / 1.1f, kNarrowestPlotStep); }
+void CurvePlot::narrow() {
+    PlotStepX = std::max(static_cast<float>(PlotStepX / 1.1), kNarrowestPlotStep);
+}
 
 void CurvePlot::moreGridLines() {
     if (GridLineCount < kMaxGridLines) ++GridLineCount;

@@ -9,7 +9,8 @@ namespace tavolin {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 180 / kPi;
+// Degrees as the windows write them: the angle times 180, then divided by pi.
+double Degrees(double radians) { return radians * 180 / kPi; }
 
 }  // namespace
 
@@ -28,13 +29,13 @@ std::array<double, 3> PointAccelerationSample(const Mechanism& m, int point) {
 std::array<double, 3> BarAngularSample(const Mechanism& m, int bar) {
     if (!m.Bars.inUse(bar)) return {0, 0, 0};
     const BarRec& b = m.Bars[bar];
-    return {b.Angle * kDegreesPerRadian, b.Omega, b.Alpha};
+    return {Degrees(b.Angle), b.Omega, b.Alpha};
 }
 
 std::array<double, 3> GearAngularSample(const Mechanism& m, int gear) {
     if (!m.Gears.inUse(gear)) return {0, 0, 0};
     const GearRec& g = m.Gears[gear];
-    return {g.Angle * kDegreesPerRadian, g.Omega, g.Alpha};
+    return {Degrees(g.Angle), g.Omega, g.Alpha};
 }
 
 void PointPosition(const Mechanism& m, int point, double& x, double& y) {

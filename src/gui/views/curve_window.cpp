@@ -218,8 +218,10 @@ void CurveWindow::load() {
     plot_.PlotOriginY = 35;
     plot_.PlotStepX = kNarrowestPlotStep;
     plot_.HistoryWrapped = false;
-    // No step chosen yet (none planned, or the animation paused): the fastest
-    // driver turns one degree per tick.
+    // No step chosen yet (none planned, or the animation paused, which drops
+    // the step): the fastest driver turns one degree per tick. The gear
+    // window takes the same care: watch state is open to a paused animation,
+    // and a window whose step is 0 would never move its gear.
     if (m_.TimeStep < 1e-6) main_.engine().setTimeStep(m_, 1.0);
     timer_->start();
 }

@@ -198,6 +198,19 @@ TEST(CurvePlotButtons, ZoomAndGridLineLimits) {
     EXPECT_NEAR(plot.PlotStepX, 71.0 / 720 * std::pow(1.1, 10), 1e-5);
     for (int i = 0; i < 11; ++i) plot.narrow();
     EXPECT_EQ(plot.PlotStepX, kNarrowestPlotStep);
+    // Each press multiplies or divides by 1.1 and keeps the result as a
+    // single, the step's own precision.
+    float step = kNarrowestPlotStep;
+    for (int i = 0; i < 30; ++i) {
+        plot.widen();
+        step = static_cast<float>(step * 1.1);
+        EXPECT_EQ(plot.PlotStepX, step) << i;
+    }
+    for (int i = 0; i < 20; ++i) {
+        plot.narrow();
+        step = static_cast<float>(step / 1.1);
+        EXPECT_EQ(plot.PlotStepX, step) << i;
+    }
 
     for (int i = 0; i < 20; ++i) plot.moreGridLines();
     EXPECT_EQ(plot.GridLineCount, 12);

@@ -144,6 +144,58 @@ TEST(CurveSamples, MeshedGearTurnsTwiceAsFastTheOtherWay) {
     }
 }
 
+TEST(CurveSamples, GearOnARockerDrivesAMeshedGearThatDifferentiatesToItsOmega) {
+    // A gear welded to the four-bar's rocker at its pivot D (80, 20) meshes
+    // with a gear of half its radius on a fixed centre: the second gear
+    // swings with a varying speed, omega2 = -2 omega(rocker), and its
+    // sampled angle in degrees, omega and alpha must follow one another.
+    FourBar f;
+    testing::MechanismBuilder mb(f.m);
+    const int g1 = mb.AddGear(f.d, 10);
+    const int g2 = mb.AddGear(mb.AddFixedPoint(95, 20), 5);
+    ASSERT_GE(mb.MeshOf(g2), 1);
+    ASSERT_GE(mb.FixGearToBar(g1, f.rocker), 1);
+    ASSERT_TRUE(mb.ConfirmGear(g1));
+    ASSERT_TRUE(mb.ConfirmGear(g2));
+    ResetAnalysis(f.m);
+    PlanMotion(f.m);
+    ASSERT_TRUE(f.m.AnalysisOk);
+    SetTimeStep(f.m, 1.0);
+    CurveHistory h;
+    std::vector<double> rockerOmega;
+    RunWindow(f.m, h, [&] { return GearAngularSample(f.m, g2); },
+              [&](int) { rockerOmega.push_back(f.m.Bars[f.rocker].Omega); });
+    const double dt = f.m.TimeStep, degPerRad = 180 / kPi;
+    const double omegaScale = Largest(h.Samples[1]), alphaScale = Largest(h.Samples[2]);
+    ASSERT_GT(omegaScale, 0.1);
+    for (int k = 1; k + 1 < kTicks; ++k) {
+        EXPECT_NEAR(h.Samples[1][k], -2 * rockerOmega[k], 1e-9 * omegaScale) << k;
+        const double dDeg = (h.Samples[0][k + 1] - h.Samples[0][k - 1]) / (2 * dt);
+        EXPECT_NEAR(h.Samples[1][k], dDeg / degPerRad, 1e-3 * omegaScale) << k;
+        const double dOmega = (h.Samples[1][k + 1] - h.Samples[1][k - 1]) / (2 * dt);
+        EXPECT_NEAR(h.Samples[2][k], dOmega, 1e-3 * alphaScale) << k;
+    }
+}
+
+TEST(CurveSamples, AnglesInDegreesAreTheAngleTimes180OverPi) {
+    // Degrees as the angle times 180, divided by pi: the same double for every
+    // angle, not one rounding off in the last place from a factor 180 / pi.
+    FourBar f;
+    for (int i = -400; i <= 400; ++i) {
+        const double angle = i * 0.0137;
+        f.m.Bars[f.coupler].Angle = angle;
+        EXPECT_EQ(BarAngularSample(f.m, f.coupler)[0], angle * 180 / kPi) << angle;
+    }
+    Mechanism m;
+    testing::MechanismBuilder mb(m);
+    const int g = mb.AddGear(mb.AddFixedPoint(0, 0), 10);
+    for (int i = -400; i <= 400; ++i) {
+        const double angle = i * 0.0137;
+        m.Gears[g].Angle = angle;
+        EXPECT_EQ(GearAngularSample(m, g)[0], angle * 180 / kPi) << angle;
+    }
+}
+
 TEST(CurveSamples, ElementsThatAreNotThereSampleAsZero) {
     FourBar f;
     const std::array<double, 3> zero{0, 0, 0};
