@@ -27,24 +27,14 @@
 #include "dialogs/parameter_window.h"
 #include "dialogs/slider_dialog.h"
 #include "editor/canvas_widget.h"
-#include "result_window_rig.h"
+#include "student_flow.h"
 #include "views/point_curve_window.h"
 #include "views/trajectory_window.h"
 
 using namespace tavolin;
 using namespace tavolin::testing;
 
-namespace {
-
-// What one tick leaves in the tables, for the elements a flow watches.
-struct Frame {
-    double crank = 0;
-    double x = 0, y = 0, vx = 0, vy = 0, ax = 0, ay = 0;
-};
-
-}  // namespace
-
-class TestEndToEnd : public QObject, private ResultWindowRig {
+class TestEndToEnd : public QObject, private StudentFlow {
     Q_OBJECT
 
 private slots:
@@ -56,133 +46,7 @@ private slots:
     void savedMechanismReopensOnTheSameFirstFrame();
     void reciprocatingModeSwingsAFourBarThatCannotTurnRound();
     void gearPairTurnsByTheRatioOfItsRadii();
-
-private:
-    QPoint pixel(double x, double y) const {
-        return w->canvas()->surface().toPixels(x, y).toPoint();
-    }
-    void click(double x, double y, Qt::MouseButton b = Qt::LeftButton) {
-        QTest::mouseClick(w->canvas(), b, Qt::NoModifier, pixel(x, y));
-    }
-    void clickPoint(int p, Qt::MouseButton b = Qt::LeftButton) {
-        click(m->Points[p].X, m->Points[p].Y, b);
-    }
-    template <class T = QWidget>
-    T* child(const char* name) const {
-        return w->findChild<T*>(QString::fromLatin1(name));
-    }
-    void press(const char* name) {
-        QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton);
-    }
-    void tool(const char* name) { QTest::mouseClick(child<QRadioButton>(name), Qt::LeftButton); }
-    // Types into a box of a parameter window as the student does, through
-    // its key filter.
-    static void type(QWidget* window, const char* box, const QString& text) {
-        auto* e = window->findChild<QLineEdit*>(QString::fromLatin1(box));
-        QVERIFY(e);
-        e->clear();
-        QTest::keyClicks(e, text);
-    }
-    static void pressIn(QWidget* window, const char* name) {
-        QTest::mouseClick(Button(window, name), Qt::LeftButton);
-    }
-
-    // Clicks the bar at (x, y) in analysis state and confirms its window: as
-    // a driver turning at omega with no angular acceleration, or with the
-    // length it shows.
-    void confirmBar(double x, double y, int expectedBar, bool driver, const char* omega = "1");
-    // Draws the four-bar A(20, 20), B(20, 40), C(70, 70), D(80, 20): fixed
-    // points 1 A and 2 D, joints 3 B and 4 C; bars 1 crank A-B, 2 coupler
-    // B-C, 3 rocker C-D.
-    void drawFourBar();
-    // The four-bar's parameters: the crank driving at 1 rad per time unit,
-    // the coupler and the rocker at their drawn lengths.
-    void giveFourBarItsParameters();
-    // Records the tables before the first tick of `t` and after each of the
-    // next n ticks.
-    std::vector<Frame> run(QTimer* t, int n, int point, int crank);
-    Frame frameOf(int point, int crank) const;
-
-    int A = 1, D = 2, B = 3, C = 4, crank = 1, couplerBar = 2, rocker = 3;
 };
-
-void TestEndToEnd::confirmBar(double x, double y, int expectedBar, bool driver, const char* omega) {
-    click(x, y);
-    QPointer<BarDialog> d = OpenWindow<BarDialog>(*w, "ShuRugan");
-    QVERIFY(d);
-    QCOMPARE(d->EditBar, expectedBar);
-    QCOMPARE(Button(d, "Command2")->text(), QStringLiteral("一般杆"));
-    // The length box shows the drawn length, to six decimals.
-    const double drawn = m->Bars[expectedBar].Length;
-    QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(),
-             Fmt(drawn, kEditablePattern));
-    if (driver) {
-        pressIn(d, "Command2");
-        QCOMPARE(Button(d, "Command2")->text(), QStringLiteral("主动杆"));
-        type(d, "Text2", QString::fromLatin1(omega));
-        type(d, "Text3", QStringLiteral("0"));
-    }
-    pressIn(d, "Command1");
-    QTRY_VERIFY(!d);
-    QVERIFY(prompt->asked.empty());
-    const BarRec& bar = m->Bars[expectedBar];
-    QVERIFY(bar.Confirmed && bar.LengthKnown);
-    QVERIFY(std::abs(bar.Length - drawn) < 1e-6);
-    QCOMPARE(bar.OmegaKnown, driver);
-}
-
-void TestEndToEnd::drawFourBar() {
-    tool("Opt_GuDing");
-    click(20, 20);
-    click(80, 20);
-    tool("Opt_LianGan");
-    click(20, 20);  // from A
-    click(20, 40);  // a new joint B: the crank
-    click(70, 70);  // a new joint C: the coupler
-    click(80, 20);  // on to D: the rocker
-    click(100, 80, Qt::RightButton);  // the chain ends
-    QCOMPARE(m->Points.count(), 4);
-    QCOMPARE(m->Bars.count(), 3);
-    QVERIFY(m->Points[A].IsFixed && m->Points[D].IsFixed);
-    QVERIFY(!m->Points[B].IsFixed && !m->Points[C].IsFixed);
-    const std::pair<int, int> ends[] = {{A, B}, {B, C}, {C, D}};
-    for (int k = 1; k <= 3; ++k) {
-        QCOMPARE(int(m->Bars[k].EndA), ends[k - 1].first);
-        QCOMPARE(int(m->Bars[k].EndB), ends[k - 1].second);
-    }
-    QVERIFY(std::abs(m->Points[C].X - 70) < 1 && std::abs(m->Points[C].Y - 70) < 1);
-}
-
-void TestEndToEnd::giveFourBarItsParameters() {
-    press("Cmd_MoHu");
-    QVERIFY(w->FenXiStation);
-    QCOMPARE(child<QPushButton>("Cmd_MoHu")->text(), QStringLiteral("分析状态"));
-    confirmBar(20.3, 30, crank, true);
-    confirmBar(45, 55, couplerBar, false);
-    confirmBar(75.2, 45, rocker, false);
-    QCOMPARE(m->DriverBars.count(), 1);
-    QCOMPARE(int(m->DriverBars[1]), crank);
-    QCOMPARE(m->Bars[crank].Omega, 1.0);
-    QCOMPARE(m->Bars[crank].Alpha, 0.0);
-}
-
-Frame TestEndToEnd::frameOf(int point, int bar) const {
-    const PointRec& p = m->Points[point];
-    return {m->Bars[bar].Angle, p.X, p.Y, p.Vx, p.Vy, p.Ax, p.Ay};
-}
-
-// The window's own connection to the timer runs first, so each record is
-// what that tick left in the tables.
-// The timeouts leave room for a loaded machine; the flows run in seconds.
-std::vector<Frame> TestEndToEnd::run(QTimer* t, int n, int point, int bar) {
-    std::vector<Frame> frames{frameOf(point, bar)};
-    QMetaObject::Connection c = connect(t, &QTimer::timeout, this, [&] {
-        if (int(frames.size()) <= n) frames.push_back(frameOf(point, bar));
-    });
-    static_cast<void>(QTest::qWaitFor([&] { return int(frames.size()) > n; }, 60000));
-    disconnect(c);
-    return frames;  // shorter when the timer stopped
-}
 
 void TestEndToEnd::fourBarDrawnDrivenAndWatched() {
     drawFourBar();
