@@ -5,7 +5,8 @@
 // central differences of its positions, a planetary train against Willis'
 // formula, a driving slider swinging within its stroke in reciprocating mode,
 // a gear driven through a proxy bar at the speed typed in its window, and a
-// mechanism run again after a dyad was deleted from it.
+// mechanism run again after a dyad, or its driving crank, was deleted with
+// "删 除".
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -42,6 +43,7 @@ private slots:
     void drivingSliderSwingsWithinItsStroke();
     void gearOutOfReachIsDrivenThroughAProxyBar();
     void deletedDyadLeavesAFourBarThatRunsAgain();
+    void deletedDriverIsReplacedByANewCrank();
 
 private:
     // The four-bar with a point P(45, 55) put on its coupler with "任意点"
@@ -511,6 +513,58 @@ void TestEndToEndMore::deletedDyadLeavesAFourBarThatRunsAgain() {
     const PointRec &b = m->Points[B], &c = m->Points[C], &pp = m->Points[p];
     QVERIFY(std::abs(std::hypot(pp.X - b.X, pp.Y - b.Y) - bp) < 1e-6);
     QVERIFY(std::abs((c.X - b.X) * (pp.Y - b.Y) - (c.Y - b.Y) * (pp.X - b.X)) < 1e-6);
+}
+
+// The four-bar runs; back in input state its driving crank is deleted, which
+// leaves no driver and renumbers the coupler and the rocker. A new crank
+// drawn between the same points and made the driver runs the four-bar again,
+// the only driver, one degree a tick.
+void TestEndToEndMore::deletedDriverIsReplacedByANewCrank() {
+    drawFourBar();
+    giveFourBarItsParameters();
+    press("Cmd_Finish");
+    QVERIFY(m->AnalysisOk);
+    QCOMPARE(int(run(w->timer(1), 20, C, crank).size()), 21);
+
+    press("Cmd_MoHu");
+    QTest::mouseClick(child<QCheckBox>("Check_Del"), Qt::LeftButton);
+    const QPointF spot = clearOf(crank);
+    click(spot.x(), spot.y());
+    QTest::mouseClick(child<QCheckBox>("Check_Del"), Qt::LeftButton);
+    QCOMPARE(m->Bars.count(), 2);
+    QCOMPARE(m->Points.count(), 4);  // B still carries the coupler
+    QCOMPARE(m->DriverBars.count(), 0);
+    QCOMPARE(int(m->Bars[1].EndA), B);
+    QCOMPARE(int(m->Bars[2].EndB), D);
+
+    tool("Opt_LianGan");
+    clickPoint(A);
+    clickPoint(B);
+    click(95, 90, Qt::RightButton);
+    QCOMPARE(m->Bars.count(), 3);
+    const int newCrank = 3;
+    QCOMPARE(int(m->Bars[newCrank].EndA), A);
+    QCOMPARE(int(m->Bars[newCrank].EndB), B);
+    press("Cmd_MoHu");
+    const QPointF mid = along(newCrank, 0.5);
+    confirmBar(mid.x(), mid.y(), newCrank, true);
+    press("Cmd_Finish");
+    QVERIFY(prompt->asked.empty());
+    QVERIFY(m->AnalysisOk);
+    QCOMPARE(m->DriverBars.count(), 1);
+    QCOMPARE(int(m->DriverBars[1]), newCrank);
+    QCOMPARE(m->TimeStep, kPi / 180);
+
+    const int n = 40;
+    const std::vector<Frame> f = run(w->timer(1), n, C, newCrank);
+    QCOMPARE(int(f.size()), n + 1);
+    QVERIFY(!m->AssemblyFailed);
+    const PointRec& d = m->Points[D];
+    for (int k = 1; k <= n; ++k) {
+        QVERIFY(std::abs(f[k].crank - f[k - 1].crank - m->TimeStep) < 1e-12);
+        QVERIFY(std::abs(std::hypot(f[k].x - d.X, f[k].y - d.Y) - m->Bars[2].Length) < 1e-9);
+    }
+    QVERIFY(std::hypot(f[n].x - f[0].x, f[n].y - f[0].y) > 1);  // C really moves
 }
 
 QTEST_MAIN(TestEndToEndMore)
