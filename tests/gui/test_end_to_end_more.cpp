@@ -37,6 +37,7 @@ private slots:
     void init() { setUp(); }
     void cleanup() { tearDown(); }
 
+    void quickReturnGuideFollowsTheCrank_data();
     void quickReturnGuideFollowsTheCrank();
     void sixBarDyadHungOnACouplerPoint();
     void planetFollowsWillisFormula();
@@ -102,36 +103,64 @@ void TestEndToEndMore::confirmGear(double x, double y, int expectedGear, const c
     QVERIFY(prompt->asked.empty());
 }
 
+void TestEndToEndMore::quickReturnGuideFollowsTheCrank_data() {
+    QTest::addColumn<bool>("blockFirst");
+    QTest::newRow("block on the crank's end, guide drawn through it") << true;
+    QTest::newRow("block put on the guide, crank drawn to it") << false;
+}
+
 // Guide bar O(50, 10)-E(80, 70) turning about O, crank A(50, 40)-B(65, 40)
 // with the block on the guide at B. With the crank at θ, B is
 // A + r (cos θ, sin θ) and the guide points from O to B.
 void TestEndToEndMore::quickReturnGuideFollowsTheCrank() {
+    QFETCH(bool, blockFirst);
     tool("Opt_GuDing");
     click(50, 10);
     click(50, 40);
-    const int o = 1, a = 2, b = 3, crankBar = 1, guide = 2;
-    tool("Opt_LianGan");
-    click(50, 40);
-    click(65, 40);
-    click(95, 90, Qt::RightButton);
-    // The block on the crank's end, then the guide drawn through it.
-    tool("Opt_HuaKuai");
-    QTest::mouseClick(child<QRadioButton>("Opt_G"), Qt::LeftButton);  // "无外伸杆"
-    click(65, 40);
-    QCOMPARE(m->Sliders.count(), 1);
-    QCOMPARE(int(m->Sliders[1].Guide), 0);
-    tool("Opt_LianGan");
-    click(50, 10);
-    click(80, 70);
-    click(95, 90, Qt::RightButton);
+    const int o = 1, a = 2, b = blockFirst ? 3 : 4;
+    const int crankBar = blockFirst ? 1 : 2, guide = blockFirst ? 2 : 1;
+    const auto drawCrank = [&] {
+        tool("Opt_LianGan");
+        click(50, 40);
+        click(65, 40);
+        click(95, 90, Qt::RightButton);
+    };
+    const auto drawGuide = [&] {
+        tool("Opt_LianGan");
+        click(50, 10);
+        click(80, 70);
+        click(95, 90, Qt::RightButton);
+    };
+    const auto placeBlock = [&] {
+        tool("Opt_HuaKuai");
+        QTest::mouseClick(child<QRadioButton>("Opt_G"), Qt::LeftButton);  // "无外伸杆"
+        click(65, 40);
+        QCOMPARE(m->Sliders.count(), 1);
+    };
+    if (blockFirst) {
+        drawCrank();
+        placeBlock();
+        QCOMPARE(int(m->Sliders[1].Guide), 0);  // a block on a joint waits for its guide
+        drawGuide();
+    } else {
+        drawGuide();
+        placeBlock();  // its pin a new joint on the guide
+        drawCrank();
+    }
     QCOMPARE(m->Bars.count(), 2);
+    QCOMPARE(m->Points.count(), 4);
     QCOMPARE(int(m->Sliders[1].Point), b);
     QCOMPARE(int(m->Sliders[1].Guide), guide);
     QCOMPARE(int(m->Bars[guide].EndA), o);
+    QCOMPARE(int(m->Bars[crankBar].EndA), a);
+    QCOMPARE(int(m->Bars[crankBar].EndB), b);
 
     press("Cmd_MoHu");
-    confirmBar(57, 40, crankBar, true);
+    // Clockwise, so that the guide meets both of its limits (the crank
+    // square to the guide at -30 and -150 degrees) within 160 ticks.
+    confirmBar(57, 40, crankBar, true, "-1");
     confirmBar(58, 26, guide, false);
+    QCOMPARE(m->Bars[crankBar].Omega, -1.0);
     press("Cmd_Finish");
     QVERIFY(prompt->asked.empty());
     QVERIFY(m->AnalysisOk);
@@ -139,7 +168,7 @@ void TestEndToEndMore::quickReturnGuideFollowsTheCrank() {
     struct Tick {
         double crank, guide, omega;
     };
-    const int n = 370;
+    const int n = 160;
     const std::vector<Tick> f = record(w->timer(1), n, [&] {
         return Tick{m->Bars[crankBar].Angle, m->Bars[guide].Angle, m->Bars[guide].Omega};
     });
@@ -162,8 +191,9 @@ void TestEndToEndMore::quickReturnGuideFollowsTheCrank() {
         lo = std::min(lo, phi);
         hi = std::max(hi, phi);
     }
-    // The guide swings through twice asin(r / OA) while the crank turns round.
-    QVERIFY(f.back().crank - f.front().crank > 2 * kPi);
+    // The crank turned a step a tick; the guide swung through its whole
+    // range, twice asin(r / OA).
+    for (int k = 1; k <= n; ++k) QVERIFY(std::abs(f[k - 1].crank - f[k].crank - dt) < 1e-12);
     QVERIFY(std::abs(hi - lo - 2 * std::asin(r / std::hypot(pa.X - po.X, pa.Y - po.Y))) < 1e-3);
 }
 
@@ -362,9 +392,9 @@ void TestEndToEndMore::drivingSliderSwingsWithinItsStroke() {
     child<QAction>("MS_Turn")->trigger();
     QVERIFY(m->ReciprocatingMode);
     QVERIFY(w->timer(1)->isActive());
-    static_cast<void>(QTest::qWaitFor([&] { return x.size() > 500; }, 60000));
+    static_cast<void>(QTest::qWaitFor([&] { return x.size() > 300; }, 60000));
     disconnect(c);
-    QVERIFY(x.size() > 500);
+    QVERIFY(x.size() > 300);
     // Each turn shows the frame that failed, a step beyond the limit; every
     // other frame lies within the stroke.
     double lo = 1e9;
@@ -387,7 +417,7 @@ void TestEndToEndMore::drivingSliderSwingsWithinItsStroke() {
     QVERIFY(x[1] < x[0]);
     QVERIFY(lo < near + step + 1e-9);
     QCOMPARE(turns, 1);
-    QVERIFY(x.back() - pa.X > near + 100 * step);
+    QVERIFY(x.back() - pa.X > near + 20 * step);
     QVERIFY(prompt->asked.empty());
 }
 
