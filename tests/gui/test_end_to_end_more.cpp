@@ -42,6 +42,7 @@ private slots:
     void sixBarDyadHungOnACouplerPoint();
     void planetFollowsWillisFormula();
     void drivingSliderSwingsWithinItsStroke();
+    void reciprocatingModeChosenBeforeTheRunTurnsTheSlider();
     void gearOutOfReachIsDrivenThroughAProxyBar();
     void deletedDyadLeavesAFourBarThatRunsAgain();
     void deletedDriverIsReplacedByANewCrank();
@@ -85,7 +86,13 @@ private:
         return {a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y)};
     }
 
+    // The block on the track y = 35 driving at the velocity typed, the crank
+    // A(20, 40)-B(20, 55) and the coupler B-pin following: points 3 the pin,
+    // 4 A; bars 2 crank, 3 coupler.
+    void drawDrivenSliderCrank(const char* velocity);
+
     int P = 5, F = 6, E = 7, pe = 4, ef = 5;
+    int pin = 3, a = 4, crankBar = 2, coupler = 3;
 };
 
 void TestEndToEndMore::confirmGear(double x, double y, int expectedGear, const char* omega) {
@@ -329,13 +336,7 @@ void TestEndToEndMore::planetFollowsWillisFormula() {
     QCOMPARE(m->Gears[sun].Omega, 0.0);
 }
 
-// A slider-crank turned round: the block on the track
-// y = 35 drives, the crank A(20, 40)-B(20, 55) follows. The block can go
-// no further than where crank and coupler line up, so the motion stops there;
-// in reciprocating mode it runs back to the other limit and on between the
-// two. Measured along the track from the foot of A, the limits are
-// sqrt((l ± r)² − e²).
-void TestEndToEndMore::drivingSliderSwingsWithinItsStroke() {
+void TestEndToEndMore::drawDrivenSliderCrank(const char* velocity) {
     tool("Opt_HuaDao");
     click(5, 35);
     click(100, 35);
@@ -349,7 +350,6 @@ void TestEndToEndMore::drivingSliderSwingsWithinItsStroke() {
     click(20, 55);
     click(70, 35);
     click(95, 90, Qt::RightButton);
-    const int pin = 3, a = 4, crankBar = 2, coupler = 3;
     QCOMPARE(int(m->Sliders[1].Point), pin);
 
     press("Cmd_MoHu");
@@ -361,14 +361,24 @@ void TestEndToEndMore::drivingSliderSwingsWithinItsStroke() {
     QVERIFY(Button(s, "Command2")->isEnabled());
     pressIn(s, "Command2");
     QCOMPARE(Button(s, "Command2")->text(), QStringLiteral("主动件"));
-    type(s, "Text2", QStringLiteral("20"));
+    type(s, "Text2", QString::fromLatin1(velocity));
     type(s, "Text3", QStringLiteral("0"));
     pressIn(s, "Command1");
     QTRY_VERIFY(!s);
     QVERIFY(prompt->asked.empty());
     QCOMPARE(m->DriverSliders.count(), 1);
     QVERIFY(std::abs(m->Sliders[1].Position - 65) < 0.5);
+    QCOMPARE(m->Sliders[1].Velocity, QByteArray(velocity).toDouble());
+}
 
+// A slider-crank turned round: the block on the track
+// y = 35 drives, the crank A(20, 40)-B(20, 55) follows. The block can go
+// no further than where crank and coupler line up, so the motion stops there;
+// in reciprocating mode it runs back to the other limit and on between the
+// two. Measured along the track from the foot of A, the limits are
+// sqrt((l ± r)² − e²).
+void TestEndToEndMore::drivingSliderSwingsWithinItsStroke() {
+    drawDrivenSliderCrank("20");
     press("Cmd_Finish");
     QVERIFY(prompt->asked.empty());
     QVERIFY(m->AnalysisOk);
@@ -418,6 +428,44 @@ void TestEndToEndMore::drivingSliderSwingsWithinItsStroke() {
     QVERIFY(lo < near + step + 1e-9);
     QCOMPARE(turns, 1);
     QVERIFY(x.back() - pa.X > near + 20 * step);
+    QVERIFY(prompt->asked.empty());
+}
+
+// "往返模式" chosen before "完 成": the block, driven towards A, turns at
+// the near limit without the motion stopping and runs forwards again, every
+// frame but the turning one within the stroke.
+void TestEndToEndMore::reciprocatingModeChosenBeforeTheRunTurnsTheSlider() {
+    drawDrivenSliderCrank("-20");
+    child<QAction>("MS_Turn")->trigger();
+    QVERIFY(m->ReciprocatingMode);
+    QVERIFY(!w->timer(1)->isActive());
+    press("Cmd_Finish");
+    QVERIFY(prompt->asked.empty());
+    QVERIFY(m->AnalysisOk);
+    const PointRec& pa = m->Points[a];
+    const double r = m->Bars[crankBar].Length, l = m->Bars[coupler].Length, e = 35 - pa.Y;
+    const double near = std::sqrt((l - r) * (l - r) - e * e), far = std::sqrt((l + r) * (l + r) - e * e);
+    const double step = 20 * m->TimeStep;
+
+    const std::vector<double> x = record(w->timer(1), 150, [&] { return m->Points[pin].X; });
+    QCOMPARE(int(x.size()), 151);
+    QVERIFY(w->timer(1)->isActive());
+    std::size_t turn = 0;
+    for (std::size_t k = 1; k + 1 < x.size(); ++k) {
+        const double s = x[k] - pa.X;
+        const bool turning = (x[k + 1] - x[k]) * (x[k] - x[k - 1]) < 0;
+        if (turning) {
+            QCOMPARE(turn, std::size_t(0));
+            turn = k;
+            QVERIFY(s < near && s >= near - step - 1e-9);
+        } else {
+            QVERIFY2(s >= near - 1e-9 && s <= far + 1e-9, qPrintable(QStringLiteral("tick %1: %2").arg(k).arg(s)));
+        }
+    }
+    QVERIFY(turn > 50 && turn < 130);
+    for (std::size_t k = 1; k < turn; ++k) QVERIFY(std::abs(x[k - 1] - x[k] - step) < 1e-9);
+    QVERIFY(x[turn - 1] - pa.X < near + step + 1e-9);  // the last good frame, within a step of the limit
+    QVERIFY(x.back() > x[turn + 1]);
     QVERIFY(prompt->asked.empty());
 }
 
