@@ -250,12 +250,12 @@ void TestEndToEndMore::sixBarDyadHungOnACouplerPoint() {
 
     struct Tick {
         Frame e;
-        double px, py, bx, by;
+        double px, py, bx, by, cx, cy;
     };
     const int n = 120;
     const std::vector<Tick> f = record(w->timer(1), n, [&] {
-        const PointRec &p = m->Points[P], &b = m->Points[B];
-        return Tick{frameOf(E, crank), p.X, p.Y, b.X, b.Y};
+        const PointRec &p = m->Points[P], &b = m->Points[B], &c = m->Points[C];
+        return Tick{frameOf(E, crank), p.X, p.Y, b.X, b.Y, c.X, c.Y};
     });
     QCOMPARE(int(f.size()), n + 1);
     QVERIFY(!m->AssemblyFailed);
@@ -268,6 +268,7 @@ void TestEndToEndMore::sixBarDyadHungOnACouplerPoint() {
         QVERIFY(std::abs(std::hypot(t.e.x - t.px, t.e.y - t.py) - l1) < 1e-9);
         QVERIFY(std::abs(std::hypot(t.e.x - pf.X, t.e.y - pf.Y) - l2) < 1e-9);
         QVERIFY(std::abs(std::hypot(t.px - t.bx, t.py - t.by) - bp) < 1e-6);
+        QVERIFY(std::abs((t.cx - t.bx) * (t.py - t.by) - (t.cy - t.by) * (t.px - t.bx)) < 1e-6);
         if (k == 0 || k == n) continue;
         const auto near = [&](double d, double v, const char* what) {
             QVERIFY2(std::abs(d - v) < 0.01 * std::max(1.0, std::abs(v)),
