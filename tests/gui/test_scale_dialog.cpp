@@ -9,9 +9,13 @@
 #include "editor/canvas_widget.h"
 #include "editor/scale_dialog.h"
 #include "model/format.h"
+#include "focus.h"
 #include "window_harness.h"
 
 using namespace tavolin;
+using tavolin::testing::Focus;
+using tavolin::testing::FocusTakingPrompt;
+using tavolin::testing::WaitForFocus;
 using tavolin::testing::WindowHarness;
 
 namespace {
@@ -28,7 +32,12 @@ bool Same(const View& a, const View& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// How a test closes the dialog without applying.
+enum class Ending { Cancel, MainWindowFocused };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Ending)
 
 class TestScaleDialog : public QObject {
     Q_OBJECT
@@ -40,6 +49,7 @@ private slots:
         h->w.resize(900, 600);
         h->w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&h->w));
+        QVERIFY(WaitForFocus(&h->w));
     }
     void cleanup() { h.reset(); }
 
@@ -49,7 +59,8 @@ private slots:
     void refusesWhatGivesNoView_data();
     void refusesWhatGivesNoView();
     void emptyBoxAsksForEveryParameter();
-    void closesWhenItLosesTheFocus();
+    void closesWithoutApplying_data();
+    void closesWithoutApplying();
     void autoFitFramesTheMechanism();
     void autoFitLeavesTheViewForTooFewOrCoincidentPoints();
 
@@ -160,24 +171,45 @@ void TestScaleDialog::refusesWhatGivesNoView() {
 }
 
 void TestScaleDialog::emptyBoxAsksForEveryParameter() {
+    // A dialog whose message box takes the focus, as a real one does.
+    FocusTakingPrompt prompt;
+    ScaleDialog d(h->w, prompt);
+    d.load();
+    d.show();
+    QVERIFY(Focus(&d));
     const View before = ViewOf(h->w.canvas()->surface());
-    ScaleDialog* d = open();
-    d->box(4)->clear();
-    d->findChild<QPushButton*>("Command3")->click();
-    QCOMPARE(h->prompt.transcript(), QStringList({"警告！|缺少参数，你必须输入所有的参数！"}));
-    QCOMPARE(h->prompt.asked[0].icon, PromptIcon::Critical);
-    QVERIFY(d->isVisible());
+    d.box(4)->clear();
+    d.findChild<QPushButton*>("Command3")->click();
+    QVERIFY(prompt.tookFocus);
+    QCOMPARE(prompt.transcript(), QStringList({"警告！|缺少参数，你必须输入所有的参数！"}));
+    QCOMPARE(prompt.asked[0].icon, PromptIcon::Critical);
+    // Its own message box is no loss of focus: the dialog stays with what was typed.
+    QTest::qWait(20);
+    QVERIFY(d.isVisible());
+    QVERIFY(d.box(4)->text().isEmpty());
     QVERIFY(Same(ViewOf(h->w.canvas()->surface()), before));
-    d->findChild<QPushButton*>("Command2")->click();
-    QVERIFY(!d->isVisible());
+    // Back on the dialog, the main window taking the focus still closes it.
+    QVERIFY(Focus(&d));
+    QVERIFY(Focus(&h->w));
+    QTRY_VERIFY(!d.isVisible());
 }
 
-void TestScaleDialog::closesWhenItLosesTheFocus() {
+void TestScaleDialog::closesWithoutApplying_data() {
+    QTest::addColumn<Ending>("how");
+    QTest::newRow("取  消") << Ending::Cancel;
+    QTest::newRow("the main window takes the focus") << Ending::MainWindowFocused;
+}
+
+void TestScaleDialog::closesWithoutApplying() {
+    QFETCH(Ending, how);
     ScaleDialog* d = open();
-    QVERIFY(QTest::qWaitForWindowActive(d));
+    QVERIFY(WaitForFocus(d));
     const View before = ViewOf(h->w.canvas()->surface());
     type(d, "0", "0", "50", "50");
-    h->w.activateWindow();
+    if (how == Ending::Cancel)
+        d->findChild<QPushButton*>("Command2")->click();
+    else
+        QVERIFY(Focus(&h->w));
     QTRY_VERIFY(!d->isVisible());
     QVERIFY(Same(ViewOf(h->w.canvas()->surface()), before));
 }
