@@ -65,6 +65,14 @@ int main(int argc, char** argv) {
     tavolin::CoreAnalysisEngine engine;
     tavolin::QtPrompt prompt;
     tavolin::MainWindow window(*mechanism, engine, prompt);
+    // A mechanism file named on the command line (a double-clicked *.KMA)
+    // opens when the main window is entered.
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i < args.size(); ++i)
+        if (!args[i].startsWith(QLatin1Char('-'))) {
+            window.openFileWhenShown(args[i]);
+            break;
+        }
     QObject::connect(&window, &tavolin::MainWindow::exitRequested, &app, &QCoreApplication::quit);
     // The window fills the screen even where no window manager maximises it
     // (a bare X server, a kiosk session); a window manager then maximises it

@@ -64,6 +64,7 @@ private slots:
     void saveErrorIsShownAndTheNameNotTaken();
     void openReplacesTheMechanismAndReturnsToInputState();
     void openErrorKeepsTheCurrentMechanism();
+    void fileNamedAtStartOpensWhenTheWindowIsShown();
     void newTaskQuestions_data();
     void newTaskQuestions();
     void newTaskOnAnEmptyModelAsksOnlyTheInitialisation();
@@ -362,6 +363,31 @@ void TestFileCommands::closingKeepsTheWindowWhenTheAskedSaveFails() {
     h->prompt.clear();
     h->prompt.answers = {No};
     QVERIFY(w.close());
+}
+
+// A file named on the command line opens, without a question, once the
+// window is shown, and becomes the current file.
+void TestFileCommands::fileNamedAtStartOpensWhenTheWindowIsShown() {
+    Mechanism other;
+    for (int i = 0; i < 4; ++i) {
+        PointRec p;
+        p.Id = static_cast<Ref>(i + 1);
+        p.X = 10 * i;
+        p.Y = 5 * (i % 2);
+        p.IsJoint = true;
+        other.Points.append(p);
+    }
+    const QString file = path("start.KMA");
+    QVERIFY(SaveMechanism(other, QFile::encodeName(file).toStdString()).Ok);
+    MainWindow& w = h->w;
+    w.resize(900, 600);
+    const int before = h->m.Points.count();
+    w.openFileWhenShown(file);
+    QCOMPARE(h->m.Points.count(), before);  // nothing before the window shows
+    w.show();
+    QTRY_COMPARE(h->m.Points.count(), 4);
+    QCOMPARE(w.All_SaveFile, file);
+    QVERIFY(h->prompt.transcript().isEmpty());
 }
 
 QTEST_MAIN(TestFileCommands)

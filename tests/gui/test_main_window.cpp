@@ -32,6 +32,7 @@ private slots:
     void layoutFollowsTheWindowProportions();
     void layoutKeepsTheFrameContentsInsideOnWideScreens();
     void resizeRestoresTheInitialView();
+    void resizeDrawsTheMechanismAgain();
     void toolsPrepareTheFrame_data();
     void toolsPrepareTheFrame();
     void stateButtonTogglesToolsOncePerChange();
@@ -303,6 +304,26 @@ void TestMainWindow::resizeRestoresTheInitialView() {
     QCOMPARE(info->y(), c->height());
     QCOMPARE(info->width(), c->width());
     QVERIFY(std::abs(c->width() - w.frameGeometry().width() * 0.995) <= 1);
+}
+
+// The reset of the view on a resize clears the canvas; the mechanism is drawn
+// again at once instead of vanishing until the next edit.
+void TestMainWindow::resizeDrawsTheMechanismAgain() {
+    MainWindow& w = h->w;
+    h->addSmallMechanism();
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(1000, 640);
+    QCoreApplication::processEvents();
+    const QImage image = w.canvas()->surface().image();
+    const QRgb background = image.pixel(0, 0);
+    int drawn = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (image.pixel(x, y) != background) ++drawn;
+    QVERIFY(drawn > 50);
 }
 
 void TestMainWindow::toolsPrepareTheFrame_data() {

@@ -292,6 +292,9 @@ void MainWindow::layoutControls() {
     if (canvasPixels.height() > 0 && canvasPixels.width() > 0)
         WBH = std::abs(static_cast<double>(canvasPixels.width()) / canvasPixels.height());
     resetCanvasScale();
+    // The reset cleared the picture: draw the mechanism again in the restored
+    // view, or it would vanish until the next edit or frame.
+    if (m_.Points.count() > 0) RedrawCanvas();
 }
 
 void MainWindow::resetCanvasScale() {
@@ -660,12 +663,25 @@ void MainWindow::openCommand() {
     if (!askToSaveWork()) return;
     const QString name = prompt_.openFileName(this, QStringLiteral("打开"), fileFilter());
     if (name.isEmpty()) return;
+    openFile(name);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (pendingOpen_.isEmpty()) return;
+    const QString name = pendingOpen_;
+    pendingOpen_.clear();
+    // After the pending layout and maximising, so the fit sees the canvas.
+    QTimer::singleShot(0, this, [this, name] { openFile(name); });
+}
+
+bool MainWindow::openFile(const QString& name) {
     // Loading is all or nothing: on an error the current mechanism stays.
     const FileResult r = LoadMechanism(m_, FilePath(name));
     if (!r.Ok) {
         prompt_.ask(this, QStringLiteral("打开文件失败：") + QString::fromStdString(r.Error),
                     QStringLiteral("警告！"), PromptIcon::Critical, PromptButtons::Ok);
-        return;
+        return false;
     }
     All_SaveFile = name;
     stopAllTimers();
@@ -683,6 +699,7 @@ void MainWindow::openCommand() {
     }
     All_Watch = false;
     cmdWatch_->setText(kNotWatching);
+    return true;
 }
 
 }  // namespace tavolin

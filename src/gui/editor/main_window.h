@@ -89,6 +89,12 @@ public:
     bool saveCommand();    // "保存": true when the mechanism was written
     bool saveAsCommand();  // "另存为...": true when the mechanism was written
     void openCommand();
+    // Opens the mechanism file `name` as "打开" does once a file is chosen
+    // (an error is shown and the current mechanism kept); false on an error.
+    bool openFile(const QString& name);
+    // Opens `name` (a file named on the command line) when the window is
+    // first shown, so the view is fitted to the shown canvas.
+    void openFileWhenShown(const QString& name) { pendingOpen_ = name; }
     void newTaskCommand();
     void exitCommand();
     void takeSizeCommand();
@@ -108,8 +114,10 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    QString pendingOpen_;  // a file to open when first shown
     void buildControls();
     void buildMenus();
     void buildTimers();
