@@ -55,6 +55,17 @@ private slots:
 
 private:
     std::unique_ptr<WindowHarness> h;
+
+    // Shows the window unmaximised at 900 x 600, then resizes it to 1000 x 640.
+    static bool showThenResize(MainWindow& w) {
+        w.setWindowState(Qt::WindowNoState);
+        w.resize(900, 600);
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w)) return false;
+        w.resize(1000, 640);
+        QCoreApplication::processEvents();
+        return true;
+    }
 };
 
 void TestMainWindow::menusHoldEveryItemWithItsCaptionNameAndShortcut() {
@@ -284,12 +295,7 @@ void TestMainWindow::layoutKeepsTheFrameContentsInsideOnWideScreens() {
 
 void TestMainWindow::resizeRestoresTheInitialView() {
     MainWindow& w = h->w;
-    w.setWindowState(Qt::WindowNoState);
-    w.resize(900, 600);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.resize(1000, 640);
-    QCoreApplication::processEvents();
+    QVERIFY(showThenResize(w));
     CanvasWidget* c = w.canvas();
     QCOMPARE(w.WBH, static_cast<double>(c->width()) / c->height());
     const Surface& s = c->surface();
@@ -311,12 +317,7 @@ void TestMainWindow::resizeRestoresTheInitialView() {
 void TestMainWindow::resizeDrawsTheMechanismAgain() {
     MainWindow& w = h->w;
     h->addSmallMechanism();
-    w.setWindowState(Qt::WindowNoState);
-    w.resize(900, 600);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.resize(1000, 640);
-    QCoreApplication::processEvents();
+    QVERIFY(showThenResize(w));
     const QImage image = w.canvas()->surface().image();
     const QRgb background = image.pixel(0, 0);
     int drawn = 0;
