@@ -27,6 +27,7 @@
 #include "editor/canvas_widget.h"
 #include "editor/main_layout.h"
 #include "editor/scale_dialog.h"
+#include "model/engine_messages.h"
 #include "model/mechanism_file.h"
 #include "model/model_reset.h"
 #include "shell/about_window.h"
@@ -475,8 +476,10 @@ void MainWindow::reciprocatingModeCommand() {
     if (m_.ProxyDrive.Active > 0) {
         msTurn_->setChecked(m_.ReciprocatingMode);
         msCheck_->setChecked(!m_.ReciprocatingMode);
-        prompt_.ask(this, QStringLiteral("在本情况下，不能使用往返模式！"), QStringLiteral("提醒"),
-                    PromptIcon::None, PromptButtons::Ok);
+        // The engine's text and title; the box shows no icon.
+        const UserMessage refusal = ReciprocatingRefusedMessage();
+        prompt_.ask(this, QString::fromStdString(refusal.Text),
+                    QString::fromStdString(refusal.Title), PromptIcon::None, PromptButtons::Ok);
         return;
     }
     msTurn_->setChecked(true);
