@@ -13,7 +13,6 @@
 
 #include <cmath>
 
-#include "common/fonts.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_layout.h"
 #include "result_window_rig.h"
@@ -160,10 +159,7 @@ void TestAngularCurveWindows::gearWindowMovesAfterTheAnimationWasPaused() {
 void TestAngularCurveWindows::screenshots() {
     const QString dir = shotDirectory();
     if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
-    // The faces the program draws with: the mapped font names and its
-    // default face.
-    InstallFontSubstitutions();
-    QApplication::setFont(QFont(QStringLiteral("宋体"), QApplication::font().pointSize()));
+    useProgramFonts();
     buildFourBar();
     watch();
     auto* b = OpenBarCurveWindow(*w, coupler);

@@ -100,10 +100,7 @@ BarDialog* OpenBarDialog(MainWindow& owner, int bar) {
     UnloadOpenWindow(owner, "ShuRugan");
     if (!owner.model().Bars.inUse(bar)) return nullptr;
     owner.ShanGan = bar;
-    auto* d = new BarDialog(owner);
-    d->load();
-    d->showActive();
-    return d;
+    return LoadAndShow<BarDialog>(owner);
 }
 
 }  // namespace tavolin

@@ -81,10 +81,7 @@ FixBrowserDialog* OpenFixBrowser(MainWindow& owner, int point, int count) {
         return nullptr;
     owner.ShanDian = point;
     owner.ShanGuLian = count;
-    auto* d = new FixBrowserDialog(owner);
-    d->load();
-    d->showActive();
-    return d;
+    return LoadAndShow<FixBrowserDialog>(owner);
 }
 
 }  // namespace tavolin

@@ -189,10 +189,7 @@ GearDialog* OpenGearDialog(MainWindow& owner, int gear) {
         open->showActive();
         return open;
     }
-    auto* d = new GearDialog(owner);
-    d->load();
-    d->showActive();
-    return d;
+    return LoadAndShow<GearDialog>(owner);
 }
 
 void ReturnToGearWindow(MainWindow& owner) {

@@ -88,6 +88,16 @@ W* OpenWindow(const MainWindow& owner, const char* objectName);
 // one loads afresh.
 void UnloadOpenWindow(MainWindow& owner, const char* objectName);
 
+// Loads a new window of kind W over the main window, fills its fields from the
+// element the main window has chosen, and shows it active.
+template <class W>
+W* LoadAndShow(MainWindow& owner) {
+    auto* w = new W(owner);
+    w->load();
+    w->showActive();
+    return w;
+}
+
 }  // namespace tavolin
 
 #include "editor/main_window.h"

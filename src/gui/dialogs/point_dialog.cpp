@@ -50,10 +50,7 @@ PointDialog* OpenPointDialog(MainWindow& owner, int point) {
     UnloadOpenWindow(owner, "ShuRuPoint");
     if (!owner.model().Points.inUse(point)) return nullptr;
     owner.ShanDian = point;
-    auto* d = new PointDialog(owner);
-    d->load();
-    d->showActive();
-    return d;
+    return LoadAndShow<PointDialog>(owner);
 }
 
 // ---- Arbitrary-point window ----
@@ -104,10 +101,7 @@ ArbPointDialog* OpenArbPointDialog(MainWindow& owner, int arbRecord) {
     if (!owner.model().ArbPoints.inUse(arbRecord)) return nullptr;
     owner.ShanGDian = arbRecord;
     owner.ShanDian = owner.model().ArbPoints[arbRecord].Point;
-    auto* d = new ArbPointDialog(owner);
-    d->load();
-    d->showActive();
-    return d;
+    return LoadAndShow<ArbPointDialog>(owner);
 }
 
 }  // namespace tavolin

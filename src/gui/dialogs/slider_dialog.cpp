@@ -147,10 +147,7 @@ SliderDialog* OpenSliderDialog(MainWindow& owner, int slider, int extensionBar) 
     if (!owner.model().Sliders.inUse(slider)) return nullptr;
     owner.ShanHuaKuai = slider;
     owner.ShanGan = extensionBar;
-    auto* d = new SliderDialog(owner);
-    d->load();
-    d->showActive();
-    return d;
+    return LoadAndShow<SliderDialog>(owner);
 }
 
 // ---- Track window ----
@@ -203,10 +200,7 @@ TrackDialog* OpenTrackDialog(MainWindow& owner, int track) {
     UnloadOpenWindow(owner, "ShuRuHuadao");
     if (!owner.model().Bars.inUse(track)) return nullptr;
     owner.ShanGan = track;
-    auto* d = new TrackDialog(owner);
-    d->load();
-    d->showActive();
-    return d;
+    return LoadAndShow<TrackDialog>(owner);
 }
 
 }  // namespace tavolin

@@ -3,6 +3,8 @@
 // pair of meshing gears), watch state, and small readers of the windows.
 #pragma once
 
+#include <QApplication>
+#include <QFont>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <memory>
 
+#include "common/fonts.h"
 #include "editor/main_window.h"
 #include "mechanism_builder.h"
 #include "model/format.h"
@@ -110,6 +113,13 @@ struct ResultWindowRig {
         w->Cmd_Watch_Click();
         QVERIFY(w->All_Watch);
         QVERIFY(!w->timer(1)->isActive());
+    }
+
+    // The faces the program draws with, for screenshots: the mapped font
+    // names and its default face.
+    static void useProgramFonts() {
+        InstallFontSubstitutions();
+        QApplication::setFont(QFont(QStringLiteral("宋体"), QApplication::font().pointSize()));
     }
 
     // The directory screenshots go to (TAVOLIN_SHOTS), empty when none.

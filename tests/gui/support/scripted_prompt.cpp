@@ -31,8 +31,8 @@ PromptAnswer ScriptedPrompt::ask(QWidget*, const QString& text, const QString& t
     return a;
 }
 
-QString ScriptedPrompt::openFileName(QWidget*, const QString& title, const QString& filter) {
-    dialogs << QStringLiteral("open:") + title;
+QString ScriptedPrompt::fileDialog(const QString& dialog, const QString& filter) {
+    dialogs << dialog;
     filters << filter;
     if (fileNames.empty()) {
         ++unscripted;
@@ -43,16 +43,12 @@ QString ScriptedPrompt::openFileName(QWidget*, const QString& title, const QStri
     return name;
 }
 
+QString ScriptedPrompt::openFileName(QWidget*, const QString& title, const QString& filter) {
+    return fileDialog(QStringLiteral("open:") + title, filter);
+}
+
 QString ScriptedPrompt::saveFileName(QWidget*, const QString& title, const QString& filter) {
-    dialogs << QStringLiteral("save:") + title;
-    filters << filter;
-    if (fileNames.empty()) {
-        ++unscripted;
-        return QString();
-    }
-    const QString name = fileNames.front();
-    fileNames.pop_front();
-    return name;
+    return fileDialog(QStringLiteral("save:") + title, filter);
 }
 
 void ScriptedPrompt::chooseColor(QWidget*, Color& value) {

@@ -40,6 +40,11 @@ public:
     QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& filter) override;
     void chooseColor(QWidget* parent, Color& value) override;
+
+private:
+    // A file dialog: recorded as `dialog` with its filter, answered with the
+    // next scripted file name (none left: Cancel, an empty name).
+    QString fileDialog(const QString& dialog, const QString& filter);
 };
 
 }  // namespace tavolin::testing
