@@ -92,6 +92,22 @@ void Legend(Surface& s, int row, const std::string& name, double perCell, const 
     s.text(x + cell + h / 2, y, name + " " + t.CellIs + FormatNumber(perCell) + unit, h, c);
 }
 
+// The colours of the two parts, below the acceleration's legend.
+void PartsLegend(Surface& s, int row, const OverlayTexts& t) {
+    const double sw = s.scaleWidth();
+    const double h = TextHeight(sw);
+    const double x = ViewOf(s).Left + sw / 50;
+    const double y = ViewOf(s).Top - sw / 50 - row * 1.8 * h;
+    const double cell = OverlayCellLength(sw);
+    Pen(s, 2, DashStyle::Dash);
+    s.line(x, y - h / 2, x + cell / 2, y - h / 2, colors::kNormalPart);
+    s.text(x + cell / 2 + h / 3, y, t.NormalPart, h, colors::kNormalPart);
+    const double x2 = x + cell / 2 + h / 3 + TextWidth(t.NormalPart, h) + h;
+    s.line(x2, y - h / 2, x2 + cell / 2, y - h / 2, colors::kTangentialPart);
+    s.text(x2 + cell / 2 + h / 3, y, t.TangentialPart, h, colors::kTangentialPart);
+    s.setDashStyle(DashStyle::Solid);
+}
+
 double Speed(const PointRec& p) { return std::hypot(p.Vx, p.Vy); }
 double AccelerationOf(const PointRec& p) { return std::hypot(p.Ax, p.Ay); }
 
@@ -115,7 +131,7 @@ void DrawVectors(const Mechanism& m, const OverlaySettings& o, Surface& s) {
             const PointRec& pt = m.Points[p];
             double nx = 0, ny = 0, tx = 0, ty = 0;
             if (o.AccelerationParts && AccelerationParts(m, p, nx, ny, tx, ty)) {
-                Pen(s, 1, DashStyle::Dash);
+                Pen(s, 2, DashStyle::Dash);
                 DrawArrow(s, pt.X, pt.Y, pt.X + k * nx, pt.Y + k * ny, colors::kNormalPart);
                 DrawArrow(s, pt.X, pt.Y, pt.X + k * tx, pt.Y + k * ty, colors::kTangentialPart);
             }
@@ -124,6 +140,7 @@ void DrawVectors(const Mechanism& m, const OverlaySettings& o, Surface& s) {
         }
         Legend(s, row++, o.Texts.AccelerationName, o.AccelerationPerCell, o.Texts.AccelerationUnit,
                o.Texts, colors::kAccelerationVector);
+        if (o.AccelerationParts) PartsLegend(s, row++, o.Texts);
     }
     s.setDashStyle(DashStyle::Solid);
 }
@@ -262,6 +279,36 @@ void DrawLoopCentres(const Mechanism& m, const OverlaySettings& o, Surface& s) {
 
 // ---- the velocity polygon ----
 
+// The vertices' names, each on the side away from the polygon's middle;
+// vertices at one place (a still joint at the pole) share one label.
+void PolygonLabels(Surface& s, const VelocityPolygon& p, const UserRect& box, double ox, double oy,
+                   double k, double h) {
+    double cx = 0, cy = 0;
+    for (const PolygonVertex& x : p.Vertices) cx += x.Vx / p.Vertices.size(), cy += x.Vy / p.Vertices.size();
+    const std::size_t n = p.Vertices.size();
+    std::vector<std::string> names(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const PolygonVertex& x = p.Vertices[i];
+        std::size_t same = i;
+        for (std::size_t j = 0; j < i && same == i; ++j)
+            if (std::hypot(x.Vx - p.Vertices[j].Vx, x.Vy - p.Vertices[j].Vy) * k < h / 4) same = j;
+        names[same] += (names[same].empty() ? "" : ", ") + x.Name;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (names[i].empty()) continue;
+        const PolygonVertex& x = p.Vertices[i];
+        double dx = x.Vx - cx, dy = x.Vy - cy;
+        const double d = std::hypot(dx, dy);
+        dx = d > 0 ? dx / d : 1, dy = d > 0 ? dy / d : 0;
+        const double tw = TextWidth(names[i], h);
+        const double tx = std::clamp(ox + k * x.Vx + 0.6 * h * dx - (dx < 0 ? tw : 0),
+                                     box.Left + h / 4, box.Right - h / 4 - tw);
+        const double ty = std::clamp(oy + k * x.Vy + 0.6 * h * dy + (dy > 0 ? h : 0),
+                                     box.Bottom + 1.25 * h, box.Top - 1.5 * h);
+        s.text(tx, ty, names[i], h, colors::kInsetText);
+    }
+}
+
 void DrawPolygonInset(const Mechanism& m, const OverlaySettings& o, Surface& s) {
     const VelocityPolygon p = GroupVelocityPolygon(m, o.SelectedBar, o.Texts.Pole);
     if (!p.Found) return;
@@ -299,8 +346,7 @@ void DrawPolygonInset(const Mechanism& m, const OverlaySettings& o, Surface& s) 
                   e.Relative ? colors::kPolygonRelative : colors::kPolygonAbsolute);
     }
     s.setDashStyle(DashStyle::Solid);
-    for (const PolygonVertex& x : p.Vertices)
-        s.text(ox + k * x.Vx + h / 3, oy + k * x.Vy + h, x.Name, h, colors::kInsetText);
+    PolygonLabels(s, p, box, ox, oy, k, h);
 }
 
 // Records the extent of everything drawn, for the region the overlays cover.

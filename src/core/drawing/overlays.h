@@ -38,6 +38,8 @@ struct OverlayTexts {
     std::string AccelerationName = "加速度";
     std::string VelocityUnit = " 长度/时间单位";
     std::string AccelerationUnit = " 长度/时间单位²";
+    std::string NormalPart = "法向";
+    std::string TangentialPart = "切向";
     std::string PolygonTitle = "速度多边形";
     std::string Pole = "p";
     std::string Infinity = "∞";

@@ -26,6 +26,7 @@
 #include "editing/take_lengths.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_layout.h"
+#include "editor/overlay_menu.h"
 #include "editor/scale_dialog.h"
 #include "model/engine_messages.h"
 #include "model/mechanism_file.h"
@@ -222,6 +223,8 @@ void MainWindow::buildMenus() {
     QAction* clever = item(settings, "能智模式", "MS_Clever", "Ctrl+C", nothing);
     clever->setEnabled(false);
 
+    overlays_ = AddOverlayMenu(*this);
+
     QMenu* help = menu("帮助", "M_BangZhu");
     item(help, "改背景色变", "MS_ChangeColor", "F11", [this] { changeColorCommand(); });
     item(help, "关于本软件", "MS_BenChengXu", "", [this] { AboutWindow::open(this, prompt_); });
@@ -311,7 +314,10 @@ void MainWindow::resetCanvasScale() {
 
 void MainWindow::BZT(const QString& text) { textInfo_->setText(text); }
 
-void MainWindow::RedrawCanvas() { RedrawMechanism(m_, canvas_->surface()); }
+void MainWindow::RedrawCanvas() {
+    RedrawMechanism(m_, canvas_->surface());
+    if (overlays_) overlays_->draw(m_, canvas_->surface());
+}
 
 void MainWindow::selectTool(QRadioButton* tool) {
     // As a click on the tool: nothing while the tools are disabled.
@@ -547,6 +553,7 @@ void MainWindow::ResetModel() {
     Curves.clear();
     Editor = EditorState{};
     ShanHuaKuai = ShanGan = ShanChiLun = ShanDian = ShanGDian = ShanGuLian = 0;
+    overlays_->forgetSelection();
     FenXiStation = false;
     All_SaveFile.clear();
     All_Watch = false;
@@ -692,6 +699,7 @@ bool MainWindow::openFile(const QString& name) {
     // What referred to elements of the old mechanism refers to nothing now.
     Editor = EditorState{};
     ShanHuaKuai = ShanGan = ShanChiLun = ShanDian = ShanGDian = ShanGuLian = 0;
+    overlays_->forgetSelection();
     const double h = canvas_->height();
     ViewRect v;
     if (h > 0 && AutoFitView(m_, canvas_->width() / h, v)) ApplyView(canvas_->surface(), v);

@@ -36,6 +36,7 @@ class QTimer;
 namespace tavolin {
 
 class CanvasWidget;
+class OverlayControl;
 class ScaleDialog;
 
 // The canvas colour: the classic colour of highlighted items, fixed so that
@@ -69,6 +70,7 @@ public:
     // The result windows choose a time step through it when none is chosen.
     AnalysisEngine& engine() { return engine_; }
     CanvasWidget* canvas() const { return canvas_; }
+    OverlayControl* overlays() const { return overlays_; }  // the menu "显示"'s state
     QTimer* timer(int n) const { return timers_[static_cast<std::size_t>(n - 1)]; }
 
     // ---- public procedures ----
@@ -139,7 +141,9 @@ private:
     // Analysis state: a click opens the parameter window of the element hit,
     // or names the reference bar the gear window waits for.
     void analysisStateClick(double x, double y, int button, int shift);
-    // Watch state: a click opens the result window of the element hit.
+    // Watch state: a click opens the result window of the element hit; with
+    // Shift, while an overlay that uses them is on, it picks the overlays'
+    // points and bar instead.
     void watchStateClick(double x, double y, int button, int shift);
     ToolSelection toolSelection() const;
     // PlanMotion, its message shown, the failure blink started when asked.
@@ -185,6 +189,7 @@ private:
 
     std::array<QTimer*, 6> timers_{};
     QPointer<ScaleDialog> scaleDialog_;
+    OverlayControl* overlays_ = nullptr;
 
     Color chosenColor_ = 0;  // the colour dialog's value, kept between uses
     bool exiting_ = false;

@@ -96,6 +96,9 @@ public:
     void line(double xa, double ya, double xb, double yb, Color c) override;
     void circle(double cx, double cy, double r, Color outline) override;
     void arc(double cx, double cy, double r, double start, double end, Color outline) override;
+    // Text and filled rectangles (qt_surface_text.cpp), for the overlays.
+    void text(double x, double y, const std::string& utf8, double height, Color c) override;
+    void fillRect(double x1, double y1, double x2, double y2, Color c) override;
 
     void flush() override;
 
