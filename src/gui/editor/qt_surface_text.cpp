@@ -15,9 +15,11 @@ void QtSurface::text(double x, double y, const std::string& utf8, double height,
     if (!(pixels >= 1)) return;
     drawBatch();
     QPainter& p = painter();
-    QFont font(QStringLiteral("黑体"));
-    font.setPixelSize(static_cast<int>(std::lround(pixels)));
-    p.setFont(font);
+    // Resolving a font is slow next to drawing a label: keep the last one.
+    static QFont font(QStringLiteral("黑体"));
+    const int size = static_cast<int>(std::lround(pixels));
+    if (font.pixelSize() != size) font.setPixelSize(size);
+    if (p.font() != font) p.setFont(font);
     p.setPen(QColor::fromRgb(c));
     painterPenValid_ = false;
     const QPointF corner = toDevice(x, y);
