@@ -437,21 +437,31 @@ std::vector<int> VectorPoints(const Mechanism& m, const OverlaySettings& o) {
     return out;
 }
 
-double FitVelocityPerCell(const Mechanism& m, const OverlaySettings& o) {
+namespace {
+
+double Largest(const Mechanism& m, const OverlaySettings& o, double (*size)(const PointRec&)) {
     double top = 0;
-    for (int p : VectorPoints(m, o)) top = std::max(top, Speed(m.Points[p]));
-    return NiceAtLeast(top / 2);
+    for (int p : VectorPoints(m, o)) top = std::max(top, size(m.Points[p]));
+    return top;
+}
+
+}  // namespace
+
+double FitVelocityPerCell(const Mechanism& m, const OverlaySettings& o) {
+    return NiceAtLeast(Largest(m, o, Speed) / 2);
 }
 
 double FitAccelerationPerCell(const Mechanism& m, const OverlaySettings& o) {
-    double top = 0;
-    for (int p : VectorPoints(m, o)) top = std::max(top, AccelerationOf(m.Points[p]));
-    return NiceAtLeast(top / 2);
+    return NiceAtLeast(Largest(m, o, AccelerationOf) / 2);
 }
 
 void SettleOverlayScales(const Mechanism& m, OverlaySettings& o) {
-    if (!(o.VelocityPerCell > 0)) o.VelocityPerCell = FitVelocityPerCell(m, o);
-    if (!(o.AccelerationPerCell > 0)) o.AccelerationPerCell = FitAccelerationPerCell(m, o);
+    // Only a frame that moves fixes a scale: one fitted to a mechanism at rest
+    // (still being drawn) would say nothing about its motion.
+    if (!(o.VelocityPerCell > 0) && Largest(m, o, Speed) > 0)
+        o.VelocityPerCell = FitVelocityPerCell(m, o);
+    if (!(o.AccelerationPerCell > 0) && Largest(m, o, AccelerationOf) > 0)
+        o.AccelerationPerCell = FitAccelerationPerCell(m, o);
 }
 
 UserRect ViewOf(const Surface& s) {
@@ -517,7 +527,8 @@ bool AccelerationParts(const Mechanism& m, int p, double& nx, double& ny, double
 void DrawOverlays(const Mechanism& m, const OverlaySettings& settings, Surface& s) {
     if (!settings.anyShown()) return;
     OverlaySettings o = settings;
-    SettleOverlayScales(m, o);
+    if (!(o.VelocityPerCell > 0)) o.VelocityPerCell = FitVelocityPerCell(m, o);
+    if (!(o.AccelerationPerCell > 0)) o.AccelerationPerCell = FitAccelerationPerCell(m, o);
     const Color pen = s.penColor();
     const int width = s.penWidth();
     if (o.BarCentres) DrawBarCentres(m, o, s);

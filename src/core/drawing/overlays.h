@@ -77,7 +77,8 @@ double NiceStep(double nice, int direction);
 double FitVelocityPerCell(const Mechanism& m, const OverlaySettings& o);
 double FitAccelerationPerCell(const Mechanism& m, const OverlaySettings& o);
 
-// Fills in the scales that are not set yet.
+// Fills in the scales that are not set yet, from a frame where the points
+// shown move (left unset otherwise).
 void SettleOverlayScales(const Mechanism& m, OverlaySettings& o);
 
 // The points whose vectors are shown: the picked points still in use, or every

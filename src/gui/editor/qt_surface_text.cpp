@@ -15,11 +15,12 @@ void QtSurface::text(double x, double y, const std::string& utf8, double height,
     if (!(pixels >= 1)) return;
     drawBatch();
     QPainter& p = painter();
-    // Resolving a font is slow next to drawing a label: keep the last one.
-    static QFont font(QStringLiteral("黑体"));
+    // Resolving a font is slow next to drawing a label: the last one is kept
+    // (for the program's life, so it never outlives the application's fonts).
+    static QFont* font = new QFont(QStringLiteral("黑体"));
     const int size = static_cast<int>(std::lround(pixels));
-    if (font.pixelSize() != size) font.setPixelSize(size);
-    if (p.font() != font) p.setFont(font);
+    if (font->pixelSize() != size) font->setPixelSize(size);
+    if (p.font() != *font) p.setFont(*font);
     p.setPen(QColor::fromRgb(c));
     painterPenValid_ = false;
     const QPointF corner = toDevice(x, y);

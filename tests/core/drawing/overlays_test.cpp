@@ -137,6 +137,19 @@ TEST(Overlays, EveryMovingPointOrOnlyThePickedOnes) {
     EXPECT_DOUBLE_EQ(FitVelocityPerCell(m, o), NiceAtLeast(std::hypot(16.0, 12.0) / 2));
 }
 
+// A mechanism at rest (still being drawn) fixes no scale; the first moving
+// frame does, drawing its fastest point two cells long.
+TEST(Overlays, ScalesAreSettledOnlyByAMovingFrame) {
+    OverlaySettings o;
+    SettleOverlayScales(OnePoint(50, 50, 0, 0), o);
+    EXPECT_EQ(o.VelocityPerCell, 0);
+    SettleOverlayScales(OnePoint(50, 50, 30, 40), o);
+    EXPECT_DOUBLE_EQ(o.VelocityPerCell, 50);  // 50 long: 25 per cell, rounded up to 50
+    EXPECT_EQ(o.AccelerationPerCell, 0);      // it does not accelerate
+    SettleOverlayScales(OnePoint(50, 50, 300, 400), o);
+    EXPECT_DOUBLE_EQ(o.VelocityPerCell, 50);  // kept
+}
+
 // The crank's pin turns about the crank's pivot: its normal part is w^2 r
 // towards the pivot, its tangential part alpha r across.
 TEST(Overlays, AccelerationPartsOfAPointOnAPivotedBar) {
