@@ -72,8 +72,9 @@ inline double OverlayCellLength(double sw) { return sw / 20; }
 double NiceAtLeast(double value);
 double NiceStep(double nice, int direction);
 
-// The per-cell magnitudes that draw the largest velocity (acceleration) of the
-// points shown two cells long; 1 when nothing moves.
+// The per-cell magnitudes, rounded up to a 1-2-5 number, that draw the
+// largest velocity (acceleration) of the points shown at most two cells long;
+// 1 when nothing moves.
 double FitVelocityPerCell(const Mechanism& m, const OverlaySettings& o);
 double FitAccelerationPerCell(const Mechanism& m, const OverlaySettings& o);
 

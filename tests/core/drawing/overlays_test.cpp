@@ -138,13 +138,13 @@ TEST(Overlays, EveryMovingPointOrOnlyThePickedOnes) {
 }
 
 // A mechanism at rest (still being drawn) fixes no scale; the first moving
-// frame does, drawing its fastest point two cells long.
+// frame does, drawing its fastest point at most two cells long.
 TEST(Overlays, ScalesAreSettledOnlyByAMovingFrame) {
     OverlaySettings o;
     SettleOverlayScales(OnePoint(50, 50, 0, 0), o);
     EXPECT_EQ(o.VelocityPerCell, 0);
     SettleOverlayScales(OnePoint(50, 50, 30, 40), o);
-    EXPECT_DOUBLE_EQ(o.VelocityPerCell, 50);  // 50 long: 25 per cell, rounded up to 50
+    EXPECT_DOUBLE_EQ(o.VelocityPerCell, 50);  // speed 50: 25 per cell, rounded up to 50
     EXPECT_EQ(o.AccelerationPerCell, 0);      // it does not accelerate
     SettleOverlayScales(OnePoint(50, 50, 300, 400), o);
     EXPECT_DOUBLE_EQ(o.VelocityPerCell, 50);  // kept
