@@ -132,7 +132,7 @@ TEST(Overlays, EveryMovingPointOrOnlyThePickedOnes) {
     EXPECT_EQ(VectorPoints(m, o), (std::vector<int>{2, 3}));  // the two moving joints
     o.PickedPoints = {3, 99};
     EXPECT_EQ(VectorPoints(m, o), (std::vector<int>{3}));
-    // The fitted scale draws the fastest shown point two cells long.
+    // The fitted scale draws the fastest shown point at most two cells long.
     o.PickedPoints.clear();
     EXPECT_DOUBLE_EQ(FitVelocityPerCell(m, o), NiceAtLeast(std::hypot(16.0, 12.0) / 2));
 }
