@@ -103,6 +103,16 @@ FourBarLoop LoopOfRRP(const Mechanism& m, const DyadRRPRow& row) {
     return MakeLoop(m, atP, {LoopBody::Bar, row.Bar}, {LoopBody::Slider, row.Slider});
 }
 
+// The loop of a slider pinned at a point of a pivoted link and sliding on a
+// guide that turns about a fixed pivot (the swinging-guide inversion).
+FourBarLoop LoopOfRPR(const Mechanism& m, const DyadRPRRow& row) {
+    const PointRec* pivot = UsedPoint(m, row.Pivot);
+    if (!pivot || !pivot->IsFixed || !m.Sliders.inUse(row.Slider)) return {};
+    const LoopBody atPin = CarrierOf(m, row.Pin, row.Guide, row.Arm);
+    if (atPin.kind != LoopBody::Bar || atPin.index < 1) return {};
+    return MakeLoop(m, atPin, {LoopBody::Slider, row.Slider}, {LoopBody::Bar, row.Guide});
+}
+
 }  // namespace
 
 void VelocityAt(const BodyMotion& b, double x, double y, double& vx, double& vy) {
@@ -191,6 +201,8 @@ FourBarLoop FindLoopOfBar(const Mechanism& m, int bar) {
             loop = LoopOfRRR(m, plan.DyadRRR[row]);
         else if (plan.PlanKinds[k] == kStepDyadRRP && row >= 1 && row <= plan.DyadRRP.Count)
             loop = LoopOfRRP(m, plan.DyadRRP[row]);
+        else if (plan.PlanKinds[k] == kStepDyadRPR && row >= 1 && row <= plan.DyadRPR.Count)
+            loop = LoopOfRPR(m, plan.DyadRPR[row]);
         if (loop.found && HasBar(loop, bar)) return loop;
     }
     return {};

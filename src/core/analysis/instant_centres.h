@@ -82,11 +82,12 @@ struct FourBarLoop {
     std::array<LoopBody, 5> links{};  // [1..4]
 };
 
-// The loop through bar `bar`: the first group of the plan (a revolute dyad, or
-// a bar with a slider on a guide standing still) that has the bar as one of its
-// own bars or as the link its known point is carried by, where the rest of the
-// loop is the frame and a link turning about a fixed pivot (or a slider on a
-// still guide). Not found otherwise.
+// The loop through bar `bar`: the first group of the plan (a revolute dyad, a
+// bar with a slider on a guide standing still, or a slider on a guide turning
+// about a fixed pivot) that has the bar as one of its own bars or as the link
+// its known point is carried by, where the rest of the loop is the frame and
+// a link turning about a fixed pivot (or a slider on a still guide). Not
+// found otherwise.
 FourBarLoop FindLoopOfBar(const Mechanism& m, int bar);
 
 // The current motion of link n (1..4) of the loop.

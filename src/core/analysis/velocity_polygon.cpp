@@ -96,6 +96,32 @@ VelocityPolygon PolygonOfRRP(const Mechanism& m, const DyadRRPRow& row, const st
     return out;
 }
 
+// A slider pinned at a known point J, sliding on a guide that turns about the
+// fixed pivot O: v_J = v_G + v_slide, G the guide's point under the pin.
+VelocityPolygon PolygonOfRPR(const Mechanism& m, const DyadRPRRow& row, const std::string& pole) {
+    VelocityPolygon out;
+    if (!PointsInUse(m, {row.Pin, row.Pivot}) || !m.Bars.inUse(row.Guide) ||
+        !m.Sliders.inUse(row.Slider))
+        return out;
+    const BarRec& guide = m.Bars[row.Guide];
+    const SliderRec& sl = m.Sliders[row.Slider];
+    out.Found = true;
+    out.Title = sl.Name + " " + guide.Name;
+    PolygonBuilder b(m, out);
+    b.vertex(pole, 0, 0);
+    const PointRec& O = m.Points[row.Pivot];
+    const PointRec& J = m.Points[row.Pin];
+    const int j = b.vertex(row.Pin);
+    const double gx = O.Vx - guide.Omega * (J.Y - O.Y), gy = O.Vy + guide.Omega * (J.X - O.X);
+    const int g = b.vertex(guide.Name, gx, gy);
+    const int oj = b.absolute(j), og = b.absolute(g);
+    // The block slides along the guide's direction, its Angle.
+    const int gj = b.edge(g, j, sl.Velocity * std::cos(guide.Angle),
+                          sl.Velocity * std::sin(guide.Angle), true);
+    b.circuit(og, gj, oj);
+    return out;
+}
+
 }  // namespace
 
 VelocityPolygon GroupVelocityPolygon(const Mechanism& m, int bar, const std::string& poleName) {
@@ -109,6 +135,9 @@ VelocityPolygon GroupVelocityPolygon(const Mechanism& m, int bar, const std::str
         } else if (plan.PlanKinds[k] == kStepDyadRRP && row >= 1 && row <= plan.DyadRRP.Count) {
             const DyadRRPRow& d = plan.DyadRRP[row];
             if (d.Bar == bar) return PolygonOfRRP(m, d, poleName);
+        } else if (plan.PlanKinds[k] == kStepDyadRPR && row >= 1 && row <= plan.DyadRPR.Count) {
+            const DyadRPRRow& d = plan.DyadRPR[row];
+            if (d.Guide == bar || d.Arm == bar) return PolygonOfRPR(m, d, poleName);
         }
     }
     return {};

@@ -46,8 +46,9 @@ struct VelocityPolygon {
 };
 
 // The polygon of the first two-bar group of the solve plan (a revolute dyad,
-// or a bar whose far joint pins a slider) that has bar `bar` as one of its
-// own bars; Found false when there is none. `poleName` names the pole.
+// a bar whose far joint pins a slider, or a slider on a guide turning about a
+// fixed pivot) that has bar `bar` as one of its own bars; Found false when
+// there is none. `poleName` names the pole.
 VelocityPolygon GroupVelocityPolygon(const Mechanism& m, int bar, const std::string& poleName);
 
 // The largest |sum| over the polygon's circuits of their edges (0 for an
