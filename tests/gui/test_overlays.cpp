@@ -7,6 +7,7 @@
 // set to a directory, screenshots() writes the crank-rocker with its velocity
 // vectors and the six centres of its loop, the slider-crank's accelerations
 // with their parts, and a velocity polygon inset.
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -130,6 +131,9 @@ void TestOverlays::shiftClickPicksAndAPlainClickOpensTheResultWindow() {
     QVERIFY(w->overlays()->settings().PickedPoints.empty());
 
     action("MS_SanXin")->trigger();
+    // No bar chosen yet: the hint line says how to choose one.
+    QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("Text_Info"))->text(),
+             QStringLiteral("在查看状态下按住 Shift 键点击一根杆，选定它所在的回路和杆组"));
     const PointRec& c = m->Points[3];
     shiftClick((b.X + c.X) / 2, (b.Y + c.Y) / 2);  // the coupler
     QCOMPARE(w->overlays()->settings().SelectedBar, 2);

@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QSettings>
 
+#include "analysis/instant_centres.h"
+#include "analysis/velocity_polygon.h"
 #include "editing/hit_tests.h"
 #include "editor/main_window.h"
 
@@ -60,6 +62,10 @@ bool OverlayControl::shiftClick(const Mechanism& m, double x, double y, double s
     if (groups) {
         const int b = HitBar(m, x, y, Tol50(scaleWidth));
         if (b > 0) {
+            if (settings_.LoopCentres && !FindLoopOfBar(m, b).found)
+                window_.BZT(tr("这根杆不在四杆或曲柄滑块回路中"));
+            else if (settings_.VelocityPolygon && !GroupVelocityPolygon(m, b, "").Found)
+                window_.BZT(tr("这根杆不属于一个二杆组"));
             setSelectedBar(b);
             return true;
         }
@@ -116,6 +122,9 @@ QAction* OverlayControl::addSwitch(QMenu* menu, const QString& caption, const ch
     connect(a, &QAction::toggled, this, [this, flag, settingsKey](bool on) {
         settings_.*flag = on;
         QSettings().setValue(settingsKey, on);
+        const bool usesBar = flag == &OverlaySettings::LoopCentres || flag == &OverlaySettings::VelocityPolygon;
+        if (on && usesBar && settings_.SelectedBar < 1)
+            window_.BZT(tr("在查看状态下按住 Shift 键点击一根杆，选定它所在的回路和杆组"));
         changed();
     });
     return a;
