@@ -55,8 +55,6 @@ public:
     // A text at its corner (x1, y1); a filled rectangle between (x1, y1) and (x2, y2).
     void text(double x, double y, const std::string& utf8, double height, Color c) override;
     void fillRect(double x1, double y1, double x2, double y2, Color c) override;
-    int flushes = 0;
-    void flush() override { ++flushes; }
 
     std::vector<Primitive> primitives;
 

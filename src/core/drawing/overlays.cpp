@@ -525,12 +525,14 @@ bool AccelerationParts(const Mechanism& m, int p, double& nx, double& ny, double
 }
 
 void DrawOverlays(const Mechanism& m, const OverlaySettings& settings, Surface& s) {
-    if (!settings.anyShown()) return;
+    if (!settings.anyShown() || m.Points.empty()) return;
     OverlaySettings o = settings;
     if (!(o.VelocityPerCell > 0)) o.VelocityPerCell = FitVelocityPerCell(m, o);
     if (!(o.AccelerationPerCell > 0)) o.AccelerationPerCell = FitAccelerationPerCell(m, o);
-    const Color pen = s.penColor();
+    const Color pen = s.penColor(), fill = s.fillColor();
     const int width = s.penWidth();
+    const DashStyle dash = s.dashStyle();
+    const FillStyle fillStyle = s.fillStyle();
     if (o.BarCentres) DrawBarCentres(m, o, s);
     if (o.LoopCentres) DrawLoopCentres(m, o, s);
     if (o.Velocities || o.Accelerations) DrawVectors(m, o, s);
@@ -538,9 +540,9 @@ void DrawOverlays(const Mechanism& m, const OverlaySettings& settings, Surface& 
     // The blink timers read the pen back: leave it as the mechanism left it.
     s.setPenColor(pen);
     s.setPenWidth(width);
-    s.setDashStyle(DashStyle::Solid);
-    s.setFillStyle(FillStyle::Transparent);
-    s.flush();
+    s.setDashStyle(dash);
+    s.setFillColor(fill);
+    s.setFillStyle(fillStyle);
 }
 
 std::vector<UserRect> OverlayRegions(const Mechanism& m, const OverlaySettings& o,

@@ -86,8 +86,9 @@ void SettleOverlayScales(const Mechanism& m, OverlaySettings& o);
 // point in use that is not fixed (a still point shows a dot).
 std::vector<int> VectorPoints(const Mechanism& m, const OverlaySettings& o);
 
-// Draws every overlay switched on, over what the surface holds, then flushes.
-// Draws nothing (and does not flush) when none is on.
+// Draws every overlay switched on over what the surface holds, leaving the
+// pen and fill as it found them; the caller flushes. Draws nothing when none
+// is on or the mechanism has no points.
 void DrawOverlays(const Mechanism& m, const OverlaySettings& o, Surface& s);
 
 // The user-space rectangle (Left < Right, Bottom < Top).

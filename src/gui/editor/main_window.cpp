@@ -316,7 +316,7 @@ void MainWindow::BZT(const QString& text) { textInfo_->setText(text); }
 
 void MainWindow::RedrawCanvas() {
     RedrawMechanism(m_, canvas_->surface());
-    if (overlays_) overlays_->draw(m_, canvas_->surface());
+    if (overlays_ && overlays_->draw(m_, canvas_->surface())) canvas_->surface().flush();
 }
 
 void MainWindow::selectTool(QRadioButton* tool) {

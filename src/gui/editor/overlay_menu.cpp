@@ -29,12 +29,13 @@ OverlayControl::OverlayControl(MainWindow& window) : QObject(&window), window_(w
     t.Pole = tr("p").toStdString();
 }
 
-void OverlayControl::draw(const Mechanism& m, Surface& s) {
-    if (!settings_.anyShown()) return;
+bool OverlayControl::draw(const Mechanism& m, Surface& s) {
+    if (!settings_.anyShown()) return false;
     // A scale not chosen yet is fitted to the frame drawn first and then kept,
     // so that vectors compare from frame to frame.
     SettleOverlayScales(m, settings_);
     DrawOverlays(m, settings_, s);
+    return true;
 }
 
 std::vector<UserRect> OverlayControl::regions(const Mechanism& m, const Surface& s, double margin) {

@@ -26,9 +26,9 @@ public:
 
     const OverlaySettings& settings() const { return settings_; }
 
-    // Draws the overlays that are on over the mechanism just drawn; nothing
-    // at all while every overlay is off.
-    void draw(const Mechanism& m, Surface& s);
+    // Draws the overlays that are on over the mechanism just drawn, without
+    // flushing; false, nothing drawn at all, while every overlay is off.
+    bool draw(const Mechanism& m, Surface& s);
 
     // The rectangles the overlays drew over in the current view, grown by
     // `margin` user units.

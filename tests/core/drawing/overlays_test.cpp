@@ -51,8 +51,27 @@ TEST(Overlays, NothingIsDrawnWhileEveryOverlayIsOff) {
     o.PickedPoints = {2};
     DrawOverlays(m, o, s);
     EXPECT_TRUE(s.primitives.empty());
-    EXPECT_EQ(s.flushes, 0);
     EXPECT_TRUE(OverlayRegions(m, o, s, 1).empty());
+}
+
+// The blink timers read the pen back after a redraw: the overlays leave the
+// surface's state as the mechanism's drawing left it.
+TEST(Overlays, ThePenIsLeftAsItWasFound) {
+    const Mechanism m = PlannedExample("crank_rocker.KMA");
+    RecordingSurface s = MakeSurface();
+    s.setPenColor(colors::kGreen);
+    s.setPenWidth(5);
+    s.setFillColor(colors::kRed);
+    OverlaySettings o;
+    o.Velocities = o.BarCentres = o.LoopCentres = o.VelocityPolygon = true;
+    o.SelectedBar = 2;
+    DrawOverlays(m, o, s);
+    ASSERT_FALSE(s.primitives.empty());
+    EXPECT_EQ(s.penColor(), colors::kGreen);
+    EXPECT_EQ(s.penWidth(), 5);
+    EXPECT_EQ(s.fillColor(), colors::kRed);
+    EXPECT_EQ(s.fillStyle(), FillStyle::Transparent);
+    EXPECT_EQ(s.dashStyle(), DashStyle::Solid);
 }
 
 TEST(Overlays, NiceScalesStepThroughOneTwoFive) {
@@ -93,7 +112,6 @@ TEST(Overlays, AVelocityVectorIsDrawnFromItsPointToScaleWithItsLegend) {
     const auto texts = s.of(Primitive::Text);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "速度 1 格 = 5 长度/时间单位");
-    EXPECT_EQ(s.flushes, 1);
 }
 
 TEST(Overlays, ATinyVectorIsADotAndAHugeOneStopsAtTheEdgeWithItsHead) {
