@@ -6,7 +6,7 @@
 // The settings live in a temporary folder for the run. With TAVOLIN_SHOTS
 // set to a directory, screenshots() writes the crank-rocker with its velocity
 // vectors and the six centres of its loop, the slider-crank's accelerations
-// with their parts, and a velocity polygon inset.
+// with their parts, a velocity polygon inset, and the six-bar's bar centres.
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -201,6 +201,7 @@ void TestOverlays::screenshots() {
     };
     shot("crank_rocker.KMA", {"MS_SuDu", "MS_SanXin"}, 2, 2.6, 50, "overlay_crank_rocker");
     shot("crank_rocker.KMA", {"MS_SuDu", "MS_DuoBianXing"}, 2, 1.4, 80, "overlay_polygon");
+    shot("six_bar.KMA", {"MS_ShunXin"}, 0, 2.2, 30, "overlay_bar_centres");
     // The crank speeding up, so that its pin has a tangential part too.
     open("offset_slider_crank.KMA");
     m->Bars[2].Alpha = 1;

@@ -183,7 +183,8 @@ void ShowCentre(Surface& s, const InstantCentre& c, double bx, double by, const 
         EdgeMarker(s, bx, by, c.DirX, c.DirY, name + " " + t.Infinity, colour);
         return;
     }
-    if (Inside(Shrunk(ViewOf(s), Inset(s.scaleWidth())), c.X, c.Y)) {
+    // A marker that would be cut by the edge counts as off the view.
+    if (Inside(Shrunk(ViewOf(s), 2 * MarkerRadius(s.scaleWidth())), c.X, c.Y)) {
         CentreMarker(s, c.X, c.Y, name, colour);
         return;
     }
