@@ -44,4 +44,16 @@ Mechanism SliderPushedCrank() {
     return m;
 }
 
+Mechanism FiveBarWithOneDriver() {
+    Mechanism m;
+    MechanismBuilder b(m);
+    const int o1 = b.AddFixedPoint(0, 0), o2 = b.AddFixedPoint(10, 0);
+    const int a = b.AddPoint(2, 3), p = b.AddPoint(5, 6), q = b.AddPoint(9, 4);
+    b.MakeDriverBar(b.AddBar(o1, a), 1, 0);
+    b.AddBar(a, p);
+    b.AddBar(p, q);
+    b.AddBar(q, o2);
+    return m;
+}
+
 }  // namespace tavolin::testing

@@ -1,5 +1,6 @@
 // Mechanisms whose limit positions follow in closed form, for the tests of the
-// limit search, of tavolin-analyze --limits and of the main window's stops.
+// limit search, of tavolin-analyze --limits and of the main window's stops;
+// and a drawing the planner cannot finish, for the structure tests.
 #pragma once
 
 #include "model/mechanism.h"
@@ -17,5 +18,9 @@ Mechanism FourBarFromCrank(double crank, double coupler, double rocker, double s
 // +x at speed 1. Stretched at |O pin| = 80 (x = sqrt 6300), folded at
 // |O pin| = 20 (x = sqrt 300); the slider's Position counts from x = -100.
 Mechanism SliderPushedCrank();
+
+// A five-bar: crank O1 (0, 0) A driving, links A B, B C, rocker C O2 (10, 0):
+// four bars, five pins, F = 12 - 10 = 2 against one driver.
+Mechanism FiveBarWithOneDriver();
 
 }  // namespace tavolin::testing

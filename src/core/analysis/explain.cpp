@@ -35,7 +35,7 @@ std::string StepKindName(int kind) {
         case kStepGearMesh: return "齿轮啮合";
         case kStepGearMeshOnCarrier: return "行星轮啮合";
         case kStepGearBarFix: return "齿轮与杆固联";
-        case kStepGearOnCarrier: return "相对杆转动的齿轮";
+        case kStepGearOnCarrier: return "中心已知的齿轮";
         case kStepBarFixedAngle: return "固联杆转角";
         case kStepGearPairCarrier: return "行星架";
         default: return "未知步骤";

@@ -32,6 +32,7 @@
 #include "model/model_reset.h"
 #include "shell/about_window.h"
 #include "shell/help_window.h"
+#include "views/structure_window.h"
 
 namespace tavolin {
 
@@ -212,6 +213,7 @@ void MainWindow::buildMenus() {
     // F9 runs the Finish command whatever the button's state: it re-plans from
     // the current positions even while the animation runs.
     item(params, "完    成", "MS_JiSuan", "F9", [this] { Cmd_Finish_Click(); });
+    item(params, "机构组成", "MS_JiGou", "Ctrl+J", [this] { StructureWindow::open(*this); });
 
     QMenu* settings = menu("系统设置", "M_ChaKanCanShu");
     msCheck_ = item(settings, "严格检测模式", "MS_Check", "Ctrl+Z", [this] { strictModeCommand(); });
@@ -384,6 +386,7 @@ void MainWindow::resetAnalysis() {
 void MainWindow::planMotion() {
     const PlanOutcome outcome = engine_.planMotion(m_);
     if (outcome.StartFailureDisplay) timer(6)->start();
+    if (!m_.AnalysisOk) explainPlanFailure();
     if (outcome.HasMessage) prompt_.show(this, outcome.Message);
 }
 

@@ -165,6 +165,8 @@ private:
     // A tick that stopped or turned the motion: the exact limit it met shown
     // as a copy and named on the hint line, or the failure explained there.
     void showStop(StepOutcome outcome);
+    // A plan that could not finish: what it lacks on the hint line.
+    void explainPlanFailure();
 
     Mechanism& m_;
     AnalysisEngine& engine_;

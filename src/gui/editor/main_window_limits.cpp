@@ -5,6 +5,7 @@
 
 #include "analysis/explain.h"
 #include "analysis/limits.h"
+#include "analysis/structure.h"
 #include "editor/main_window.h"
 
 namespace tavolin {
@@ -54,6 +55,14 @@ void MainWindow::showStop(StepOutcome outcome) {
             BZT(tr("运动到极限位置：") + where + tr("，往回运动"));
     }
     displayCopy_ = std::move(at);
+}
+
+void MainWindow::explainPlanFailure() {
+    const MechanismStructure s = AnalyseStructure(m_);
+    const std::string text = ExplainPlan(m_, s);
+    if (text.empty()) return;
+    textInfo_->setToolTip(QString::fromStdString(text));
+    BZT(QString::fromStdString(text));
 }
 
 }  // namespace tavolin
