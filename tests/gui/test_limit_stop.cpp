@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 
+#include "common/fonts.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_window.h"
 #include "mechanism_builder.h"
@@ -50,6 +51,7 @@ private slots:
     void strictModeShowsTheExactLimitAsACopy();
     void theCopyGoesWithTheNextTickFinishAndAClick();
     void reciprocatingModeNamesBothLimits();
+    void screenshotOfAStopAtALimit();
 
 private:
     QString hint() const { return w->findChild<QLineEdit*>(QStringLiteral("Text_Info"))->text(); }
@@ -129,6 +131,22 @@ void TestLimitStop::reciprocatingModeNamesBothLimits() {
     QCOMPARE(turns, 2);
     QCOMPARE(hint(), QStringLiteral("往返于两个极限位置之间：杆 1 转角 ") + Deg(2 * kPi - limit) +
                          QStringLiteral("；杆 1 转角 ") + Deg(limit));
+}
+
+// With TAVOLIN_SCREENSHOT_DIR set: the main window stopped at the limit.
+void TestLimitStop::screenshotOfAStopAtALimit() {
+    const QString dir = qEnvironmentVariable("TAVOLIN_SCREENSHOT_DIR");
+    if (dir.isEmpty()) QSKIP("TAVOLIN_SCREENSHOT_DIR not set");
+    InstallFontSubstitutions();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->setWindowState(Qt::WindowNoState);
+    w->setGeometry(0, 0, 1000, 640);
+    QTest::qWait(100);
+    runToStop();
+    w->autoFit();       // framed on the stop, the copy drawn
+    QTest::qWait(170);  // a second blink of the group, in red
+    QVERIFY(w->grab().save(dir + "/limit_stop.png"));
 }
 
 QTEST_MAIN(TestLimitStop)
