@@ -14,6 +14,7 @@
 #include "common/fonts.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_window.h"
+#include "limit_mechanisms.h"
 #include "mechanism_builder.h"
 #include "scripted_prompt.h"
 
@@ -51,6 +52,7 @@ private slots:
     void strictModeShowsTheExactLimitAsACopy();
     void theCopyGoesWithTheNextTickFinishAndAClick();
     void reciprocatingModeNamesBothLimits();
+    void aStopOnACheckIsExplained();
     void screenshotOfAStopAtALimit();
 
 private:
@@ -131,6 +133,19 @@ void TestLimitStop::reciprocatingModeNamesBothLimits() {
     QCOMPARE(turns, 2);
     QCOMPARE(hint(), QStringLiteral("往返于两个极限位置之间：杆 1 转角 ") + Deg(2 * kPi - limit) +
                          QStringLiteral("；杆 1 转角 ") + Deg(limit));
+}
+
+// A bar between the fixed pivots drawn 4 long but given 5: the bar-length
+// check stops the crank-rocker on its first tick, and the hint line says
+// which bar by how much, and where the crank stands.
+void TestLimitStop::aStopOnACheckIsExplained() {
+    *m = testing::FourBarFromCrank(1, 3.5, 3, 40);
+    testing::MechanismBuilder b(*m);
+    b.ConfirmBar(b.AddBar(1, 2), 5);
+    runToStop();
+    QVERIFY(!w->showsDisplayCopy());
+    QCOMPARE(hint(), QStringLiteral("杆长检查：杆 4 长度 5.000 与两端点距离 4.000 相差 25.00%，超过 0.1%；"
+                                    "此时杆 1 转角 41.0000°"));
 }
 
 // With TAVOLIN_SCREENSHOT_DIR set: the main window stopped at the limit.

@@ -153,9 +153,16 @@ TEST(LimitPositions, LimitOfAStopInStrictAndReciprocatingMode) {
         const StepOutcome expected = reciprocating ? StepOutcome::Reversed : StepOutcome::Failed;
         auto out = std::make_unique<Mechanism>();
         int limits = 0;
+        double lastGood = 0;
         for (int k = 0; k < 40000 && limits < (reciprocating ? 2 : 1); ++k) {
             const StepOutcome o = StepMotion(*m);
-            if (o == StepOutcome::Good) continue;
+            if (o == StepOutcome::Good) {
+                lastGood = m->Sliders[1].Position;
+                continue;
+            }
+            // The solvers assembled past the stretched limit: the last good
+            // frame lies beyond it, not before.
+            if (limits == 0) EXPECT_GT(lastGood, far + m->TimeStep);
             ASSERT_EQ(o, expected);
             const LimitResult r = LimitOfStop(*m, reciprocating ? -1 : +1, *out);
             ASSERT_TRUE(r.found) << r.explanation;
@@ -165,6 +172,27 @@ TEST(LimitPositions, LimitOfAStopInStrictAndReciprocatingMode) {
         }
         EXPECT_EQ(limits, reciprocating ? 2 : 1);
     }
+}
+
+// Under a gear proxy drive a tick is the tenth-size one, the proxy bar
+// calibrated on every advance; whole ticks reproduce the motion steps. The
+// chain assembles in every position: no limit, no failed check.
+TEST(LimitPositions, ProxyDriveAdvancesAsTheMotionSteps) {
+    const auto m = Planned(ProxyDrivenChain(2));
+    ASSERT_TRUE(m->AnalysisOk);
+    ASSERT_GT(m->ProxyDrive.Active, 0);
+    auto stepped = std::make_unique<Mechanism>(*m);
+    for (int i = 0; i < 7; ++i) ASSERT_EQ(StepMotion(*stepped), StepOutcome::Good);
+    auto copy = std::make_unique<Mechanism>(*m);
+    ASSERT_TRUE(AdvanceCopy(*copy, 7));
+    for (int i = 1; i <= m->Points.count(); ++i) {
+        EXPECT_NEAR(copy->Points[i].X, stepped->Points[i].X, 1e-9);
+        EXPECT_NEAR(copy->Points[i].Y, stepped->Points[i].Y, 1e-9);
+    }
+    const LimitResult r = FindLimit(*m, +1, 200);
+    EXPECT_FALSE(r.found);
+    EXPECT_FALSE(r.checkFailed) << r.explanation;
+    EXPECT_EQ(r.driverKind, kDriverGear);
 }
 
 }  // namespace
