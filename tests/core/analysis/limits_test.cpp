@@ -99,6 +99,29 @@ TEST(LimitPositions, SliderDrivenCrankMeetsItsStretchedAndFoldedDeadPoints) {
     }
 }
 
+// A rod that can no longer reach its guide (an RRP group): the crank pin
+// rises to 1 above the x axis, 5 from the track y = -4.
+TEST(LimitPositions, RodMeetsTheEndOfItsReachOverTheGuide) {
+    const double ahead = std::asin(1.0 / 3), behind = -(M_PI + std::asin(1.0 / 3));
+    for (const Order& order : kOrders) {
+        SCOPED_TRACE(order.name);
+        const auto m = Planned(InOrder(RodOnATrack(), order.backwards));
+        ASSERT_TRUE(m->AnalysisOk);
+        const int crank = m->DriverBars[1];
+        ASSERT_NEAR(m->Bars[crank].Angle, 0, 1e-12);
+        for (int direction : {+1, -1}) {
+            SCOPED_TRACE(direction);
+            const double expected = direction > 0 ? ahead : behind;
+            const LimitResult r = FindLimit(*m, direction, 360);
+            ASSERT_TRUE(r.found) << r.explanation;
+            EXPECT_NEAR(r.ticks, std::fabs(expected) / m->TimeStep, 1e-9);
+            EXPECT_NEAR(r.value, expected, 1e-9 * m->TimeStep);
+            EXPECT_EQ(r.group.Kind, kFailDyadRRP);
+            EXPECT_NE(r.explanation.find("长度 5.000 等于"), std::string::npos) << r.explanation;
+        }
+    }
+}
+
 // Grashof crank-rocker: crank 1, coupler 3.5, rocker 3, frame 4 (1 + 4 <
 // 3.5 + 3): the crank turns round for ever.
 TEST(LimitPositions, GrashofCrankRockerHasNone) {
