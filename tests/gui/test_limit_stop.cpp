@@ -77,7 +77,9 @@ void TestLimitStop::strictModeShowsTheExactLimitAsACopy() {
     runToStop();
     const double limit = std::acos(4.75 / 24);
     QVERIFY(w->showsDisplayCopy());
-    QCOMPARE(hint(), QStringLiteral("运动到极限位置：杆 1 转角 ") + Deg(limit));
+    QCOMPARE(hint(), QStringLiteral("运动到极限位置：杆 1 转角 ") + Deg(limit) +
+                         QStringLiteral("；RRR 二级杆组（杆 2、杆 3）：杆 2 与杆 3 长度之和 45.000 "
+                                        "等于两端点距离 45.000（拉直共线）"));
     QVERIFY(std::abs(w->displayed().Bars[1].Angle - limit) < 1e-9);
     // Coupler and rocker in line in the copy: |B D| = 20 + 25.
     const PointRec& pb = w->displayed().Points[3];

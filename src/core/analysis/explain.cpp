@@ -161,7 +161,7 @@ std::string DriverPositionText(const Mechanism& m, int kind, int index) {
 }
 
 std::string DescribeLimit(const Mechanism& m, int n) {
-    return GroupTitle(m, n) + "到达极限位置：" + Reason(m, n, true);
+    return GroupTitle(m, n) + "：" + Reason(m, n, true);
 }
 
 std::string ExplainGroupFailure(const Mechanism& m, int n) {
