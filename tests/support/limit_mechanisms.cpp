@@ -56,6 +56,18 @@ Mechanism RodOnATrack() {
     return m;
 }
 
+Mechanism RockingBlockWithOffset() {
+    Mechanism m;
+    MechanismBuilder b(m);
+    const int o = b.AddFixedPoint(0, 0);
+    const int guide = b.AddBar(o, b.AddPoint(0, 20));
+    const int c = b.AddFixedPoint(3, 4);
+    const int j = b.AddPoint(3, 8);
+    b.MakeDriverBar(b.AddBar(c, j), 1, 0);
+    b.AddSliderWithExtension(guide, 0, 8, j);
+    return m;
+}
+
 Mechanism FiveBarWithOneDriver() {
     Mechanism m;
     MechanismBuilder b(m);

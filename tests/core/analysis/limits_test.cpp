@@ -122,6 +122,35 @@ TEST(LimitPositions, RodMeetsTheEndOfItsReachOverTheGuide) {
     }
 }
 
+// A rocking block whose pin comes as near to the guide's pivot as the pin's
+// offset: the crank from C turns counter-clockwise from 90 degrees to
+// atan2(-4, -3) + 2 pi - acos(0.8), and clockwise to 270 degrees.
+TEST(LimitPositions, RockingBlockPinMeetsItsOffsetFromThePivot) {
+    const double toPivot = std::atan2(-4.0, -3.0) + 2 * M_PI, phi = std::acos(0.8);
+    for (const Order& order : kOrders) {
+        SCOPED_TRACE(order.name);
+        const auto m = Planned(InOrder(RockingBlockWithOffset(), order.backwards));
+        ASSERT_TRUE(m->AnalysisOk);
+        const int crank = m->DriverBars[1];
+        const double start = m->Bars[crank].Angle;
+        ASSERT_NEAR(start, M_PI / 2, 1e-12);
+        struct {
+            int direction;
+            double angle;
+        } const cases[] = {{+1, toPivot - phi}, {-1, toPivot + phi - 2 * M_PI}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.direction);
+            const LimitResult r = FindLimit(*m, c.direction, 360);
+            ASSERT_TRUE(r.found) << r.explanation;
+            EXPECT_EQ(r.group.Kind, kFailDyadRPR);
+            EXPECT_NEAR(r.ticks, std::fabs(c.angle - start) / m->TimeStep, 1e-9);
+            EXPECT_NEAR(r.value, c.angle, 1e-9 * m->TimeStep);
+            EXPECT_NE(r.explanation.find("）的距离 3.000 等于偏距 3.000"), std::string::npos)
+                << r.explanation;
+        }
+    }
+}
+
 // Grashof crank-rocker: crank 1, coupler 3.5, rocker 3, frame 4 (1 + 4 <
 // 3.5 + 3): the crank turns round for ever.
 TEST(LimitPositions, GrashofCrankRockerHasNone) {
