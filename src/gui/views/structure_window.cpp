@@ -122,8 +122,7 @@ void StructureWindow::refresh() {
     table_->setRowCount(static_cast<int>(structure_.Groups.size()));
     for (int row = 0; row < table_->rowCount(); ++row) {
         const PlanGroup& g = structure_.Groups[static_cast<std::size_t>(row)];
-        // A group that needs nothing known is a driving member's own.
-        const QString needs = g.Needs.empty() ? tr("（原动件）") : Q(ElementList(m, g.Needs));
+        const QString needs = g.Needs.empty() ? QStringLiteral("—") : Q(ElementList(m, g.Needs));
         const QString cells[] = {QString::number(g.Step), Q(StepKindName(g.Kind)),
                                  Q(ElementList(m, g.Determines)), needs};
         for (int c = 0; c < 4; ++c) table_->setItem(row, c, new QTableWidgetItem(cells[c]));
