@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include "analysis/limits.h"
 #include "editor/canvas_widget.h"
 #include "editor/overlay_menu.h"
 #include "result_window_rig.h"
@@ -40,6 +41,7 @@ private slots:
     void pictureIsUnchangedWhileEveryOverlayIsOff();
     void shiftClickPicksAndAPlainClickOpensTheResultWindow();
     void overlaysFollowEveryTick();
+    void overlaysFollowTheDisplayCopy();
     void scaleCommandsStepAndFit();
     void screenshots();
 
@@ -157,6 +159,27 @@ void TestOverlays::overlaysFollowEveryTick() {
     QCOMPARE(picture(), withVectors);
     action("MS_SuDu")->trigger();
     QVERIFY(picture() != withVectors);
+}
+
+// A copy shown in place of the model (an exact limit, a cycle diagram's
+// cursor) carries its overlays: the picture is the one of a model standing
+// where the copy stands.
+void TestOverlays::overlaysFollowTheDisplayCopy() {
+    open("crank_rocker.KMA");
+    w->Cmd_Finish_Click();
+    w->timer(1)->stop();
+    action("MS_SuDu")->trigger();
+    action("MS_ShunXin")->trigger();
+    Mechanism copy = *m;
+    QVERIFY(AdvanceCopy(copy, 40));
+    const QImage before = picture();
+    w->showDisplayCopy(copy);
+    const QImage shown = picture();
+    QVERIFY(shown != before);
+    w->clearDisplayCopy();
+    *m = copy;
+    w->RedrawCanvas();
+    QCOMPARE(picture(), shown);
 }
 
 void TestOverlays::scaleCommandsStepAndFit() {

@@ -210,7 +210,7 @@ void TestShell::helpListsTheShortcuts() {
         "按 Ctrl+D键是输入滑块", "按 Ctrl+F键是输入滑道", "按 Ctrl+G键是输入任意点",
         "按 Ctrl+H键是输入齿轮", "按 Ctrl+Z键是严格检测模式", "按 Ctrl+X键是往返模式",
         "按 Ctrl+B键是输入备注   ", "按 Ctrl+Q键是退出", "按 Ctrl+N键是新建任务",
-        "按 Ctrl+F2键是显示/隐藏工具栏"};
+        "按 Ctrl+F2键是显示/隐藏工具栏", "按 Ctrl+J键是查看机构组成"};
     QString expected;
     for (const char* line : lines) expected += QString::fromUtf8(line) + QStringLiteral("\r\n");
     // The list begins with the classic keys; the newer commands' keys follow.
@@ -290,6 +290,7 @@ void TestShell::aboutHasItsControlsAndTexts() {
         {"lblVersion", "版本 2.0版", QPoint(70, 52)},
         {"cmdOK", "确定", QPoint(275, 175)},
         {"cmdSysInfo", "系统信息(&S)...", QPoint(276, 205)},
+        {"lblLicence", "许可证：GPL-3.0-or-later", QPoint(17, 220)},
     };
     for (const auto& t : texts) {
         QWidget* c = Child(about, t.control);
@@ -305,7 +306,8 @@ void TestShell::aboutHasItsControlsAndTexts() {
     QVERIFY(!Child<QLabel>(about, "lblDisclaimer")->text().isEmpty());
     CheckFonts(about, {{"lblTitle", "楷体_GB2312", 14.25, false},
                        {"lblDescription", "宋体", 12, false},
-                       {"lblDisclaimer", "楷体_GB2312", 13.5, true}});
+                       {"lblDisclaimer", "楷体_GB2312", 13.5, true},
+                       {"lblLicence", "宋体", 9, false}});
 }
 
 void TestShell::aboutEnterAndEscCloseIt_data() {

@@ -84,7 +84,7 @@ void OverlayControl::forgetSelection() {
 
 void OverlayControl::rescale(double OverlaySettings::*perCell,
                              double (*fit)(const Mechanism&, const OverlaySettings&), int direction) {
-    const double fitted = fit(window_.model(), settings_);
+    const double fitted = fit(window_.displayed(), settings_);
     const double now = settings_.*perCell > 0 ? settings_.*perCell : fitted;
     // Longer vectors: less of the magnitude per cell.
     settings_.*perCell = direction == 0 ? fitted : NiceStep(now, -direction);

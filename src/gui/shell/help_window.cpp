@@ -39,6 +39,7 @@ QString HelpWindow::shortcutList() {
         "按 Ctrl+Q键是退出",
         "按 Ctrl+N键是新建任务",
         "按 Ctrl+F2键是显示/隐藏工具栏",
+        "按 Ctrl+J键是查看机构组成",
         "按 Ctrl+1键是显示/隐藏速度矢量",
         "按 Ctrl+2键是显示/隐藏加速度矢量",
         "按 Ctrl+3键是显示/隐藏各杆的瞬心",
