@@ -56,7 +56,7 @@ StartWindow::StartWindow(QWidget* drawing, QWidget* parent)
     frame->setAutoFillBackground(true);
     Colour(frame, QPalette::Window, QGuiApplication::palette().color(QPalette::Window));
 
-    QLabel* banner = Label(frame, "Label2", QStringLiteral("        Orvane (一)"));
+    QLabel* banner = Label(frame, "Label2", tr("        Orvane (一)"));
     QFont bannerFont(QStringLiteral("宋体"));
     bannerFont.setPointSizeF(18);
     bannerFont.setBold(true);
@@ -91,7 +91,7 @@ StartWindow::StartWindow(QWidget* drawing, QWidget* parent)
         tile->setVisible(true);
     }
 
-    auto* enterButton = new QPushButton(QStringLiteral("进 入"), frame);
+    auto* enterButton = new QPushButton(tr("进 入"), frame);
     enterButton->setObjectName(QStringLiteral("Command1"));
     QFont buttonFont(QStringLiteral("楷体_GB2312"));
     buttonFont.setPointSizeF(14.25);

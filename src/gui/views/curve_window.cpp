@@ -21,8 +21,8 @@
 
 namespace tavolin {
 
-const char* const kTableShownCaption = "取消数值解";
-const char* const kTableHiddenCaption = "数值解";
+const char* const kTableShownCaption = QT_TRANSLATE_NOOP("tavolin::CurveWindow", "取消数值解");
+const char* const kTableHiddenCaption = QT_TRANSLATE_NOOP("tavolin::CurveWindow", "数值解");
 
 namespace {
 
@@ -109,8 +109,8 @@ CurveWindow::~CurveWindow() = default;
 
 // ---- controls ----
 
-QPushButton* CurveWindow::addButton(const char* name, const char* caption, const QRect& twips) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), this);
+QPushButton* CurveWindow::addButton(const char* name, const QString& caption, const QRect& twips) {
+    auto* b = new QPushButton(caption, this);
     b->setObjectName(QString::fromLatin1(name));
     b->setFont(ButtonFont());
     b->setGeometry(TwipsToPixels(twips));
@@ -119,22 +119,22 @@ QPushButton* CurveWindow::addButton(const char* name, const char* caption, const
 }
 
 void CurveWindow::addFrameButtons(const FrameButtons& b) {
-    connect(addButton(b.more.name, "增加标注线", b.more.twips), &QPushButton::clicked, this,
+    connect(addButton(b.more.name, tr("增加标注线"), b.more.twips), &QPushButton::clicked, this,
             [this] { plot_.moreGridLines(); });
-    connect(addButton(b.fewer.name, "减少标注线", b.fewer.twips), &QPushButton::clicked, this,
+    connect(addButton(b.fewer.name, tr("减少标注线"), b.fewer.twips), &QPushButton::clicked, this,
             [this] { plot_.fewerGridLines(); });
-    connect(addButton(b.widen.name, "拉  宽", b.widen.twips), &QPushButton::clicked, this,
+    connect(addButton(b.widen.name, tr("拉  宽"), b.widen.twips), &QPushButton::clicked, this,
             [this] { plot_.widen(); });
-    connect(addButton(b.narrow.name, "变  窄", b.narrow.twips), &QPushButton::clicked, this,
+    connect(addButton(b.narrow.name, tr("变  窄"), b.narrow.twips), &QPushButton::clicked, this,
             [this] { plot_.narrow(); });
-    connect(addButton(b.runPause.name, "运行/暂停", b.runPause.twips), &QPushButton::clicked, this,
+    connect(addButton(b.runPause.name, tr("运行/暂停"), b.runPause.twips), &QPushButton::clicked, this,
             [this] {
                 if (timer_->isActive())
                     timer_->stop();
                 else
                     timer_->start();
             });
-    connect(addButton(b.close.name, "关闭", b.close.twips), &QPushButton::clicked, this, [this] {
+    connect(addButton(b.close.name, tr("关闭"), b.close.twips), &QPushButton::clicked, this, [this] {
         timer_->stop();
         close();
     });
@@ -155,10 +155,9 @@ QLabel* CurveWindow::addSwatch(int channel, const char* name, Color initial, con
     return l;
 }
 
-QLabel* CurveWindow::addLegend(const char* name, const char* text, const QRect& twips,
+QLabel* CurveWindow::addLegend(const char* name, const QString& text, const QRect& twips,
                                const QFont& font, bool vertical) {
-    QLabel* l = vertical ? new VerticalLabel(QString::fromUtf8(text), this)
-                         : new QLabel(QString::fromUtf8(text), this);
+    QLabel* l = vertical ? new VerticalLabel(text, this) : new QLabel(text, this);
     l->setObjectName(QString::fromLatin1(name));
     l->setFont(font);
     l->setGeometry(TwipsToPixels(twips));
@@ -168,11 +167,11 @@ QLabel* CurveWindow::addLegend(const char* name, const char* text, const QRect& 
 }
 
 QPushButton* CurveWindow::addTableToggle(const char* name, const QRect& twips) {
-    tableToggle_ = addButton(name, kTableHiddenCaption, twips);
+    tableToggle_ = addButton(name, tr(kTableHiddenCaption), twips);
     connect(tableToggle_, &QPushButton::clicked, this, [this] {
         const bool show = !tableShown();
         table_->setVisible(show);
-        tableToggle_->setText(QString::fromUtf8(show ? kTableShownCaption : kTableHiddenCaption));
+        tableToggle_->setText(tr(show ? kTableShownCaption : kTableHiddenCaption));
         tableToggled(show);
     });
     return tableToggle_;
