@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tavolin"),
                        QStringLiteral("tavolin"));
     tavolin::InstallLanguage(tavolin::ChooseLanguage(requestedLanguage, settings, QLocale::system()));
-    tavolin::InstallFontSubstitutions();
+    tavolin::InstallFontSubstitutions(tavolin::CurrentLanguage() == tavolin::kEnglish);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(tavolin::ProgramIcon(64))));
     QApplication::setFont(QFont(QStringLiteral("宋体"), QApplication::font().pointSize()));
 

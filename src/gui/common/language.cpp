@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "common/text_fit.h"
+
 namespace tavolin {
 
 namespace {
@@ -90,6 +92,7 @@ bool InstallLanguage(const QString& language) {
     in.own.reset();
     in.qt.reset();
     in.language = kChinese;
+    KeepWindowsFitted(false);
 
     const QString qtDir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (language == kEnglish) {
@@ -100,6 +103,7 @@ bool InstallLanguage(const QString& language) {
         }
         in.qt = Load(QStringLiteral("qtbase_en"), qtDir);
         in.language = kEnglish;
+        KeepWindowsFitted(true);  // the English texts are longer than the design's places
         return true;
     }
     // The buttons of message boxes and the file and colour dialogs in Chinese.

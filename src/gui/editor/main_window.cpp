@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "common/engine_texts.h"
+#include "common/text_fit.h"
 #include "dialogs/remarks_window.h"
 #include "drawing/blink.h"
 #include "drawing/render.h"
@@ -288,6 +289,7 @@ void MainWindow::layoutControls() {
     for (int i = 0; i < 4; ++i)
         commands[i]->setGeometry(TwipsToPixels(L.Commands[static_cast<std::size_t>(i)]));
     label2_->setGeometry(TwipsToPixels(L.Label2));
+    FitTexts(frame_, GrowTo::Left);  // longer translated texts widen the frame leftwards
     // The ratio of the canvas as shown, so that a user unit is equally long
     // on both axes of the screen.
     const QRect canvasPixels = TwipsToPixels(L.Canvas);

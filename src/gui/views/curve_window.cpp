@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "common/close_on_deactivation.h"
+#include "common/text_fit.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_layout.h"
 #include "editor/main_window.h"
@@ -41,8 +42,16 @@ QFont ButtonFont() {
     return f;
 }
 
+// Chinese characters, which stand upright in a vertical legend.
+bool HasCjk(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) return true;
+    return false;
+}
+
 // A label one character wide whose text reads top to bottom, one character
-// a row at the pitch of the font's size.
+// a row at the pitch of the font's size (a translated legend in letters, on
+// its side).
 class VerticalLabel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -52,6 +61,13 @@ protected:
         QPainter p(this);
         p.setFont(font());
         p.setPen(palette().color(QPalette::WindowText));
+        if (!HasCjk(text())) {
+            // Letters read top to bottom on their side, not stacked.
+            p.translate(width(), 0);
+            p.rotate(90);
+            p.drawText(QRect(0, 0, height(), width()), Qt::AlignLeft | Qt::AlignVCenter, text());
+            return;
+        }
         const int pitch = QFontInfo(font()).pixelSize() + 1;
         const QString t = text();
         for (int i = 0; i < t.size(); ++i)
@@ -96,6 +112,7 @@ CurveWindow::CurveWindow(MainWindow& main, int element, const char* objectName,
     for (int k = 0; k < kValueLabelCount; ++k) {
         auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("Lab_BZ(%1)").arg(k));
+        KeepSize(l);  // placed and sized by the plot's scale
         l->hide();
         labels_[static_cast<std::size_t>(k)] = l;
     }
@@ -160,9 +177,14 @@ QLabel* CurveWindow::addLegend(const char* name, const QString& text, const QRec
     QLabel* l = vertical ? new VerticalLabel(text, this) : new QLabel(text, this);
     l->setObjectName(QString::fromLatin1(name));
     l->setFont(font);
-    l->setGeometry(TwipsToPixels(twips));
+    QRect place = TwipsToPixels(twips);
+    // A vertical legend in letters is turned on its side: as long as its text.
+    if (vertical && !HasCjk(l->text()))
+        place.setHeight(QFontMetrics(font).horizontalAdvance(l->text()) + 4);
+    l->setGeometry(place);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     l->setWordWrap(true);
+    if (vertical) KeepSize(l);
     return l;
 }
 
