@@ -58,7 +58,7 @@ AboutWindow::AboutWindow(QWidget* owner, Prompt& prompt)
     new CloseOnDeactivation(this);
 
     QLabel* icon = Label(this, "picIcon", QString());
-    icon->setPixmap(QPixmap::fromImage(ProgramIcon(TwipsToPixels(540))));
+    icon->setPixmap(QPixmap::fromImage(ProgramIcon(TwipsToPixels(540), devicePixelRatioF())));
     icon->move(TwipsToPixels(240), TwipsToPixels(240));
     icon->adjustSize();
 

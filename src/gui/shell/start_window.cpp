@@ -78,14 +78,14 @@ StartWindow::StartWindow(QWidget* drawing, QWidget* parent)
     title->setGeometry(Place(480, 1020, 8685, 885));
 
     QLabel* picture = Label(frame, "Picture1", QString());
-    picture->setPixmap(QPixmap::fromImage(LinkagePicture()));
+    picture->setPixmap(QPixmap::fromImage(LinkagePicture(devicePixelRatioF())));
     picture->move(Place(1560, 2160, 0, 0).topLeft());
     picture->adjustSize();
 
     for (int i = 0; i < 7; ++i) {
         QLabel* tile = Label(frame, "", QString());
         tile->setObjectName(QStringLiteral("Picture%1").arg(i + 2));
-        tile->setPixmap(QPixmap::fromImage(CharacterTile(kTileCharacters.mid(i, 1))));
+        tile->setPixmap(QPixmap::fromImage(CharacterTile(kTileCharacters.mid(i, 1), 50, devicePixelRatioF())));
         tile->move(Place(kTileLefts[i], kTileTops[i], 0, 0).topLeft());
         tile->adjustSize();
         tile->setVisible(true);
