@@ -129,6 +129,7 @@ private slots:
     void elementNamesTakeTheirKindWord_data();
     void elementNamesTakeTheirKindWord();
     void everyWindowShowsEnglishThatFits();
+    void aChangedTextIsFittedAgainWithoutAddingUp();
     void withoutTheTranslationTheTextsStayChinese();
     void screenshots();
 
@@ -360,6 +361,37 @@ void TestTranslation::everyWindowShowsEnglishThatFits() {
         QVERIFY2(misfits.isEmpty(), qPrintable(name + ": " + misfits.join(QStringLiteral("; "))));
     });
     QCOMPARE(windows, 18);
+}
+
+// The bar window's mode button switches between "Ordinary bar" and "Driving
+// bar", showing and hiding two rows and moving the length row: every state
+// fits, and the same state comes back at the same places.
+void TestTranslation::aChangedTextIsFittedAgainWithoutAddingUp() {
+    useProgramFonts();
+    InstallFontSubstitutions(true);
+    MechanismBuilder b(*m);
+    b.AddBar(b.AddFixedPoint(10, 10), b.AddPoint(40, 10));
+    auto* bar = OpenBarDialog(*w, 1);
+    QVERIFY(QTest::qWaitForWindowExposed(bar));
+    QCoreApplication::processEvents();
+    auto places = [&] {
+        QList<QRect> r{QRect(QPoint(), bar->size())};
+        for (auto* c : bar->findChildren<QWidget*>()) r << c->geometry();
+        return r;
+    };
+    const QList<QRect> ordinary = places();
+    QCOMPARE(Button(bar, "Command2")->text(), QStringLiteral("Ordinary bar"));
+    for (int round = 0; round < 3; ++round) {
+        for (const char* mode : {"Driving bar", "Ordinary bar"}) {
+            Button(bar, "Command2")->click();
+            QCoreApplication::processEvents();
+            QCOMPARE(Button(bar, "Command2")->text(), QString::fromLatin1(mode));
+            const QStringList misfits = TextsThatDoNotFit(bar);
+            QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("; "))));
+        }
+        QCOMPARE(places(), ordinary);
+    }
+    bar->close();
 }
 
 void TestTranslation::withoutTheTranslationTheTextsStayChinese() {
