@@ -27,6 +27,7 @@ constexpr const char* kFitted = "tavolinFittedGeometry";  // the place the last 
 constexpr const char* kDesignSize = "tavolinDesignSize";  // of a window
 constexpr const char* kFittedSize = "tavolinFittedSize";
 constexpr const char* kKeepSize = "tavolinKeepSize";
+constexpr const char* kGrowsLeft = "tavolinGrowsLeft";  // a frame fitted by growing leftwards
 constexpr int kGap = 6;  // kept between a grown control and the next one on its row
 
 // The place the window's code gave `w`: the one it has, unless that is the
@@ -216,17 +217,14 @@ protected:
         if (!w) return false;
         // The window, or the control frame that grows to its left, holding
         // the control whose text changed.
-        while (w && !w->isWindow() && !w->property(kLeft).isValid()) w = w->parentWidget();
+        while (w && !w->isWindow() && !w->property(kGrowsLeft).isValid()) w = w->parentWidget();
         if (!w || (event->type() == QEvent::Show && watched != w)) return false;
         if (busy_) return false;
         busy_ = true;
-        FitTexts(w, w->property(kLeft).toBool() ? GrowTo::Left : GrowTo::Right);
+        FitTexts(w, w->property(kGrowsLeft).toBool() ? GrowTo::Left : GrowTo::Right);
         busy_ = false;
         return false;
     }
-
-public:
-    static constexpr const char* kLeft = "tavolinGrowsLeft";
 
 private:
     bool busy_ = false;
@@ -241,16 +239,22 @@ WindowFitter*& Fitter() {
 
 void FitTexts(QWidget* container, GrowTo grow) {
     if (!container || !Fits(container)) return;
-    if (grow == GrowTo::Left) container->setProperty(WindowFitter::kLeft, true);
+    if (grow == GrowTo::Left) container->setProperty(kGrowsLeft, true);
     if (container->isWindow()) {
-        // A window's design is its size; where it stands is nobody's design.
+        // A window's design is its size (where it stands is nobody's
+        // design): a fixed size as the code last set it, a sizable window's
+        // size when it was first fitted. A sizable window the user made
+        // larger keeps its size.
+        const bool fixed = container->minimumSize() == container->maximumSize();
         const QVariant fitted = container->property(kFittedSize);
-        if (!fitted.isValid() || container->size() != fitted.toSize())
+        if (!container->property(kDesignSize).isValid() ||
+            (fixed && container->size() != fitted.toSize()))
             container->setProperty(kDesignSize, container->size());
         const QSize design = container->property(kDesignSize).toSize();
         const QSize need = Fit(container, design).expandedTo(design);
-        if (container->minimumSize() == container->maximumSize()) container->setFixedSize(need);
-        else container->resize(need);
+        if (fixed) container->setFixedSize(need);
+        else if (container->size().expandedTo(need) != container->size())
+            container->resize(container->size().expandedTo(need));
         container->setProperty(kFittedSize, container->size());
         return;
     }
