@@ -92,6 +92,93 @@
     </message>
 </context>
 <context>
+    <name>FileMessages</name>
+    <message>
+        <source>找不到文件“%1”。</source>
+        <translation>The file “%1” was not found.</translation>
+    </message>
+    <message>
+        <source>无法打开文件“%1”：%2。</source>
+        <translation>Cannot open the file “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>“%1”是一个文件夹，不是文件。</source>
+        <translation>“%1” is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>文件“%1”太大，不是机械运动分析文件。</source>
+        <translation>The file “%1” is too large to be a mechanism file.</translation>
+    </message>
+    <message>
+        <source>读取文件“%1”时出错：%2。</source>
+        <translation>Error while reading the file “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>无法保存文件“%1”：%2。</source>
+        <translation>Cannot save the file “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>第 %1 行：不是机械运动分析文件：第一行应为以“@”开头的备注，或点的个数。</source>
+        <translation>Line %1: this is not a mechanism file: the first line must be a remark beginning with “@”, or the number of points.</translation>
+    </message>
+    <message>
+        <source>第 %1 行：文件是空的，不是机械运动分析文件。</source>
+        <translation>Line %1: the file is empty; it is not a mechanism file.</translation>
+    </message>
+    <message>
+        <source>第 %1 行：文件在主动齿轮之后还有多余的内容。</source>
+        <translation>Line %1: the file goes on after the driving gears.</translation>
+    </message>
+    <message>
+        <source>文件或文件夹不存在</source>
+        <translation>the file or folder does not exist</translation>
+    </message>
+    <message>
+        <source>没有权限</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>超出磁盘配额</source>
+        <translation>the disk quota is exceeded</translation>
+    </message>
+    <message>
+        <source>磁盘是只读的</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>这是一个文件夹</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>路径中有一级不是文件夹</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>文件名太长</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>文件太大</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>读写错误</source>
+        <translation>a read or write error</translation>
+    </message>
+    <message>
+        <source>打开的文件太多</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>系统错误 %1（%2）</source>
+        <translation>system error %1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>tavolin::AboutWindow</name>
     <message>
         <source>软件说明</source>

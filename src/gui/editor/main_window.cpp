@@ -641,7 +641,7 @@ bool MainWindow::confirmOverwrite(const QString& path) {
 bool MainWindow::writeTo(const QString& path) {
     const FileResult r = SaveMechanism(m_, FilePath(path));
     if (r.Ok) return true;
-    prompt_.ask(this, tr("保存文件失败：") + QString::fromStdString(r.Error),
+    prompt_.ask(this, tr("保存文件失败：") + FileErrorText(r.Error),
                 tr("警告！"), PromptIcon::Critical, PromptButtons::Ok);
     return false;
 }
@@ -685,7 +685,7 @@ bool MainWindow::openFile(const QString& name) {
     // Loading is all or nothing: on an error the current mechanism stays.
     const FileResult r = LoadMechanism(m_, FilePath(name));
     if (!r.Ok) {
-        prompt_.ask(this, tr("打开文件失败：") + QString::fromStdString(r.Error),
+        prompt_.ask(this, tr("打开文件失败：") + FileErrorText(r.Error),
                     tr("警告！"), PromptIcon::Critical, PromptButtons::Ok);
         return false;
     }
