@@ -6,6 +6,7 @@
 // to a directory, screenshots() writes a picture of every window in English.
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include "editing/canvas_tools.h"
 #include "editor/scale_dialog.h"
 #include "model/engine_messages.h"
+#include "model/mechanism_file.h"
 #include "result_window_rig.h"
 #include "shell/about_window.h"
 #include "shell/help_window.h"
@@ -126,6 +128,7 @@ private slots:
     void aGivenLanguageIsSavedAndKept();
     void langEnMakesTheMainWindowsMenusEnglish();
     void theCoresTextsAreTranslatedWhereShown();
+    void theFilesMessagesAboutTheWholeFileAreTranslated();
     void elementNamesTakeTheirKindWord_data();
     void elementNamesTakeTheirKindWord();
     void everyWindowShowsEnglishThatFits();
@@ -263,6 +266,42 @@ void TestTranslation::theCoresTextsAreTranslatedWhereShown() {
     QCOMPARE(prompt->asked.size(), std::size_t{1});
     QCOMPARE(prompt->asked[0].text, QStringLiteral("No driving member."));
     QCOMPARE(prompt->asked[0].title, QStringLiteral("Warning"));
+}
+
+// The core's own messages, made by loading and saving where it must fail.
+void TestTranslation::theFilesMessagesAboutTheWholeFileAreTranslated() {
+    QTemporaryDir dir;
+    const std::string base = QFile::encodeName(dir.path()).toStdString();
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("empty.KMA", QByteArray());
+    write("text.KMA", "hello\r\n");
+    Mechanism scratch;
+    auto load = [&](const std::string& path) { return LoadMechanism(scratch, path).Error; };
+    const struct {
+        std::string error;
+        QString shown;
+    } cases[] = {
+        {load(base + "/missing.KMA"), "The file “" + dir.path() + "/missing.KMA” was not found."},
+        {load(base), "“" + dir.path() + "” is a folder, not a file."},
+        {load(base + "/empty.KMA"), "Line 1: the file is empty; it is not a mechanism file."},
+        {load(base + "/text.KMA"),
+         "Line 1: this is not a mechanism file: the first line must be a remark beginning with "
+         "“@”, or the number of points."},
+        {SaveMechanism(scratch, base + "/no/such/folder.KMA").Error,
+         "Cannot save the file “" + dir.path() +
+             "/no/such/folder.KMA”: the file or folder does not exist."},
+    };
+    for (const auto& c : cases) QCOMPARE(FileErrorText(c.error), c.shown);
+    // A message about one line's contents stays as the core wrote it.
+    const std::string line = "第 3 行（点 1）：第 2 项应为数值，读到的是“x”。";
+    QCOMPARE(FileErrorText(line), QString::fromStdString(line));
+    // A reason outside the list keeps the system's words.
+    QCOMPARE(FileErrorText("无法打开文件“a”：系统错误 71（Protocol error）。"),
+             QStringLiteral("Cannot open the file “a”: system error 71 (Protocol error)."));
 }
 
 void TestTranslation::elementNamesTakeTheirKindWord_data() {
