@@ -200,6 +200,8 @@ void TestTranslation::aGivenLanguageIsSavedAndKept() {
 void TestTranslation::langEnMakesTheMainWindowsMenusEnglish() {
     tearDown();
     InstallLanguage(kChinese);
+    // Qt's own buttons in Chinese first.
+    QVERIFY(HasChinese(QCoreApplication::translate("QPlatformTheme", "&Yes")));
     QTemporaryDir dir;
     QSettings settings(dir.filePath(QStringLiteral("tavolin.conf")), QSettings::IniFormat);
     // As the program starts: the argument, the choice, the translations.
@@ -224,7 +226,7 @@ void TestTranslation::langEnMakesTheMainWindowsMenusEnglish() {
         QCOMPARE(menu->title(), QString::fromLatin1(expected.title));
         QCOMPARE(menu->actions().first()->text(), QString::fromLatin1(expected.firstItem));
     }
-    // Qt's own buttons speak the same language.
+    // Qt's own buttons speak the windows' language.
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
 }
 
