@@ -1,19 +1,21 @@
 // Tavolin: starts on the splash, from which the main window is entered, with
-// Chinese standard dialogs and the Chinese font names mapped to installed faces.
+// the windows in the chosen language (Chinese, or English) and the Chinese font
+// names mapped to installed faces.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
-#include <QTranslator>
+#include <QSettings>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "common/fonts.h"
 #include "common/install_paths.h"
+#include "common/language.h"
 #include "common/prompt.h"
 #include "editor/analysis_engine.h"
 #include "editor/main_window.h"
@@ -42,6 +44,12 @@ int ShowInformation(int argc, char** argv) {
     if (!examples.isEmpty()) description += QStringLiteral("\n\nExample mechanisms: ") + examples;
     parser.setApplicationDescription(description);
     parser.addHelpOption();
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("lang"),
+        QStringLiteral("Language of the windows: zh (Chinese) or en (English); the choice is "
+                       "kept for later starts. Without it the saved choice, else the system "
+                       "locale, decides."),
+        QStringLiteral("zh|en")));
     parser.addVersionOption();
     parser.process(app);
     return 0;
@@ -51,6 +59,14 @@ int ShowInformation(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (AsksForInformation(argc, argv)) return ShowInformation(argc, argv);
+    QStringList given;
+    for (int i = 0; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
+    QString languageError;
+    const QString requestedLanguage = tavolin::LanguageArgument(given, &languageError);
+    if (!languageError.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(languageError));
+        return 1;
+    }
 
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tavolin"));
@@ -58,12 +74,12 @@ int main(int argc, char** argv) {
     // The desktop entry's id: the desktop matches the windows to its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVOLIN_APP_ID));
 
-    // The buttons of message boxes and the file and colour dialogs in Chinese.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTranslator);
-    tavolin::InstallFontSubstitutions();
+    // The windows' language, with Qt's own texts (the buttons of message boxes,
+    // the file and colour dialogs) in the same language.
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tavolin"),
+                       QStringLiteral("tavolin"));
+    tavolin::InstallLanguage(tavolin::ChooseLanguage(requestedLanguage, settings, QLocale::system()));
+    tavolin::InstallFontSubstitutions(tavolin::CurrentLanguage() == tavolin::kEnglish);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(tavolin::ProgramIcon(64))));
     QApplication::setFont(QFont(QStringLiteral("宋体"), QApplication::font().pointSize()));
 
@@ -75,7 +91,7 @@ int main(int argc, char** argv) {
     // opens when the main window is entered.
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i)
-        if (!args[i].startsWith(QLatin1Char('-'))) {
+        if (!args[i].startsWith(QLatin1Char('-')) && !tavolin::IsLanguageValue(args, i)) {
             window.openFileWhenShown(args[i]);
             break;
         }

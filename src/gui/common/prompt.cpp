@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "common/engine_texts.h"
+
 namespace tavolin {
 
 PromptIcon IconOf(MessageIcon icon) {
@@ -20,8 +22,8 @@ PromptIcon IconOf(MessageIcon icon) {
 }
 
 void Prompt::show(QWidget* parent, const UserMessage& message) {
-    ask(parent, QString::fromStdString(message.Text), QString::fromStdString(message.Title),
-        IconOf(message.Icon), PromptButtons::Ok);
+    ask(parent, EngineText(message.Text), EngineText(message.Title), IconOf(message.Icon),
+        PromptButtons::Ok);
 }
 
 PromptAnswer QtPrompt::ask(QWidget* parent, const QString& text, const QString& title,

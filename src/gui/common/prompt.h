@@ -35,7 +35,8 @@ public:
     // keeps what it held, as a colour dialog's value does between uses.
     virtual void chooseColor(QWidget* parent, Color& value) = 0;
 
-    // Shows a message the engine returned, with its own text, title and icon.
+    // Shows a message the engine returned, with its own text, title and icon,
+    // in the windows' language.
     void show(QWidget* parent, const UserMessage& message);
 };
 

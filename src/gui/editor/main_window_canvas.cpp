@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+#include "common/engine_texts.h"
 #include "dialogs/gear_dialog.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_window.h"
@@ -46,7 +47,7 @@ void MainWindow::inputStateClick(double x, double y, int button, int shift) {
     const ClickOutcome out = InputMouseDown(m_, Editor, toolSelection(), button, shift, x, y,
                                             canvas_->surface().scaleWidth());
     if (out.SliderVariantSwitched) (optWG_->isChecked() ? optG_ : optWG_)->setChecked(true);
-    if (!out.Hint.empty()) BZT(QString::fromStdString(out.Hint));
+    if (!out.Hint.empty()) BZT(EngineText(out.Hint));
     if (out.Redraw) RedrawCanvas();
 }
 
