@@ -106,8 +106,8 @@ private slots:
         QTest::addColumn<int>("shiftMask");
         QTest::newRow("left") << int(Qt::LeftButton) << int(Qt::NoModifier) << 1 << 0;
         QTest::newRow("right with shift") << int(Qt::RightButton) << int(Qt::ShiftModifier) << 2 << 1;
-        QTest::newRow("middle with ctrl and alt")
-            << int(Qt::MiddleButton) << int(Qt::ControlModifier | Qt::AltModifier) << 4 << 6;
+        QTest::newRow("left with ctrl and alt")
+            << int(Qt::LeftButton) << int(Qt::ControlModifier | Qt::AltModifier) << 1 << 6;
     }
     void mouseEventsInUserCoordinates() {
         QFETCH(int, button);

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "model/queries.h"
+#include "editor/mechanism_edit.h"
 
 namespace tavolin {
 
@@ -61,6 +62,7 @@ void FixBrowserDialog::next() { step(NextFix(m_, State)); }
 void FixBrowserDialog::previous() { step(PreviousFix(m_, State)); }
 
 bool FixBrowserDialog::confirm() {
+    const MechanismEdit edit(owner_);
     if (ConfirmFixAngleField(m_, State, text_->text().toStdString()) != EditResult::Done) {
         sayMissingInput();
         return false;

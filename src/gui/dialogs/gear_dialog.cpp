@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "model/queries.h"
+#include "editor/mechanism_edit.h"
 
 namespace tavolin {
 
@@ -147,6 +148,7 @@ void GearDialog::viewReference() {
 }
 
 bool GearDialog::confirm() {
+    const MechanismEdit edit(owner_);
     if (!m_.Gears.inUse(OI)) {
         close();
         return false;

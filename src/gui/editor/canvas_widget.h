@@ -4,6 +4,11 @@
 // Button masks are 1 left, 2 right, 4 middle; modifier masks 1 Shift, 2 Ctrl,
 // 4 Alt. Press and release name the button that changed; a move names the
 // buttons held (0 while the mouse only hovers: tracking is on).
+//
+// The view moves with the mouse in every state: the wheel zooms about the
+// point under the cursor, a drag with the middle button (or the left one
+// while Space is held) pans. Those events change the surface's view, emit
+// viewChanged() for the owner to redraw, and reach no canvas tool.
 #pragma once
 
 #include <QWidget>
@@ -34,6 +39,8 @@ signals:
     // The picture has been resized to the widget and cleared; the owner sets
     // its view and redraws.
     void resized();
+    // The wheel or a pan drag has moved the view; the owner redraws.
+    void viewChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,9 +48,16 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool startsPan(const QMouseEvent* event) const;
+
     QtSurface surface_;
+    bool spaceHeld_ = false;  // Space down in the canvas's window
+    bool panning_ = false;
+    QPointF panFrom_;  // widget position of the last pan step
 };
 
 }  // namespace tavolin

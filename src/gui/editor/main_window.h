@@ -13,9 +13,11 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "common/prompt.h"
 #include "editing/canvas_input.h"
+#include "editing/edit_history.h"
 #include "drawing/view_scale.h"
 #include "editing/editor_state.h"
 #include "editor/analysis_engine.h"
@@ -25,6 +27,8 @@
 
 class QAction;
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -104,6 +108,31 @@ public:
 
     ScaleDialog* scaleDialog() const { return scaleDialog_; }
 
+    // ---- change history (main_window_edit.cpp) ----
+    EditHistory& history() { return history_; }
+    // Keeps `before` as an undo step when the mechanism now differs from it
+    // (or the step changed the current file).
+    void recordEdit(const Mechanism& before, EditHistory::FileChange file = {});
+    void undoCommand();  // "撤销"
+    void redoCommand();  // "重做"
+    // Undo and redo are refused while the animation runs and in watch state.
+    bool historyStepsAllowed() const;
+    void updateEditActions();
+    // The mechanism differs from what was last saved or opened.
+    bool hasUnsavedWork() const { return history_.modified(); }
+
+    // ---- files beyond the design's (main_window_files.cpp) ----
+    void addRecentFile(const QString& path);
+    QStringList recentFiles() const;
+    // The installed example files, by name.
+    static QStringList exampleFiles();
+    void openRecentOrExample(const QString& path);
+    // Pictures of the canvas: PNG at the canvas's size or a chosen one, SVG,
+    // the clipboard. False, with the reason shown, when nothing was written.
+    bool exportPicture(const QString& path, QSize size = QSize());
+    void exportPictureCommand();
+    void copyPictureCommand();
+
     // The filter of the file dialogs.
     static QString fileFilter();
 
@@ -115,9 +144,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QString pendingOpen_;  // a file to open when first shown
+    void buildEditMenu();
+    void stepHistory(bool back);
+    void addFileExtras(QMenu* start);
+    void rebuildRecentMenu();
+    void canvasViewChanged();
     void buildControls();
     void buildMenus();
     void buildTimers();
@@ -185,6 +221,11 @@ private:
 
     std::array<QTimer*, 6> timers_{};
     QPointer<ScaleDialog> scaleDialog_;
+
+    EditHistory history_;
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
 
     Color chosenColor_ = 0;  // the colour dialog's value, kept between uses
     bool exiting_ = false;
