@@ -213,7 +213,11 @@ void TestShell::helpListsTheShortcuts() {
         "按 Ctrl+F2键是显示/隐藏工具栏"};
     QString expected;
     for (const char* line : lines) expected += QString::fromUtf8(line) + QStringLiteral("\r\n");
-    QCOMPARE(HelpWindow::shortcutList(), expected);
+    // The design's list first, then the commands added since.
+    const QString list = HelpWindow::shortcutList();
+    QVERIFY(list.startsWith(expected));
+    for (const char* added : {"按 Alt+Backspace键是撤销\r\n", "按 Ctrl+Y键是重做\r\n", "按 Ctrl+E键是导出图片\r\n"})
+        QVERIFY(list.contains(QString::fromUtf8(added)));
 
     HelpWindow* help = HelpWindow::open(&showMain());
     QCOMPARE(help->objectName(), QStringLiteral("frmhelp"));

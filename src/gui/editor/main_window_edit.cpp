@@ -2,7 +2,7 @@
 //
 // An undo or redo puts back a whole mechanism, so everything that referred
 // to elements of the one shown goes: pending clicks, the hit variables, the
-// windows open on an element, the analysis (it is planned again with F9).
+// windows open on an element, the animation (F9 plans the restored mechanism).
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -74,7 +74,10 @@ void MainWindow::stepHistory(bool back) {
              qobject_cast<CurveWindow*>(w) || qobject_cast<TrajectoryWindow*>(w)))
             w->close();
     }
-    resetAnalysis();
+    // The restored tables are given back exactly, with the analysis state
+    // they had; only what the window runs on them stops.
+    stopAllTimers();
+    Curves.CurveSampleIndex = 0;
     Editor = EditorState{};
     ShanHuaKuai = ShanGan = ShanChiLun = ShanDian = ShanGDian = ShanGuLian = NowGuLian = 0;
     // The restored mechanism has no plan: "完 成" computes it again, and the
