@@ -124,8 +124,12 @@ public:
     // ---- files beyond the design's (main_window_files.cpp) ----
     void addRecentFile(const QString& path);
     QStringList recentFiles() const;
-    // The installed example files, by name.
-    static QStringList exampleFiles();
+    // The example files of the first of the folders that has any, by name.
+    static QStringList exampleFiles(const QStringList& folders);
+    // Where the examples submenu looks: the examples installed beside the
+    // program, then the source tree's when it runs from a build folder in it.
+    static QStringList installedExampleFolders();
+    void setExampleFolders(const QStringList& folders) { exampleFolders_ = folders; }
     void openRecentOrExample(const QString& path);
     // Pictures of the canvas: PNG at the canvas's size or a chosen one, SVG,
     // the clipboard. False, with the reason shown, when nothing was written.
@@ -226,6 +230,7 @@ private:
     QAction* undo_ = nullptr;
     QAction* redo_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    QStringList exampleFolders_ = installedExampleFolders();
 
     Color chosenColor_ = 0;  // the colour dialog's value, kept between uses
     bool exiting_ = false;

@@ -32,13 +32,6 @@ const QString kRecentKey = QStringLiteral("recentFiles");
 
 QSettings ProgramSettings() { return QSettings(QStringLiteral("tavolin"), QStringLiteral("tavolin")); }
 
-// The folders the examples may be in: installed beside the program, or the
-// source tree's when the program runs from a build folder inside it.
-QStringList ExampleFolders() {
-    const QString bin = QCoreApplication::applicationDirPath();
-    return {bin + QStringLiteral("/../share/tavolin/examples"), bin + QStringLiteral("/../examples")};
-}
-
 // An example's name in the menu: its remark up to the first colon, or the
 // file's name.
 QString ExampleCaption(const QString& path, const std::string& remark) {
@@ -50,8 +43,13 @@ QString ExampleCaption(const QString& path, const std::string& remark) {
 
 }  // namespace
 
-QStringList MainWindow::exampleFiles() {
-    for (const QString& folder : ExampleFolders()) {
+QStringList MainWindow::installedExampleFolders() {
+    const QString bin = QCoreApplication::applicationDirPath();
+    return {bin + QStringLiteral("/../share/tavolin/examples"), bin + QStringLiteral("/../examples")};
+}
+
+QStringList MainWindow::exampleFiles(const QStringList& folders) {
+    for (const QString& folder : folders) {
         const QDir dir(folder);
         const QStringList names = dir.entryList({QStringLiteral("*.KMA")}, QDir::Files, QDir::Name);
         if (names.isEmpty()) continue;
@@ -75,7 +73,7 @@ void MainWindow::addFileExtras(QMenu* start) {
     examples->setToolTipsVisible(true);
     auto fill = [this, examples] {
         examples->clear();
-        for (const QString& path : exampleFiles()) {
+        for (const QString& path : exampleFiles(exampleFolders_)) {
             Mechanism m;
             const bool ok = LoadMechanism(m, QFile::encodeName(path).toStdString()).Ok;
             QAction* a = examples->addAction(ExampleCaption(path, ok ? m.RemarkText : std::string()));
