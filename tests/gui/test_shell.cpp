@@ -224,7 +224,7 @@ void TestShell::helpListsTheShortcuts() {
     QCOMPARE(help->windowTitle(), QStringLiteral("帮助"));
     QCOMPARE(help->size(), QSize(492, 434));  // 7380 x 6510 twips
     QVERIFY(!(help->windowFlags() & Qt::WindowCloseButtonHint));
-    QCOMPARE(help->text()->toPlainText(), QString(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QCOMPARE(help->text()->toPlainText(), QString(list).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QCOMPARE(help->text()->geometry(), QRect(8, 8, 473, 345));
     QCOMPARE(Child<QPushButton>(help, "Command1")->text(), QStringLiteral("关闭"));
     CheckFonts(help, {{"Text1", "楷体_GB2312", 14.25, false}, {"Command1", "黑体", 14.25, false}});
