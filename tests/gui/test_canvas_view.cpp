@@ -104,6 +104,7 @@ void TestCanvasView::middleButtonAndSpaceWithLeftButtonPan() {
     QCOMPARE(moved.count(), 0);
 
     // Space held, the left button pans instead of drawing.
+    w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     w->Editor = EditorState{};
     const int points = m->Points.count();
@@ -136,18 +137,6 @@ void TestCanvasView::viewMovesInEveryStateAndFitStillWorks() {
     wheel(at, -120);
     QVERIFY(std::abs(fitted.Right - fitted.Left - 1.25 * width()) < 1e-9);
 
-    const QString shots = shotDirectory();
-    if (!shots.isEmpty()) {
-        useProgramFonts();
-        QTest::mousePress(canvas, Qt::MiddleButton, Qt::NoModifier, QPoint(300, 150));
-        QMouseEvent drag(QEvent::MouseMove, QPointF(380, 230), canvas->mapToGlobal(QPointF(380, 230)),
-                         Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
-        QApplication::sendEvent(canvas, &drag);
-        QTest::mouseRelease(canvas, Qt::MiddleButton, Qt::NoModifier, QPoint(380, 230));
-        QCoreApplication::processEvents();
-        QVERIFY(w->grab().save(shots + QStringLiteral("/canvas_zoomed_panned.png")));
-    }
-
     // "自动调整" frames the mechanism again, wherever the view was.
     w->Cmd_Watch_Click();
     w->timer(1)->stop();
@@ -157,6 +146,21 @@ void TestCanvasView::viewMovesInEveryStateAndFitStillWorks() {
     const ViewRect again = CurrentView(canvas->surface());
     const double w0 = fitted.Right - fitted.Left;
     QVERIFY(std::abs((again.Right - again.Left) - w0) < 0.05 * w0);
+
+    const QString shots = shotDirectory();
+    if (!shots.isEmpty()) {
+        // From the fit: two notches farther about the joint C, then dragged
+        // down and to the left with the middle button.
+        useProgramFonts();
+        wheel(canvas->surface().toPixels(m->Points[pointC].X, m->Points[pointC].Y), -240);
+        QTest::mousePress(canvas, Qt::MiddleButton, Qt::NoModifier, QPoint(400, 150));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(300, 250), canvas->mapToGlobal(QPointF(300, 250)),
+                         Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &drag);
+        QTest::mouseRelease(canvas, Qt::MiddleButton, Qt::NoModifier, QPoint(300, 250));
+        QCoreApplication::processEvents();
+        QVERIFY(w->grab().save(shots + QStringLiteral("/canvas_zoomed_panned.png")));
+    }
 }
 
 QTEST_MAIN(TestCanvasView)
