@@ -152,7 +152,15 @@ void TestFileExtras::examplesListEachWithItsRemark() {
     const int crankRocker = static_cast<int>(shown.indexOf(QStringLiteral("曲柄摇杆机构")));
     examples->actions()[crankRocker]->trigger();
     QCOMPARE(h->m.Points.count(), 4);
-    QVERIFY(h->w.All_SaveFile.endsWith(QStringLiteral("crank_rocker.KMA")));
+    // Opened without a file of its own: "保存" asks for a name.
+    QVERIFY(h->w.All_SaveFile.isEmpty());
+    QVERIFY(!h->w.hasUnsavedWork());
+    h->w.undoCommand();
+    h->w.redoCommand();
+    QVERIFY(h->w.All_SaveFile.isEmpty());
+    h->prompt.fileNames = {dir.filePath(QStringLiteral("mine.KMA"))};
+    QVERIFY(h->w.saveCommand());
+    QCOMPARE(h->prompt.dialogs, QStringList{QStringLiteral("save:保存")});
 
     h->w.setExampleFolders({dir.filePath(QStringLiteral("none"))});
     QCOMPARE(captions(examples), QStringList{QStringLiteral("（没有找到示例）")});

@@ -113,6 +113,10 @@ bool EditHistory::redo(Mechanism& current, std::string& file) {
     return true;
 }
 
+void EditHistory::setLastFileAfter(const std::string& after) {
+    if (!undo_.empty() && undo_.back().File.Changed) undo_.back().File.After = after;
+}
+
 void EditHistory::clear() {
     undo_.clear();
     redo_.clear();

@@ -56,6 +56,10 @@ public:
     // Redo: the inverse of the last undo.
     bool redo(Mechanism& current, std::string& file);
 
+    // The last step's file after it becomes `after` (an example opened as a
+    // mechanism without a file of its own); nothing when it changed no file.
+    void setLastFileAfter(const std::string& after);
+
     // The current state is what was just saved or opened.
     void markSaved() { saved_ = state_; }
     // True when the current state is not the one last saved or opened.

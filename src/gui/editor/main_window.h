@@ -130,7 +130,10 @@ public:
     // program, then the source tree's when it runs from a build folder in it.
     static QStringList installedExampleFolders();
     void setExampleFolders(const QStringList& folders) { exampleFolders_ = folders; }
-    void openRecentOrExample(const QString& path);
+    void openRecentFile(const QString& path);
+    // An example opens as a mechanism without a file: "保存" asks for a name,
+    // so the installed example is never written over.
+    void openExample(const QString& path);
     // Pictures of the canvas: PNG at the canvas's size or a chosen one, SVG,
     // the clipboard. False, with the reason shown, when nothing was written.
     bool exportPicture(const QString& path, QSize size = QSize());

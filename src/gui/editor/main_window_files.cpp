@@ -79,7 +79,7 @@ void MainWindow::addFileExtras(QMenu* start) {
             QAction* a = examples->addAction(ExampleCaption(path, ok ? m.RemarkText : std::string()));
             a->setToolTip(QString::fromStdString(m.RemarkText));
             a->setData(path);
-            connect(a, &QAction::triggered, this, [this, path] { openRecentOrExample(path); });
+            connect(a, &QAction::triggered, this, [this, path] { openExample(path); });
         }
         if (examples->isEmpty()) examples->addAction(tr("（没有找到示例）"))->setEnabled(false);
     };
@@ -119,13 +119,19 @@ void MainWindow::rebuildRecentMenu() {
         QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
         a->setToolTip(path);
         a->setData(path);
-        connect(a, &QAction::triggered, this, [this, path] { openRecentOrExample(path); });
+        connect(a, &QAction::triggered, this, [this, path] { openRecentFile(path); });
     }
     recentMenu_->setToolTipsVisible(true);
     if (list.isEmpty()) recentMenu_->addAction(tr("（无）"))->setEnabled(false);
 }
 
-void MainWindow::openRecentOrExample(const QString& path) {
+void MainWindow::openExample(const QString& path) {
+    if (!askToSaveWork() || !openFile(path)) return;
+    All_SaveFile.clear();
+    history_.setLastFileAfter(std::string());
+}
+
+void MainWindow::openRecentFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
         QStringList list = recentFiles();
         if (list.removeAll(path) > 0) ProgramSettings().setValue(kRecentKey, list);

@@ -183,6 +183,11 @@ TEST(EditHistory, UnsavedWorkIsADifferentStateFromTheSavedOne) {
     h.redo(m, file);
     EXPECT_EQ(file, "new.KMA");
     EXPECT_FALSE(h.modified());
+    // An example opened without a file of its own: redo gives no file.
+    h.setLastFileAfter("");
+    h.undo(m, file);
+    h.redo(m, file);
+    EXPECT_EQ(file, "");
 
     // The saved state forgotten beyond the depth cannot come back.
     EditHistory shallow(2);
