@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "common/fonts.h"
+#include "common/install_paths.h"
 #include "common/prompt.h"
 #include "editor/analysis_engine.h"
 #include "editor/main_window.h"
@@ -40,7 +41,7 @@ int ShowInformation(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("tavolin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVOLIN_VERSION));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    QString description = QStringLiteral(
         "Kinematic analysis of planar mechanisms.\n\n"
         "  tavolin [FILE.KMA]\n"
         "      starts the program, opening FILE.KMA when given.\n"
@@ -49,7 +50,10 @@ int ShowInformation(int argc, char** argv) {
         "      frames it, on the canvas colours, 1920x1080 unless --size says\n"
         "      otherwise, and writes a PNG or SVG picture without opening a window\n"
         "      (no display needed). Exit status 0, or 1 with a message on stderr.\n\n"
-        "The recent files are kept with QSettings (~/.config/tavolin/tavolin.conf)."));
+        "The recent files are kept with QSettings (~/.config/tavolin/tavolin.conf).");
+    const QString examples = tavolin::ExamplesFolder();
+    if (!examples.isEmpty()) description += QStringLiteral("\n\nExample mechanisms: ") + examples;
+    parser.setApplicationDescription(description);
     parser.addOption({QStringLiteral("export"), QStringLiteral("Writes a picture of FILE.KMA to OUT."),
                       QStringLiteral("FILE.KMA")});
     parser.addOption({QStringLiteral("size"), QStringLiteral("The exported picture's size (default 1920x1080)."),
@@ -113,6 +117,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tavolin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVOLIN_VERSION));
+    // The desktop entry's id: the desktop matches the windows to its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TAVOLIN_APP_ID));
 
     // The buttons of message boxes and the file and colour dialogs in Chinese.
     QTranslator qtTranslator;

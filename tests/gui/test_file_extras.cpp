@@ -132,11 +132,6 @@ void TestFileExtras::recentFileThatIsGoneIsTakenOffWithAMessage() {
 }
 
 void TestFileExtras::examplesListEachWithItsRemark() {
-    // Installed examples are looked for beside the program first.
-    const QStringList folders = MainWindow::installedExampleFolders();
-    QCOMPARE(folders.size(), 2);
-    QVERIFY(folders[0].endsWith(QStringLiteral("/../share/tavolin/examples")));
-
     h->w.setExampleFolders({dir.filePath(QStringLiteral("none")), QStringLiteral(TAVOLIN_EXAMPLES_DIR)});
     QMenu* examples = menu("M_Examples");
     const QStringList shown = captions(examples);

@@ -127,7 +127,7 @@ public:
     // The example files of the first of the folders that has any, by name.
     static QStringList exampleFiles(const QStringList& folders);
     // Where the examples submenu looks: the examples installed beside the
-    // program, then the source tree's when it runs from a build folder in it.
+    // program, or the source tree's when it runs from a build folder in it.
     static QStringList installedExampleFolders();
     void setExampleFolders(const QStringList& folders) { exampleFolders_ = folders; }
     void openRecentFile(const QString& path);

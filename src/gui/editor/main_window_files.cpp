@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QUrl>
 
+#include "common/install_paths.h"
 #include "drawing/view_navigation.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_window.h"
@@ -44,8 +45,8 @@ QString ExampleCaption(const QString& path, const std::string& remark) {
 }  // namespace
 
 QStringList MainWindow::installedExampleFolders() {
-    const QString bin = QCoreApplication::applicationDirPath();
-    return {bin + QStringLiteral("/../share/tavolin/examples"), bin + QStringLiteral("/../examples")};
+    const QString folder = ExamplesFolder();
+    return folder.isEmpty() ? QStringList() : QStringList{folder};
 }
 
 QStringList MainWindow::exampleFiles(const QStringList& folders) {
