@@ -6,6 +6,7 @@
 //
 // With TAVOLIN_SHOTS set, the zoomed and panned canvas is written there as
 // canvas_zoomed_panned.png.
+#include <QLineEdit>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -13,6 +14,7 @@
 
 #include "drawing/view_navigation.h"
 #include "editor/canvas_widget.h"
+#include "editor/scale_dialog.h"
 #include "result_window_rig.h"
 
 using namespace tavolin;
@@ -142,6 +144,15 @@ void TestCanvasView::viewMovesInEveryStateAndFitStillWorks() {
     w->timer(1)->stop();
     const ViewRect moved = CurrentView(canvas->surface());
     QVERIFY(moved.Left != fitted.Left);
+    // "比例缩放" starts from the view as moved.
+    w->showScaleDialog();
+    QVERIFY(w->scaleDialog());
+    auto corner = [this](const char* box) {
+        return w->scaleDialog()->findChild<QLineEdit*>(QString::fromLatin1(box))->text().toDouble();
+    };
+    QVERIFY(std::abs(corner("Text1") - moved.Left) < 1e-3 * (moved.Right - moved.Left));
+    QVERIFY(std::abs(corner("Text2") - moved.Right) < 1e-3 * (moved.Right - moved.Left));
+    w->scaleDialog()->close();
     w->autoFit();
     const ViewRect again = CurrentView(canvas->surface());
     const double w0 = fitted.Right - fitted.Left;

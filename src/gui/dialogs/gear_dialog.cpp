@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "model/queries.h"
 #include "editor/mechanism_edit.h"
+#include "model/queries.h"
 
 namespace tavolin {
 

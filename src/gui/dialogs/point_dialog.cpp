@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "model/format.h"
 #include "editor/mechanism_edit.h"
+#include "model/format.h"
 
 namespace tavolin {
 

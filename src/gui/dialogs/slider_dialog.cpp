@@ -8,8 +8,8 @@
 #include <QTimer>
 
 #include "editor/main_layout.h"
-#include "model/queries.h"
 #include "editor/mechanism_edit.h"
+#include "model/queries.h"
 
 namespace tavolin {
 

@@ -3,14 +3,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
 #include <QWheelEvent>
 
 #include <cmath>
 
 #include "drawing/view_navigation.h"
-#include <QPaintEvent>
-#include <QPainter>
-#include <QResizeEvent>
 
 namespace tavolin {
 
