@@ -20,8 +20,17 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
     // The picture covers the whole widget: nothing underneath needs painting.
     setAttribute(Qt::WA_OpaquePaintEvent);
     surface_.setChangedCallback([this] { update(); });
+}
+
+void CanvasWidget::setViewNavigation(bool on) {
+    if (on == navigation_) return;
+    navigation_ = on;
     // Space may be pressed while any control of the window has the focus.
-    qApp->installEventFilter(this);
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+    spaceHeld_ = panning_ = false;
 }
 
 int CanvasWidget::buttonMask(Qt::MouseButtons buttons) {
@@ -67,13 +76,16 @@ bool CanvasWidget::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CanvasWidget::startsPan(const QMouseEvent* event) const {
-    return event->button() == Qt::MiddleButton ||
-           (event->button() == Qt::LeftButton && spaceHeld_);
+    return navigation_ && (event->button() == Qt::MiddleButton ||
+                           (event->button() == Qt::LeftButton && spaceHeld_));
 }
 
 void CanvasWidget::wheelEvent(QWheelEvent* event) {
     const int steps = event->angleDelta().y();
-    if (steps == 0) return;
+    if (!navigation_ || steps == 0) {
+        QWidget::wheelEvent(event);
+        return;
+    }
     // One notch (120) magnifies 1.25 times; a fine-grained wheel in proportion.
     const double factor = std::pow(1.25, steps / 120.0);
     const QPointF u = toUser(event->position());

@@ -5,10 +5,11 @@
 // 4 Alt. Press and release name the button that changed; a move names the
 // buttons held (0 while the mouse only hovers: tracking is on).
 //
-// The view moves with the mouse in every state: the wheel zooms about the
-// point under the cursor, a drag with the middle button (or the left one
-// while Space is held) pans. Those events change the surface's view, emit
-// viewChanged() for the owner to redraw, and reach no canvas tool.
+// With view navigation on (the main canvas), the view moves with the mouse:
+// the wheel zooms about the point under the cursor, a drag with the middle
+// button (or the left one while Space is held) pans. Those events change the
+// surface's view, emit viewChanged() for the owner to redraw, and reach no
+// canvas tool. The result windows' pictures keep their fixed views.
 #pragma once
 
 #include <QWidget>
@@ -23,6 +24,9 @@ public:
     explicit CanvasWidget(QWidget* parent = nullptr);
 
     QtSurface& surface() { return surface_; }
+
+    void setViewNavigation(bool on);
+    bool viewNavigation() const { return navigation_; }
 
     // User coordinates of a point in widget (logical pixel) coordinates.
     QPointF toUser(QPointF widgetPos) const { return surface_.toUser(widgetPos); }
@@ -55,6 +59,7 @@ private:
     bool startsPan(const QMouseEvent* event) const;
 
     QtSurface surface_;
+    bool navigation_ = false;
     bool spaceHeld_ = false;  // Space down in the canvas's window
     bool panning_ = false;
     QPointF panFrom_;  // widget position of the last pan step

@@ -93,6 +93,7 @@ void MainWindow::buildControls() {
     canvas_->surface().setBackColor(kCanvasBackground);
     connect(canvas_, &CanvasWidget::mousePressed, this, &MainWindow::canvasMouseDown);
     connect(canvas_, &CanvasWidget::mouseMoved, this, &MainWindow::canvasMouseMove);
+    canvas_->setViewNavigation(true);
     connect(canvas_, &CanvasWidget::viewChanged, this, &MainWindow::canvasViewChanged);
 
     textInfo_ = new QLineEdit(QStringLiteral("目前没有信息"), central);
