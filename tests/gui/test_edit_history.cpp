@@ -170,6 +170,12 @@ void TestEditHistory::undoIsRefusedWhileTheAnimationRunsAndInWatchState() {
     QCOMPARE(w->history().undoSteps(), steps);
     QCOMPARE(child<QLineEdit>("Text_Info")->text(), QStringLiteral("动画运行时和查看状态下不能撤销或重做。"));
 
+    // Closed, the menu leaves the key to the command.
+    emit menu->aboutToHide();
+    QVERIFY(action("MS_CheXiao")->isEnabled());
+    action("MS_CheXiao")->trigger();
+    QCOMPARE(w->history().undoSteps(), steps);
+
     w->Cmd_Watch_Click();
     QVERIFY(w->All_Watch && !w->timer(1)->isActive());
     emit menu->aboutToShow();

@@ -117,6 +117,7 @@ public:
     void redoCommand();  // "重做"
     // Undo and redo are refused while the animation runs and in watch state.
     bool historyStepsAllowed() const;
+    // The items follow the history; the open menu greys them while refused.
     void updateEditActions();
     // The mechanism differs from what was last saved or opened.
     bool hasUnsavedWork() const { return history_.modified(); }
@@ -232,6 +233,7 @@ private:
     EditHistory history_;
     QAction* undo_ = nullptr;
     QAction* redo_ = nullptr;
+    bool editMenuOpen_ = false;  // the items are greyed while refused only then
     QMenu* recentMenu_ = nullptr;
     QStringList exampleFolders_ = installedExampleFolders();
 

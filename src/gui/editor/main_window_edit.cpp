@@ -28,9 +28,18 @@ void MainWindow::buildEditMenu() {
     redo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     connect(undo_, &QAction::triggered, this, &MainWindow::undoCommand);
     connect(redo_, &QAction::triggered, this, &MainWindow::redoCommand);
-    // The animation and the watch state change without telling the menu:
-    // it looks again whenever it opens.
-    connect(edit, &QMenu::aboutToShow, this, &MainWindow::updateEditActions);
+    // The animation and the watch state change without telling the menu: it
+    // looks again whenever it opens, and greys the items while they are
+    // refused. Closed, the items follow the history alone, so that their keys
+    // always reach the commands, which refuse with a hint when they must.
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        editMenuOpen_ = true;
+        updateEditActions();
+    });
+    connect(edit, &QMenu::aboutToHide, this, [this] {
+        editMenuOpen_ = false;
+        updateEditActions();
+    });
     updateEditActions();
 }
 
@@ -41,7 +50,7 @@ bool MainWindow::historyStepsAllowed() const {
 
 void MainWindow::updateEditActions() {
     if (!undo_) return;
-    const bool allowed = historyStepsAllowed();
+    const bool allowed = !editMenuOpen_ || historyStepsAllowed();
     undo_->setEnabled(allowed && history_.canUndo());
     redo_->setEnabled(allowed && history_.canRedo());
 }
