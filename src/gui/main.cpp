@@ -71,7 +71,7 @@ bool AsksForExport(int argc, char** argv) {
 }
 
 int Fail(const QString& message) {
-    std::fprintf(stderr, "tavolin: %s\n", message.toLocal8Bit().constData());
+    std::fprintf(stderr, "tavolin: %s\n", message.toUtf8().constData());
     return 1;
 }
 
@@ -99,7 +99,7 @@ int ExportPicture(int argc, char** argv) {
         }
     }
     if (files.size() != 2)
-        return Fail(QStringLiteral("usage: tavolin --export FILE.KMA OUT.png|OUT.svg [--size WxH]"));
+        return Fail(QStringLiteral("Usage: tavolin --export FILE.KMA OUT.png|OUT.svg [--size WxH]"));
     QSize size;
     if (!tavolin::ParsePictureSize(sizeText, size))
         return Fail(QStringLiteral("--size must be WxH, each from 1 to 20000: ") + sizeText);

@@ -2,6 +2,7 @@
 #include "export/picture_export.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -43,6 +44,8 @@ QByteArray SvgBytes(const Mechanism& m, const ViewRect& view, QSize size, Color 
 
 PictureResult Failed(const QString& why) { return PictureResult{false, why}; }
 
+QString Tr(const char* text) { return QCoreApplication::translate("PictureExport", text); }
+
 }  // namespace
 
 PictureKind PictureKindOf(const QString& path) {
@@ -82,11 +85,11 @@ PictureResult WritePicture(const Mechanism& m, const ViewRect& view, QSize size,
                            Color background, const QString& path) {
     const PictureKind kind = PictureKindOf(path);
     if (kind == PictureKind::Unknown)
-        return Failed(QStringLiteral("图片只能保存为 .png 或 .svg 文件：") + path);
-    if (m.Points.empty()) return Failed(QStringLiteral("机构中没有可以画出的内容。"));
+        return Failed(Tr("图片只能保存为 .png 或 .svg 文件：") + path);
+    if (m.Points.empty()) return Failed(Tr("机构中没有可以画出的内容。"));
     if (size.width() < 1 || size.height() < 1 || size.width() > kLargestSide ||
         size.height() > kLargestSide)
-        return Failed(QStringLiteral("图片尺寸不合适。"));
+        return Failed(Tr("图片尺寸不合适。"));
 
     QByteArray bytes;
     if (kind == PictureKind::Svg) {
@@ -95,11 +98,11 @@ PictureResult WritePicture(const Mechanism& m, const ViewRect& view, QSize size,
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         if (!RenderPicture(m, view, size, background).save(&buffer, "PNG"))
-            return Failed(QStringLiteral("生成图片失败。"));
+            return Failed(Tr("生成图片失败。"));
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Failed(QStringLiteral("不能写入文件：") + path + QStringLiteral("（") +
+        return Failed(Tr("不能写入文件：") + path + QStringLiteral("（") +
                       file.errorString() + QStringLiteral("）"));
     return {};
 }
@@ -109,13 +112,13 @@ PictureResult ExportMechanismFile(const QString& mechanismFile, const QString& p
     // The output's kind is checked before the mechanism is read, so that a
     // wrong name is reported as such whatever the input.
     if (PictureKindOf(path) == PictureKind::Unknown)
-        return Failed(QStringLiteral("图片只能保存为 .png 或 .svg 文件：") + path);
+        return Failed(Tr("图片只能保存为 .png 或 .svg 文件：") + path);
     Mechanism m;
     const FileResult r = LoadMechanism(m, QFile::encodeName(mechanismFile).toStdString());
     if (!r.Ok)
         return Failed(QStringLiteral("打开文件失败：") + QString::fromStdString(r.Error));
     ViewRect view;
-    if (!PictureView(m, size, view)) return Failed(QStringLiteral("机构中没有可以画出的内容。"));
+    if (!PictureView(m, size, view)) return Failed(Tr("机构中没有可以画出的内容。"));
     return WritePicture(m, view, size, background, path);
 }
 
