@@ -86,6 +86,7 @@ void MainWindow::stepHistory(bool back) {
     // The restored tables are given back exactly, with the analysis state
     // they had; only what the window runs on them stops.
     stopAllTimers();
+    clearDisplayCopy();
     Curves.CurveSampleIndex = 0;
     Editor = EditorState{};
     ShanHuaKuai = ShanGan = ShanChiLun = ShanDian = ShanGDian = ShanGuLian = NowGuLian = 0;
