@@ -183,6 +183,19 @@ void TestPictureExport::exportCommandWritesWhatTheCanvasShows() {
     QCOMPARE(img.size(), shown.size());
     QCOMPARE(img.convertToFormat(QImage::Format_RGB32), shown);
 
+    // A display copy on the canvas (a limit position, ...) is what is exported.
+    Mechanism copy = *m;
+    copy.Points[pointC].X += 15;
+    w->showDisplayCopy(copy);
+    prompt->clear();
+    prompt->fileNames = {path("copy.png")};
+    child<QAction>("MS_Export")->trigger();
+    QVERIFY(img.load(path("copy.png")));
+    QCOMPARE(img.convertToFormat(QImage::Format_RGB32),
+             w->canvas()->surface().image().convertToFormat(QImage::Format_RGB32));
+    QVERIFY(img.convertToFormat(QImage::Format_RGB32) != shown);
+    w->clearDisplayCopy();
+
     // A chosen size, after a size that is not one; the file exists: asked.
     prompt->clear();
     prompt->fileNames = {file};

@@ -170,10 +170,11 @@ bool MainWindow::exportPicture(const QString& path, QSize size) {
     const Surface& s = canvas_->surface();
     const QSize canvasSize = canvas_->size();
     if (!size.isValid() || size.isEmpty()) size = canvasSize;
-    // Another size shows at least what the canvas shows, centred as there.
+    // What the canvas shows (a display copy when one is shown); another size
+    // shows at least as much, centred as there.
     ViewRect view = CurrentView(s);
     if (size != canvasSize) view = ViewWithRatio(view, static_cast<double>(size.width()) / size.height());
-    const PictureResult r = WritePicture(m_, view, size, s.backColor(), path);
+    const PictureResult r = WritePicture(displayed(), view, size, s.backColor(), path);
     if (r.Ok) return true;
     prompt_.ask(this, tr("导出图片失败：") + r.Error, QStringLiteral("警告！"), PromptIcon::Critical,
                 PromptButtons::Ok);
