@@ -179,6 +179,33 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>表中没有可以保存的数值。</source>
+        <translation>The table holds no values to save.</translation>
+    </message>
+    <message>
+        <source>不能写入文件：</source>
+        <translation>Cannot write the file: </translation>
+    </message>
+    <message>
+        <source>保存为CSV文件...</source>
+        <translation>Save as CSV File...</translation>
+    </message>
+    <message>
+        <source>保存为CSV文件</source>
+        <translation>Save as CSV File</translation>
+    </message>
+    <message>
+        <source>CSV 文件(*.csv)|*.csv</source>
+        <translation>CSV files (*.csv)|*.csv</translation>
+    </message>
+    <message>
+        <source>保存CSV文件失败：</source>
+        <translation>Could not save the CSV file: </translation>
+    </message>
+</context>
+<context>
     <name>tavolin::AboutWindow</name>
     <message>
         <source>软件说明</source>
@@ -579,6 +606,26 @@ for courses in the theory of machines.</translation>
         <source>按 Ctrl+J键是查看机构组成</source>
         <translation>Ctrl+J shows the structure of the mechanism</translation>
     </message>
+    <message>
+        <source>按 Alt+Backspace键是撤销</source>
+        <translation>Alt+Backspace: undo</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+Y键是重做</source>
+        <translation>Ctrl+Y: redo</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+E键是导出图片</source>
+        <translation>Ctrl+E: export a picture</translation>
+    </message>
+    <message>
+        <source>滚动鼠标滚轮是以鼠标处为中心缩放</source>
+        <translation>Mouse wheel: zoom about the pointer</translation>
+    </message>
+    <message>
+        <source>按住中键（或空格键和左键）拖动是移动画面</source>
+        <translation>Drag with the middle button (or Space and the left button): move the view</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::MainWindow</name>
@@ -869,6 +916,82 @@ for courses in the theory of machines.</translation>
     <message>
         <source>，往回运动</source>
         <translation>, moving back</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>动画运行时和查看状态下不能撤销或重做。</source>
+        <translation>Undo and redo are not available while the animation runs or in the watch state.</translation>
+    </message>
+    <message>
+        <source>已撤销上一步修改。</source>
+        <translation>The last change was undone.</translation>
+    </message>
+    <message>
+        <source>已重做上一步修改。</source>
+        <translation>The last change was redone.</translation>
+    </message>
+    <message>
+        <source>最近打开的文件</source>
+        <translation>Recent Files</translation>
+    </message>
+    <message>
+        <source>示例机构</source>
+        <translation>Example Mechanisms</translation>
+    </message>
+    <message>
+        <source>（没有找到示例）</source>
+        <translation>(no examples found)</translation>
+    </message>
+    <message>
+        <source>导出图片...</source>
+        <translation>Export Picture...</translation>
+    </message>
+    <message>
+        <source>复制图片</source>
+        <translation>Copy Picture</translation>
+    </message>
+    <message>
+        <source>（无）</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>文件已不存在，已从最近打开的文件中去掉：</source>
+        <translation>The file no longer exists and was taken off the recent files: </translation>
+    </message>
+    <message>
+        <source>导出图片失败：</source>
+        <translation>Could not export the picture: </translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Export Picture</translation>
+    </message>
+    <message>
+        <source>PNG 图片(*.png)|*.png|SVG 矢量图(*.svg)|*.svg</source>
+        <translation>PNG pictures (*.png)|*.png|SVG vector pictures (*.svg)|*.svg</translation>
+    </message>
+    <message>
+        <source>图片尺寸（宽x高，像素）：</source>
+        <translation>Picture size (width x height, pixels):</translation>
+    </message>
+    <message>
+        <source>图片尺寸应写成“宽x高”，例如 1920x1080。</source>
+        <translation>Write the picture size as “width x height”, for example 1920x1080.</translation>
+    </message>
+    <message>
+        <source>画面已复制到剪贴板。</source>
+        <translation>The picture was copied to the clipboard.</translation>
     </message>
 </context>
 <context>

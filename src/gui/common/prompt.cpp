@@ -4,6 +4,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -99,11 +101,22 @@ QString QtPrompt::saveFileName(QWidget* parent, const QString& title, const QStr
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     // A name typed without a suffix is saved as a mechanism file, so that the
     // open dialog's filter lists it afterwards.
-    dialog.setDefaultSuffix(QStringLiteral("KMA"));
+    // (Or as the first kind the filter offers, for other files.)
+    const QString first = filter.section(QLatin1Char('|'), 1, 1);
+    dialog.setDefaultSuffix(first.startsWith(QStringLiteral("*.")) ? first.mid(2)
+                                                                   : QStringLiteral("KMA"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     const QString name = dialog.selectedFiles().constFirst();
     lastDir_ = QFileInfo(name).absolutePath();
     return name;
+}
+
+bool QtPrompt::askText(QWidget* parent, const QString& title, const QString& label,
+                       QString& value) {
+    bool ok = false;
+    const QString typed = QInputDialog::getText(parent, title, label, QLineEdit::Normal, value, &ok);
+    if (ok) value = typed;
+    return ok;
 }
 
 void QtPrompt::chooseColor(QWidget* parent, Color& value) {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "editor/mechanism_edit.h"
 #include "model/queries.h"
 
 namespace tavolin {
@@ -79,6 +80,7 @@ void BarDialog::toggleMode() {
 }
 
 bool BarDialog::confirm() {
+    const MechanismEdit edit(owner_);
     const EditResult r =
         ConfirmBarFields(m_, EditBar, Zhudong, text_[0]->text().toStdString(),
                          text_[1]->text().toStdString(), text_[2]->text().toStdString());

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "editor/mechanism_edit.h"
 #include "model/queries.h"
 
 namespace tavolin {
@@ -61,6 +62,7 @@ void FixBrowserDialog::next() { step(NextFix(m_, State)); }
 void FixBrowserDialog::previous() { step(PreviousFix(m_, State)); }
 
 bool FixBrowserDialog::confirm() {
+    const MechanismEdit edit(owner_);
     if (ConfirmFixAngleField(m_, State, text_->text().toStdString()) != EditResult::Done) {
         sayMissingInput();
         return false;

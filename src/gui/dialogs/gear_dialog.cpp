@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "editor/mechanism_edit.h"
 #include "model/queries.h"
 
 namespace tavolin {
@@ -147,6 +148,7 @@ void GearDialog::viewReference() {
 }
 
 bool GearDialog::confirm() {
+    const MechanismEdit edit(owner_);
     if (!m_.Gears.inUse(OI)) {
         close();
         return false;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "editor/mechanism_edit.h"
 #include "model/format.h"
 
 namespace tavolin {
@@ -34,6 +35,7 @@ void PointDialog::load() {
 }
 
 bool PointDialog::confirm() {
+    const MechanismEdit edit(owner_);
     // Only the point moves; the canvas shows it at the next redraw.
     if (ConfirmFixedPointFields(m_, EditPoint, text_[0]->text().toStdString(),
                                 text_[1]->text().toStdString()) != EditResult::Done) {
@@ -79,6 +81,7 @@ void ArbPointDialog::load() {
 }
 
 bool ArbPointDialog::confirm() {
+    const MechanismEdit edit(owner_);
     switch (ConfirmArbPointFields(m_, EditArbPoint, text_->text().toStdString())) {
     case EditResult::Done:
         break;

@@ -12,6 +12,7 @@
 #include "common/close_on_deactivation.h"
 #include "common/prompt.h"
 #include "editor/main_window.h"
+#include "editor/mechanism_edit.h"
 
 namespace tavolin {
 
@@ -103,6 +104,7 @@ void RemarksWindow::layoutControls() {
 void RemarksWindow::clearText() { text_->clear(); }
 
 bool RemarksWindow::accept() {
+    const MechanismEdit edit(owner_);
     const QString typed = text_->toPlainText();
     if (typed == placeholder()) {
         owner_.model().RemarkText.clear();

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "editor/main_layout.h"
+#include "editor/mechanism_edit.h"
 #include "model/queries.h"
 
 namespace tavolin {
@@ -124,6 +125,7 @@ void SliderDialog::toggleMode() {
 }
 
 bool SliderDialog::confirm() {
+    const MechanismEdit edit(owner_);
     const EditResult r = ConfirmSliderFields(
         m_, EditSlider, ExtensionBar, !text_[0]->isHidden(), DrivingMode,
         text_[0]->text().toStdString(), text_[1]->text().toStdString(),
@@ -183,6 +185,7 @@ void TrackDialog::load() {
 }
 
 bool TrackDialog::confirm() {
+    const MechanismEdit edit(owner_);
     const EditResult r = ConfirmTrackFields(
         m_, EditBar, text_[0]->text().toStdString(), text_[1]->text().toStdString(),
         text_[2]->text().toStdString(), text_[3]->text().toStdString());

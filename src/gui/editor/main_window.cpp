@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <memory>
 
 #include "common/engine_texts.h"
 #include "common/text_fit.h"
@@ -28,6 +29,7 @@
 #include "editing/take_lengths.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_layout.h"
+#include "editor/mechanism_edit.h"
 #include "editor/scale_dialog.h"
 #include "model/engine_messages.h"
 #include "model/mechanism_file.h"
@@ -94,6 +96,8 @@ void MainWindow::buildControls() {
     canvas_->surface().setBackColor(kCanvasBackground);
     connect(canvas_, &CanvasWidget::mousePressed, this, &MainWindow::canvasMouseDown);
     connect(canvas_, &CanvasWidget::mouseMoved, this, &MainWindow::canvasMouseMove);
+    canvas_->setViewNavigation(true);
+    connect(canvas_, &CanvasWidget::viewChanged, this, &MainWindow::canvasViewChanged);
 
     textInfo_ = new QLineEdit(tr("目前没有信息"), central);
     textInfo_->setObjectName(QStringLiteral("Text_Info"));
@@ -192,9 +196,11 @@ void MainWindow::buildMenus() {
     item(start, QT_TR_NOOP("保存"), "MS_BaoCun", "F2", [this] { saveCommand(); });
     item(start, QT_TR_NOOP("打开"), "MS_Open", "F3", [this] { openCommand(); });
     item(start, QT_TR_NOOP("另存为..."), "MS_LingCun", "F4", [this] { saveAsCommand(); });
+    addFileExtras(start);
     separator(start, "jian2");
     item(start, QT_TR_NOOP("新建任务"), "MS_New", "Ctrl+N", [this] { newTaskCommand(); });
     item(start, QT_TR_NOOP("退出"), "MS_TuiChu", "Ctrl+Q", [this] { exitCommand(); });
+    buildEditMenu();
 
     QMenu* input = menu(QT_TR_NOOP("输入形式"), "M_Shuruxingshi");
     item(input, QT_TR_NOOP("输入固定点"), "MS_GuDingDian", "Ctrl+A", [this] { selectTool(optGuDing_); });
@@ -396,6 +402,7 @@ void MainWindow::planMotion() {
 void MainWindow::Cmd_MoHu_Click() {
     FenXiStation = !FenXiStation;
     if (cmdMoHu_->text() != tr(kAnalysisState)) {
+        const MechanismEdit edit(*this);
         if (DropPendingPoint(m_, Editor)) RedrawCanvas();
         QuitDrawing();
         cmdMoHu_->setText(tr(kAnalysisState));
@@ -534,6 +541,7 @@ void MainWindow::reciprocatingModeCommand() {
 }
 
 void MainWindow::takeSizeCommand() {
+    const MechanismEdit edit(*this);
     clearDisplayCopy();
     TakeLengthsFromDrawing(m_);
 }
@@ -600,7 +608,12 @@ void MainWindow::newTaskCommand() {
     const PromptAnswer a =
         prompt_.ask(this, tr("初始化将放弃以前的计算结果，重新开始计算。真的要初始化吗？"),
                     tr("提示"), PromptIcon::None, PromptButtons::YesNoCancel);
-    if (a == PromptAnswer::Yes) ResetModel();
+    if (a != PromptAnswer::Yes) return;
+    const auto before = std::make_unique<Mechanism>(m_);
+    const QString fileBefore = All_SaveFile;
+    ResetModel();
+    recordEdit(*before, {true, fileBefore.toStdString(), std::string()});
+    history_.markSaved();
 }
 
 void MainWindow::exitCommand() {
@@ -614,7 +627,7 @@ void MainWindow::exitCommand() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (exiting_ || m_.Points.empty()) {
+    if (exiting_ || !hasUnsavedWork()) {
         event->accept();
         return;
     }
@@ -639,8 +652,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // ---- files ----
 
 bool MainWindow::askToSaveWork() {
+    // Only a mechanism that differs from what was last saved or opened asks.
+    if (!hasUnsavedWork()) return true;
     if (All_SaveFile.isEmpty()) {
-        if (m_.Points.empty()) return true;
         const PromptAnswer a = prompt_.ask(this, tr("当前工程尚未保存,需要保存吗？"),
                                            tr("提醒"), PromptIcon::None,
                                            PromptButtons::YesNoCancel);
@@ -666,7 +680,11 @@ bool MainWindow::confirmOverwrite(const QString& path) {
 
 bool MainWindow::writeTo(const QString& path) {
     const FileResult r = SaveMechanism(m_, FilePath(path));
-    if (r.Ok) return true;
+    if (r.Ok) {
+        history_.markSaved();
+        addRecentFile(path);
+        return true;
+    }
     prompt_.ask(this, tr("保存文件失败：") + FileErrorText(r.Error),
                 tr("警告！"), PromptIcon::Critical, PromptButtons::Ok);
     return false;
@@ -709,12 +727,17 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 bool MainWindow::openFile(const QString& name) {
     // Loading is all or nothing: on an error the current mechanism stays.
+    const auto before = std::make_unique<Mechanism>(m_);
     const FileResult r = LoadMechanism(m_, FilePath(name));
     if (!r.Ok) {
         prompt_.ask(this, tr("打开文件失败：") + FileErrorText(r.Error),
                     tr("警告！"), PromptIcon::Critical, PromptButtons::Ok);
         return false;
     }
+    // Undo returns to the mechanism (and the file) before the opening.
+    recordEdit(*before, {true, All_SaveFile.toStdString(), name.toStdString()});
+    history_.markSaved();
+    addRecentFile(name);
     All_SaveFile = name;
     stopAllTimers();
     resetAnalysis();

@@ -19,6 +19,8 @@
 #include "editor/canvas_widget.h"
 #include "editor/main_layout.h"
 #include "editor/main_window.h"
+#include "views/table_csv.h"
+#include "views/table_export.h"
 
 namespace tavolin {
 
@@ -207,6 +209,11 @@ void CurveWindow::addTable(const QRect& twips) {
     table_->setLineWrapMode(QPlainTextEdit::NoWrap);
     table_->hide();
     table_->raise();  // it lies over the right part of the plot
+    AddTableCsvExport(this, table_, main_.prompt(), [this](const ResultTable& t) {
+        const int e = CurveElement();
+        if (t.Angular) return m_.Bars.inUse(e) ? m_.Bars[e].Name : std::string();
+        return m_.Points.inUse(e) ? m_.Points[e].Name : std::string();
+    });
 }
 
 bool CurveWindow::tableShown() const { return table_ && !table_->isHidden(); }

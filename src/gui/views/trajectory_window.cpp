@@ -15,6 +15,8 @@
 #include "editor/main_window.h"
 #include "views/curve_samples.h"
 #include "views/result_windows.h"
+#include "views/table_csv.h"
+#include "views/table_export.h"
 
 namespace tavolin {
 
@@ -92,6 +94,9 @@ void TrajectoryWindow::buildControls() {
     table_->setGeometry(TwipsToPixels(QRect(120, 120, 6012, 6012)));
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     table_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    AddTableCsvExport(this, table_, main_.prompt(), [this](const ResultTable&) {
+        return m_.Points.inUse(element_) ? m_.Points[element_].Name : std::string();
+    });
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("Timer1"));
