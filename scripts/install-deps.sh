@@ -12,6 +12,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # Qt 6 widgets (with Qt Test) and its Chinese translations for standard dialogs
   qt6-base-dev qt6-translations-l10n
+  # lupdate and lrelease for the windows' English translation
+  qt6-l10n-tools
+  # Qt SVG: the picture export's vector pictures
+  qt6-svg-dev
   # CJK faces the windows' font names are mapped to
   fonts-arphic-ukai fonts-arphic-uming fonts-wqy-zenhei
   # screenshots under a virtual X server

@@ -1,22 +1,27 @@
 // Tavolin: starts on the splash, from which the main window is entered, with
-// Chinese standard dialogs and the Chinese font names mapped to installed faces.
+// the windows in the chosen language (Chinese, or English) and the Chinese font
+// names mapped to installed faces.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
-#include <QTranslator>
+#include <QSettings>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "common/fonts.h"
 #include "common/install_paths.h"
+#include "common/language.h"
 #include "common/prompt.h"
 #include "editor/analysis_engine.h"
 #include "editor/main_window.h"
+#include "export/picture_export.h"
 #include "model/mechanism.h"
 #include "shell/artwork.h"
 #include "shell/start_window.h"
@@ -37,20 +42,92 @@ int ShowInformation(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("tavolin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVOLIN_VERSION));
     QCommandLineParser parser;
-    QString description = QStringLiteral("Kinematic analysis of planar mechanisms");
+    QString description = QStringLiteral(
+        "Kinematic analysis of planar mechanisms.\n\n"
+        "  tavolin [FILE.KMA]\n"
+        "      starts the program, opening FILE.KMA when given.\n"
+        "  tavolin --export FILE.KMA OUT.png|OUT.svg [--size WxH]\n"
+        "      draws the mechanism at its drawn position, framed as \"自动调整\"\n"
+        "      frames it, on the canvas colours, 1920x1080 unless --size says\n"
+        "      otherwise, and writes a PNG or SVG picture without opening a window\n"
+        "      (no display needed). Exit status 0, or 1 with a message on stderr.\n\n"
+        "The recent files are kept with QSettings (~/.config/tavolin/tavolin.conf).");
     const QString examples = tavolin::ExamplesFolder();
     if (!examples.isEmpty()) description += QStringLiteral("\n\nExample mechanisms: ") + examples;
     parser.setApplicationDescription(description);
+    parser.addOption({QStringLiteral("export"), QStringLiteral("Writes a picture of FILE.KMA to OUT."),
+                      QStringLiteral("FILE.KMA")});
+    parser.addOption({QStringLiteral("size"), QStringLiteral("The exported picture's size (default 1920x1080)."),
+                      QStringLiteral("WxH")});
     parser.addHelpOption();
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("lang"),
+        QStringLiteral("Language of the windows: zh (Chinese) or en (English); the choice is "
+                       "kept for later starts. Without it the saved choice, else the system "
+                       "locale, decides."),
+        QStringLiteral("zh|en")));
     parser.addVersionOption();
     parser.process(app);
     return 0;
+}
+
+bool AsksForExport(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--export")) return true;
+    return false;
+}
+
+int Fail(const QString& message) {
+    std::fprintf(stderr, "tavolin: %s\n", message.toUtf8().constData());
+    return 1;
+}
+
+// tavolin --export FILE.KMA OUT.png|OUT.svg [--size WxH]: a picture without a
+// window. Without a display it runs on the offscreen platform.
+int ExportPicture(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
+        !std::getenv("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList files;
+    QString sizeText = QStringLiteral("1920x1080");
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--export")) continue;
+        if (args[i] == QLatin1String("--size")) {
+            if (++i >= args.size()) return Fail(QStringLiteral("--size needs WxH"));
+            sizeText = args[i];
+        } else if (args[i].startsWith(QLatin1String("--size="))) {
+            sizeText = args[i].mid(7);
+        } else if (args[i].startsWith(QLatin1Char('-'))) {
+            return Fail(QStringLiteral("unknown option ") + args[i]);
+        } else {
+            files << args[i];
+        }
+    }
+    if (files.size() != 2)
+        return Fail(QStringLiteral("Usage: tavolin --export FILE.KMA OUT.png|OUT.svg [--size WxH]"));
+    QSize size;
+    if (!tavolin::ParsePictureSize(sizeText, size))
+        return Fail(QStringLiteral("--size must be WxH, each from 1 to 20000: ") + sizeText);
+    const tavolin::PictureResult r =
+        tavolin::ExportMechanismFile(files[0], files[1], size, tavolin::kCanvasBackground);
+    return r.Ok ? 0 : Fail(r.Error);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (AsksForInformation(argc, argv)) return ShowInformation(argc, argv);
+    QStringList given;
+    for (int i = 0; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
+    QString languageError;
+    const QString requestedLanguage = tavolin::LanguageArgument(given, &languageError);
+    if (!languageError.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(languageError));
+        return 1;
+    }
+    if (AsksForExport(argc, argv)) return ExportPicture(argc, argv);
 
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tavolin"));
@@ -58,12 +135,12 @@ int main(int argc, char** argv) {
     // The desktop entry's id: the desktop matches the windows to its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVOLIN_APP_ID));
 
-    // The buttons of message boxes and the file and colour dialogs in Chinese.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTranslator);
-    tavolin::InstallFontSubstitutions();
+    // The windows' language, with Qt's own texts (the buttons of message boxes,
+    // the file and colour dialogs) in the same language.
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tavolin"),
+                       QStringLiteral("tavolin"));
+    tavolin::InstallLanguage(tavolin::ChooseLanguage(requestedLanguage, settings, QLocale::system()));
+    tavolin::InstallFontSubstitutions(tavolin::CurrentLanguage() == tavolin::kEnglish);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(tavolin::ProgramIcon(64))));
     QApplication::setFont(QFont(QStringLiteral("宋体"), QApplication::font().pointSize()));
 
@@ -75,7 +152,7 @@ int main(int argc, char** argv) {
     // opens when the main window is entered.
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i)
-        if (!args[i].startsWith(QLatin1Char('-'))) {
+        if (!args[i].startsWith(QLatin1Char('-')) && !tavolin::IsLanguageValue(args, i)) {
             window.openFileWhenShown(args[i]);
             break;
         }

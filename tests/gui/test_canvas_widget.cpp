@@ -5,6 +5,7 @@
 // With TAVOLIN_SCREENSHOT_DIR set, the sample mechanisms drawn on a shown
 // canvas are also written there as PNG files (run under a real or virtual X
 // server to look at them as a user would see them).
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <QSignalSpy>
@@ -126,6 +127,31 @@ private slots:
         QCOMPARE(args.at(2).toInt(), buttonMask);
         QCOMPARE(args.at(3).toInt(), shiftMask);
         QCOMPARE(released.takeFirst().at(2).toInt(), buttonMask);
+    }
+
+    // Without view navigation (the result windows' pictures) the wheel and
+    // the middle button leave the view alone; with it, they move it.
+    void viewMovesOnlyWithNavigation() {
+        QSignalSpy changed(w.get(), &CanvasWidget::viewChanged);
+        QSignalSpy pressed(w.get(), &CanvasWidget::mousePressed);
+        auto roll = [this] {
+            QWheelEvent e(QPointF(48, 40), w->mapToGlobal(QPointF(48, 40)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w.get(), &e);
+        };
+        roll();
+        QTest::mouseClick(w.get(), Qt::MiddleButton, Qt::NoModifier, QPoint(48, 40));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(w->surface().scaleWidth(), 150.0);
+
+        w->setViewNavigation(true);
+        roll();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(w->surface().scaleWidth(), 120.0);  // 1.25 times closer
+        QCOMPARE(w->toUser(QPointF(48, 40)), QPointF(30, 75));  // about the cursor
+        QTest::mouseClick(w.get(), Qt::MiddleButton, Qt::NoModifier, QPoint(48, 40));
+        QCOMPARE(pressed.count(), 1);  // a pan, not a click for the tools
     }
 
     void hoveringReportsNoButton() {

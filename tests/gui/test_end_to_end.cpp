@@ -210,13 +210,13 @@ void TestEndToEnd::savedMechanismReopensOnTheSameFirstFrame() {
     QVERIFY(m->AnalysisOk);
     const Mechanism first = *m;
 
-    // A new task: the changes need not be saved, the start afresh is wanted.
+    // A new task: the motion since the save is no change, so only the start
+    // afresh is asked.
     prompt->clear();
-    prompt->answers = {PromptAnswer::No, PromptAnswer::Yes};
+    prompt->answers = {PromptAnswer::Yes};
     child<QAction>("MS_New")->trigger();
     QCOMPARE(prompt->transcript(),
-             (QStringList{QStringLiteral("提醒|当前工程可能的改动尚未保存,需要保存吗？"),
-                          QStringLiteral("提示|初始化将放弃以前的计算结果，重新开始计算。真的要初始化吗？")}));
+             (QStringList{QStringLiteral("提示|初始化将放弃以前的计算结果，重新开始计算。真的要初始化吗？")}));
     QCOMPARE(m->Points.count(), 0);
     QVERIFY(w->All_SaveFile.isEmpty());
 

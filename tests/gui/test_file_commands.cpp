@@ -1,5 +1,7 @@
 // The file commands of the main window: save, save as, open, the unsaved-work
-// questions of new, open, exit and closing, and how file errors are shown.
+// questions of new, open, exit and closing (asked when the change history
+// says the mechanism differs from what was last saved or opened), and how
+// file errors are shown.
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -53,6 +55,8 @@ private slots:
     void init() {
         h = std::make_unique<WindowHarness>();
         h->addSmallMechanism();
+        // Drawn by an edit: work not saved yet.
+        h->w.recordEdit(Mechanism{});
         QVERIFY(dir.isValid());
     }
     void cleanup() { h.reset(); }
@@ -67,7 +71,8 @@ private slots:
     void fileNamedAtStartOpensWhenTheWindowIsShown();
     void newTaskQuestions_data();
     void newTaskQuestions();
-    void newTaskOnAnEmptyModelAsksOnlyTheInitialisation();
+    void newTaskWithNothingChangedAsksOnlyTheInitialisation();
+    void questionsFollowTheChangeHistory();
     void unsavedWorkYesWithACancelledDialogAbandonsTheCommand();
     void exitAsksAndEndsOnYes();
     void closingAsksOnceAndCloses();
@@ -278,8 +283,8 @@ void TestFileCommands::newTaskQuestions() {
     if (!cleared) QCOMPARE(h->w.All_SaveFile, hasFile || written ? file : QString());
 }
 
-void TestFileCommands::newTaskOnAnEmptyModelAsksOnlyTheInitialisation() {
-    h->m.Points.clear();
+void TestFileCommands::newTaskWithNothingChangedAsksOnlyTheInitialisation() {
+    h->w.history().markSaved();
     h->prompt.answers = {Yes};
     h->trigger("MS_New");
     QCOMPARE(h->prompt.transcript(), QStringList({kInitialise}));
@@ -324,13 +329,13 @@ void TestFileCommands::exitAsksAndEndsOnYes() {
 
 void TestFileCommands::closingAsksOnceAndCloses() {
     MainWindow& w = h->w;
-    // Nothing drawn: nothing asked.
-    h->m.Points.clear();
+    // Nothing changed since the last save or open: nothing asked.
+    h->w.history().markSaved();
     w.show();
     QVERIFY(w.close());
     QVERIFY(h->prompt.asked.empty());
 
-    h->addSmallMechanism();
+    h->w.takeSizeCommand();  // an edit: the bar takes its drawn length
     for (bool hasFile : {false, true}) {
         h->prompt.clear();
         w.All_SaveFile = hasFile ? path("crank.KMA") : QString();
@@ -388,6 +393,55 @@ void TestFileCommands::fileNamedAtStartOpensWhenTheWindowIsShown() {
     QTRY_COMPARE(h->m.Points.count(), 4);
     QCOMPARE(w.All_SaveFile, file);
     QVERIFY(h->prompt.transcript().isEmpty());
+}
+
+// The questions come when, and only when, the mechanism differs from what was
+// last saved or opened: motion is no change, an undo back to the saved state
+// takes the change away, opening a file is a new saved state.
+void TestFileCommands::questionsFollowTheChangeHistory() {
+    MainWindow& w = h->w;
+    const QString file = path("history.KMA");
+    h->prompt.fileNames = {file};
+    QVERIFY(w.saveCommand());
+    auto asksOnNew = [this] {
+        h->prompt.clear();
+        h->prompt.answers = {No, No};
+        h->trigger("MS_New");
+        return h->prompt.transcript();
+    };
+    QCOMPARE(asksOnNew(), QStringList({kInitialise}));
+
+    // The animation moves the points: no edit.
+    h->m.Points[2].X += 3;
+    h->m.Bars[1].Angle += 0.5;
+    QCOMPARE(asksOnNew(), QStringList({kInitialise}));
+
+    // "取屏幕参数" changes the bar's length: an edit.
+    w.takeSizeCommand();
+    QVERIFY(w.hasUnsavedWork());
+    QCOMPARE(asksOnNew(), QStringList({kMaybeChanged, kInitialise}));
+    // Undone, the mechanism is the saved one again; redone, it differs.
+    w.undoCommand();
+    QCOMPARE(asksOnNew(), QStringList({kInitialise}));
+    w.redoCommand();
+    QCOMPARE(asksOnNew(), QStringList({kMaybeChanged, kInitialise}));
+
+    // Opening a file: the opened mechanism is the saved state; undoing the
+    // opening brings back the edited mechanism, its file and its question.
+    const double edited = h->m.Bars[1].Length;
+    h->prompt.clear();
+    h->prompt.answers = {No};
+    QVERIFY(w.openFile(file));
+    QVERIFY(!w.hasUnsavedWork());
+    QCOMPARE(h->m.Bars[1].Length, 1.0);
+    w.undoCommand();
+    QCOMPARE(h->m.Bars[1].Length, edited);
+    QCOMPARE(w.All_SaveFile, file);
+    QVERIFY(w.hasUnsavedWork());
+    w.redoCommand();
+    QCOMPARE(h->m.Bars[1].Length, 1.0);
+    QVERIFY(!w.hasUnsavedWork());
+    QCOMPARE(asksOnNew(), QStringList({kInitialise}));
 }
 
 QTEST_MAIN(TestFileCommands)

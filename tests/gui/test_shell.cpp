@@ -213,16 +213,18 @@ void TestShell::helpListsTheShortcuts() {
         "按 Ctrl+F2键是显示/隐藏工具栏", "按 Ctrl+J键是查看机构组成"};
     QString expected;
     for (const char* line : lines) expected += QString::fromUtf8(line) + QStringLiteral("\r\n");
-    // The list begins with the classic keys; the newer commands' keys follow.
-    QVERIFY(HelpWindow::shortcutList().startsWith(expected));
+    // The design's list first, then the commands added since.
+    const QString list = HelpWindow::shortcutList();
+    QVERIFY(list.startsWith(expected));
+    for (const char* added : {"按 Alt+Backspace键是撤销\r\n", "按 Ctrl+Y键是重做\r\n", "按 Ctrl+E键是导出图片\r\n"})
+        QVERIFY(list.contains(QString::fromUtf8(added)));
 
     HelpWindow* help = HelpWindow::open(&showMain());
     QCOMPARE(help->objectName(), QStringLiteral("frmhelp"));
     QCOMPARE(help->windowTitle(), QStringLiteral("帮助"));
     QCOMPARE(help->size(), QSize(492, 434));  // 7380 x 6510 twips
     QVERIFY(!(help->windowFlags() & Qt::WindowCloseButtonHint));
-    QCOMPARE(help->text()->toPlainText(),
-             HelpWindow::shortcutList().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QCOMPARE(help->text()->toPlainText(), QString(list).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QCOMPARE(help->text()->geometry(), QRect(8, 8, 473, 345));
     QCOMPARE(Child<QPushButton>(help, "Command1")->text(), QStringLiteral("关闭"));
     CheckFonts(help, {{"Text1", "楷体_GB2312", 14.25, false}, {"Command1", "黑体", 14.25, false}});

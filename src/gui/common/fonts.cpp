@@ -5,7 +5,7 @@
 
 namespace tavolin {
 
-void InstallFontSubstitutions() {
+void InstallFontSubstitutions(bool latinFirst) {
     // Debian has no clerical-script face; a Kai face is the nearest stand-in for 隶书.
     const QStringList kai = {QStringLiteral("KaiTi"), QStringLiteral("KaiTi_GB2312"),
                              QStringLiteral("AR PL UKai CN"), QStringLiteral("Noto Serif CJK SC"),
@@ -17,11 +17,19 @@ void InstallFontSubstitutions() {
                              QStringLiteral("Noto Sans CJK SC"), QStringLiteral("AR PL UMing CN")};
     QStringList li = {QStringLiteral("LiSu")};
     li << kai;
-    QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"), kai);
-    QFont::insertSubstitutions(QStringLiteral("楷体"), kai);
-    QFont::insertSubstitutions(QStringLiteral("宋体"), song);
-    QFont::insertSubstitutions(QStringLiteral("隶书"), li);
-    QFont::insertSubstitutions(QStringLiteral("黑体"), hei);
+    const QStringList sans = {QStringLiteral("DejaVu Sans")};
+    const QStringList serif = {QStringLiteral("DejaVu Serif")};
+    const struct {
+        const char* name;
+        const QStringList& latin;
+        const QStringList& faces;
+    } mapping[] = {{"楷体_GB2312", serif, kai}, {"楷体", serif, kai}, {"宋体", sans, song},
+                   {"隶书", serif, li},         {"黑体", sans, hei}};
+    for (const auto& m : mapping) {
+        const QString name = QString::fromUtf8(m.name);
+        QFont::removeSubstitutions(name);
+        QFont::insertSubstitutions(name, latinFirst ? m.latin + m.faces : m.faces);
+    }
 }
 
 }  // namespace tavolin

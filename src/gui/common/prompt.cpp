@@ -4,8 +4,12 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
+
+#include "common/engine_texts.h"
 
 namespace tavolin {
 
@@ -20,8 +24,8 @@ PromptIcon IconOf(MessageIcon icon) {
 }
 
 void Prompt::show(QWidget* parent, const UserMessage& message) {
-    ask(parent, QString::fromStdString(message.Text), QString::fromStdString(message.Title),
-        IconOf(message.Icon), PromptButtons::Ok);
+    ask(parent, EngineText(message.Text), EngineText(message.Title), IconOf(message.Icon),
+        PromptButtons::Ok);
 }
 
 PromptAnswer QtPrompt::ask(QWidget* parent, const QString& text, const QString& title,
@@ -97,11 +101,22 @@ QString QtPrompt::saveFileName(QWidget* parent, const QString& title, const QStr
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     // A name typed without a suffix is saved as a mechanism file, so that the
     // open dialog's filter lists it afterwards.
-    dialog.setDefaultSuffix(QStringLiteral("KMA"));
+    // (Or as the first kind the filter offers, for other files.)
+    const QString first = filter.section(QLatin1Char('|'), 1, 1);
+    dialog.setDefaultSuffix(first.startsWith(QStringLiteral("*.")) ? first.mid(2)
+                                                                   : QStringLiteral("KMA"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     const QString name = dialog.selectedFiles().constFirst();
     lastDir_ = QFileInfo(name).absolutePath();
     return name;
+}
+
+bool QtPrompt::askText(QWidget* parent, const QString& title, const QString& label,
+                       QString& value) {
+    bool ok = false;
+    const QString typed = QInputDialog::getText(parent, title, label, QLineEdit::Normal, value, &ok);
+    if (ok) value = typed;
+    return ok;
 }
 
 void QtPrompt::chooseColor(QWidget* parent, Color& value) {

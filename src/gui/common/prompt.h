@@ -35,7 +35,15 @@ public:
     // keeps what it held, as a colour dialog's value does between uses.
     virtual void chooseColor(QWidget* parent, Color& value) = 0;
 
-    // Shows a message the engine returned, with its own text, title and icon.
+    // A line of text, `value` proposed and, on OK, what was typed. False on
+    // Cancel. A prompt that cannot ask takes the proposal.
+    virtual bool askText(QWidget* parent, const QString& title, const QString& label,
+                         QString& value) {
+        return true;
+    }
+
+    // Shows a message the engine returned, with its own text, title and icon,
+    // in the windows' language.
     void show(QWidget* parent, const UserMessage& message);
 };
 
@@ -49,6 +57,8 @@ public:
     QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& filter) override;
     void chooseColor(QWidget* parent, Color& value) override;
+    bool askText(QWidget* parent, const QString& title, const QString& label,
+                 QString& value) override;
 
     // "description|pattern|..." as Qt's name filters.
     static QString QtFilter(const QString& filter);

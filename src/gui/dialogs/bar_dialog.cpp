@@ -6,24 +6,25 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "editor/mechanism_edit.h"
 #include "model/queries.h"
 
 namespace tavolin {
 
 BarDialog::BarDialog(MainWindow& owner)
-    : ParameterWindow(owner, "ShuRugan", QStringLiteral("输入杆长"), 5235, 3195, Border::Fixed,
+    : ParameterWindow(owner, "ShuRugan", tr("输入杆长"), 5235, 3195, Border::Fixed,
                       OnDeactivation::Unload) {
     const QFont labelFont = DesignFont("楷体_GB2312", 14.25);
     const QFont boxFont = DesignFont("宋体", 14.25);
-    label_[0] = addLabel("Label1", QStringLiteral("输入该杆的长度："), 240, 240, 2535, 495, labelFont);
+    label_[0] = addLabel("Label1", tr("输入该杆的长度："), 240, 240, 2535, 495, labelFont);
     text_[0] = addBox("Text1", 3240, 240, 1815, 495, boxFont);
-    label_[1] = addLabel("Label2", QStringLiteral("输入该杆的角速度："), 120, 960, 2775, 495, labelFont);
+    label_[1] = addLabel("Label2", tr("输入该杆的角速度："), 120, 960, 2775, 495, labelFont);
     text_[1] = addBox("Text2", 3240, 960, 1815, 495, boxFont);
-    label_[2] = addLabel("Label3", QStringLiteral("输入该杆的角加速度："), 120, 1680, 3135, 495, labelFont);
+    label_[2] = addLabel("Label3", tr("输入该杆的角加速度："), 120, 1680, 3135, 495, labelFont);
     text_[2] = addBox("Text3", 3240, 1680, 1815, 495, boxFont);
-    auto* ok = addButton("Command1", QStringLiteral("确 定"), 1200, 2400, 1215, 495,
+    auto* ok = addButton("Command1", tr("确 定"), 1200, 2400, 1215, 495,
                          DesignFont("楷体_GB2312", 15));
-    mode_ = addButton("Command2", QStringLiteral("一般杆"), 3000, 2400, 1215, 495, labelFont);
+    mode_ = addButton("Command2", tr("一般杆"), 3000, 2400, 1215, 495, labelFont);
     connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
     connect(mode_, &QPushButton::clicked, this, [this] { toggleMode(); });
 }
@@ -39,11 +40,11 @@ void BarDialog::load() {
         drivingLayout();
         text_[1]->setText(ShownValue(b.Omega));
         text_[2]->setText(ShownValue(b.Alpha));
-        mode_->setText(QStringLiteral("主动杆"));
+        mode_->setText(tr("主动杆"));
     } else {
         Zhudong = false;
         ordinaryLayout();
-        mode_->setText(QStringLiteral("一般杆"));
+        mode_->setText(tr("一般杆"));
     }
     // A bar's driver role cannot change while the mechanism moves.
     if (owner_.timer(1)->isActive()) mode_->setEnabled(false);
@@ -70,15 +71,16 @@ void BarDialog::drivingLayout() {
 void BarDialog::toggleMode() {
     if (Zhudong) {
         ordinaryLayout();
-        mode_->setText(QStringLiteral("一般杆"));
+        mode_->setText(tr("一般杆"));
     } else {
         drivingLayout();
-        mode_->setText(QStringLiteral("主动杆"));
+        mode_->setText(tr("主动杆"));
     }
     Zhudong = !Zhudong;
 }
 
 bool BarDialog::confirm() {
+    const MechanismEdit edit(owner_);
     const EditResult r =
         ConfirmBarFields(m_, EditBar, Zhudong, text_[0]->text().toStdString(),
                          text_[1]->text().toStdString(), text_[2]->text().toStdString());

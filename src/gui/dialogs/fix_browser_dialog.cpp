@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "editor/mechanism_edit.h"
 #include "model/queries.h"
 
 namespace tavolin {
@@ -17,15 +18,15 @@ constexpr const char* kName = "ShuRuGuLian";
 }  // namespace
 
 FixBrowserDialog::FixBrowserDialog(MainWindow& owner)
-    : ParameterWindow(owner, kName, QStringLiteral("输入固联信息"), 5745, 3975, Border::Sizable,
+    : ParameterWindow(owner, kName, tr("输入固联信息"), 5745, 3975, Border::Sizable,
                       OnDeactivation::Unload) {
     const QFont font = DesignFont("宋体", 13.5);
-    addLabel("Label1", QStringLiteral("输入固联杆之间的角度"), 1320, 480, 3492, 492,
+    addLabel("Label1", tr("输入固联杆之间的角度"), 1320, 480, 3492, 492,
              DesignFont("楷体_GB2312", 13.5));
     text_ = addBox("Text1", 1680, 1320, 2412, 492, font);
-    auto* ok = addButton("Command1", QStringLiteral("确  定"), 2040, 2160, 1572, 492, font);
-    auto* previous = addButton("Command3", QStringLiteral("前一个"), 1440, 3000, 972, 372, QFont());
-    auto* next = addButton("Command2", QStringLiteral("后一个"), 3120, 3000, 972, 372, QFont());
+    auto* ok = addButton("Command1", tr("确  定"), 2040, 2160, 1572, 492, font);
+    auto* previous = addButton("Command3", tr("前一个"), 1440, 3000, 972, 372, QFont());
+    auto* next = addButton("Command2", tr("后一个"), 3120, 3000, 972, 372, QFont());
     connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
     connect(previous, &QPushButton::clicked, this, [this] { this->previous(); });
     connect(next, &QPushButton::clicked, this, [this] { this->next(); });
@@ -48,10 +49,10 @@ void FixBrowserDialog::step(FixStep result) {
         showConnection();  // an angle typed but not confirmed is dropped
         break;
     case FixStep::NoNext:
-        say(QStringLiteral("已经没有下一个了"), QStringLiteral("提醒"), PromptIcon::Critical);
+        say(tr("已经没有下一个了"), tr("提醒"), PromptIcon::Critical);
         break;
     case FixStep::IsFirst:
-        say(QStringLiteral("当前为第一个"), QStringLiteral("提醒"), PromptIcon::Critical);
+        say(tr("当前为第一个"), tr("提醒"), PromptIcon::Critical);
         break;
     }
 }
@@ -61,6 +62,7 @@ void FixBrowserDialog::next() { step(NextFix(m_, State)); }
 void FixBrowserDialog::previous() { step(PreviousFix(m_, State)); }
 
 bool FixBrowserDialog::confirm() {
+    const MechanismEdit edit(owner_);
     if (ConfirmFixAngleField(m_, State, text_->text().toStdString()) != EditResult::Done) {
         sayMissingInput();
         return false;

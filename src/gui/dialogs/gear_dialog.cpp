@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "editor/mechanism_edit.h"
 #include "model/queries.h"
 
 namespace tavolin {
@@ -23,22 +24,22 @@ bool SomeBarCarries(const Mechanism& m, int point) {
 }  // namespace
 
 GearDialog::GearDialog(MainWindow& owner)
-    : ParameterWindow(owner, kName, QStringLiteral("输入齿轮"), 7140, 4605, Border::Sizable,
+    : ParameterWindow(owner, kName, tr("输入齿轮"), 7140, 4605, Border::Sizable,
                       OnDeactivation::Stay) {
     const QFont font = DesignFont("宋体", 13.5);
     const QFont buttonFont = DesignFont("隶书", 13.5);
-    label_[0] = addLabel("Label1", QStringLiteral("齿轮的直径："), 480, 480, 2412, 612, font);
+    label_[0] = addLabel("Label1", tr("齿轮的直径："), 480, 480, 2412, 612, font);
     text_[0] = addBox("Text1", 3240, 480, 2412, 492, font);
-    label_[1] = addLabel("Label2", QStringLiteral("齿轮的角速度："), 480, 1320, 2412, 492, font);
+    label_[1] = addLabel("Label2", tr("齿轮的角速度："), 480, 1320, 2412, 492, font);
     text_[1] = addBox("Text2", 3240, 1320, 2412, 492, font);
-    label_[2] = addLabel("Label3", QStringLiteral("齿轮的角加速度："), 480, 2160, 2532, 372, font);
+    label_[2] = addLabel("Label3", tr("齿轮的角加速度："), 480, 2160, 2532, 372, font);
     text_[2] = addBox("Text3", 3240, 2160, 2412, 492, font);
-    frame_ = addLabel("Label4", QStringLiteral("当前齿轮相对的参照系是地面"), 720, 2760, 6132, 492,
+    frame_ = addLabel("Label4", tr("当前齿轮相对的参照系是地面"), 720, 2760, 6132, 492,
                       DesignFont("宋体", 12));
-    view_ = addButton("Command4", QStringLiteral("查 看"), 6120, 2880, 732, 372, QFont());
-    auto* ok = addButton("Command1", QStringLiteral("确  定"), 1560, 3360, 1452, 612, buttonFont);
-    mode_ = addButton("Command2", QStringLiteral("非主动件"), 4080, 3360, 1452, 612, buttonFont);
-    relative_ = addButton("Command3", QStringLiteral("相对于》》"), 5880, 3480, 1092, 372, QFont());
+    view_ = addButton("Command4", tr("查 看"), 6120, 2880, 732, 372, QFont());
+    auto* ok = addButton("Command1", tr("确  定"), 1560, 3360, 1452, 612, buttonFont);
+    mode_ = addButton("Command2", tr("非主动件"), 4080, 3360, 1452, 612, buttonFont);
+    relative_ = addButton("Command3", tr("相对于》》"), 5880, 3480, 1092, 372, QFont());
     connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
     connect(mode_, &QPushButton::clicked, this, [this] { toggleMode(); });
     connect(relative_, &QPushButton::clicked, this, [this] { pickReference(); });
@@ -54,8 +55,8 @@ void GearDialog::load() {
 }
 
 void GearDialog::setReferenceText(bool bar) {
-    frame_->setText(bar ? QStringLiteral("当前齿轮相对的参照系是一根杆")
-                        : QStringLiteral("当前齿轮相对的参照系是地面"));
+    frame_->setText(bar ? tr("当前齿轮相对的参照系是一根杆")
+                        : tr("当前齿轮相对的参照系是地面"));
 }
 
 void GearDialog::showMotion(bool shown) {
@@ -94,14 +95,14 @@ bool GearDialog::refresh() {
     }
     if (driver || owner_.Editor.PickingGearReference) {
         DrivingMode = true;
-        mode_->setText(QStringLiteral("主动件"));
+        mode_->setText(tr("主动件"));
         relative_->show();
         showMotion(true);
         text_[1]->setText(ShownValue(g.IsRelative ? g.RelOmega : g.Omega));
         text_[2]->setText(ShownValue(g.IsRelative ? g.RelAlpha : g.Alpha));
     } else {
         DrivingMode = false;
-        mode_->setText(QStringLiteral("非主动件"));
+        mode_->setText(tr("非主动件"));
         relative_->hide();
         showMotion(false);
     }
@@ -117,9 +118,9 @@ bool GearDialog::refresh() {
 }
 
 void GearDialog::toggleMode() {
-    if (mode_->text() != QStringLiteral("非主动件")) {
+    if (mode_->text() != tr("非主动件")) {
         showMotion(false);
-        mode_->setText(QStringLiteral("非主动件"));
+        mode_->setText(tr("非主动件"));
         relative_->hide();
         DrivingMode = false;
     } else {
@@ -127,7 +128,7 @@ void GearDialog::toggleMode() {
         const GearRec& g = m_.Gears[OI];
         text_[1]->setText(ShownValue(g.Omega));
         text_[2]->setText(ShownValue(g.Alpha));
-        mode_->setText(QStringLiteral("主动件"));
+        mode_->setText(tr("主动件"));
         relative_->show();
         DrivingMode = true;
     }
@@ -147,6 +148,7 @@ void GearDialog::viewReference() {
 }
 
 bool GearDialog::confirm() {
+    const MechanismEdit edit(owner_);
     if (!m_.Gears.inUse(OI)) {
         close();
         return false;
@@ -159,13 +161,13 @@ bool GearDialog::confirm() {
     case EditResult::Done:
         break;
     case EditResult::MissingInput:
-        say(QStringLiteral("n你必须输入所有的参数"), QStringLiteral("提醒"), PromptIcon::None);
+        say(tr("n你必须输入所有的参数"), tr("提醒"), PromptIcon::None);
         return false;
     case EditResult::DriverListFull:
         sayDriversFull();
         return false;
     case EditResult::Unreasonable:
-        say(QStringLiteral("你输入的参数不合理，请重新输入:"), QStringLiteral("提醒!"),
+        say(tr("你输入的参数不合理，请重新输入:"), tr("提醒!"),
             PromptIcon::Critical);
         return false;
     }

@@ -90,9 +90,9 @@ void ParameterWindow::say(const QString& text, const QString& title, PromptIcon 
     owner_.prompt().ask(this, text, title, icon, PromptButtons::Ok);
 }
 
-void ParameterWindow::sayMissingInput() { say(kMissingInputText, kWarningTitle, PromptIcon::Critical); }
+void ParameterWindow::sayMissingInput() { say(tr(kMissingInputText), tr(kWarningTitle), PromptIcon::Critical); }
 
-void ParameterWindow::sayDriversFull() { say(kDriversFullText, kWarningTitle, PromptIcon::Critical); }
+void ParameterWindow::sayDriversFull() { say(tr(kDriversFullText), tr(kWarningTitle), PromptIcon::Critical); }
 
 void ParameterWindow::closeEvent(QCloseEvent* event) {
     if (!unloaded_) {

@@ -22,10 +22,12 @@ namespace tavolin {
 class MainWindow;
 
 // Message boxes the parameter windows share.
-inline const QString kMissingInputText = QStringLiteral("缺少参数，你必须输入所有的参数！");
-inline const QString kWarningTitle = QStringLiteral("警告！");
+inline const char* const kMissingInputText =
+    QT_TRANSLATE_NOOP("tavolin::ParameterWindow", "缺少参数，你必须输入所有的参数！");
+inline const char* const kWarningTitle = QT_TRANSLATE_NOOP("tavolin::ParameterWindow", "警告！");
 // A driver list holds 100 elements; the window says so instead of writing past it.
-inline const QString kDriversFullText = QStringLiteral("主动件已达100个，不能再增加主动件！");
+inline const char* const kDriversFullText =
+    QT_TRANSLATE_NOOP("tavolin::ParameterWindow", "主动件已达100个，不能再增加主动件！");
 
 // A value in a box, shown with the pattern of editable values ("0.######").
 QString ShownValue(double value);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "editor/mechanism_edit.h"
 #include "model/format.h"
 
 namespace tavolin {
@@ -13,15 +14,15 @@ namespace tavolin {
 // ---- Point window ----
 
 PointDialog::PointDialog(MainWindow& owner)
-    : ParameterWindow(owner, "ShuRuPoint", QStringLiteral("参数输入"), 4680, 3210, Border::Fixed,
+    : ParameterWindow(owner, "ShuRuPoint", tr("参数输入"), 4680, 3210, Border::Fixed,
                       OnDeactivation::Unload) {
     const QFont labelFont = DesignFont("楷体_GB2312", 14.25);
     const QFont boxFont = DesignFont("宋体", 12);
-    addLabel("Label1", QStringLiteral("该点的横坐标："), 120, 720, 2175, 495, labelFont);
+    addLabel("Label1", tr("该点的横坐标："), 120, 720, 2175, 495, labelFont);
     text_[0] = addBox("Text1", 2400, 720, 1215, 495, boxFont);
-    addLabel("Label2", QStringLiteral(" 该点的纵坐标："), 0, 1680, 2295, 495, labelFont);
+    addLabel("Label2", tr(" 该点的纵坐标："), 0, 1680, 2295, 495, labelFont);
     text_[1] = addBox("Text2", 2400, 1680, 1215, 495, boxFont);
-    auto* ok = addButton("Command1", QStringLiteral("确 定"), 1680, 2520, 1215, 495,
+    auto* ok = addButton("Command1", tr("确 定"), 1680, 2520, 1215, 495,
                          DesignFont("隶书", 18));
     connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
 }
@@ -34,6 +35,7 @@ void PointDialog::load() {
 }
 
 bool PointDialog::confirm() {
+    const MechanismEdit edit(owner_);
     // Only the point moves; the canvas shows it at the next redraw.
     if (ConfirmFixedPointFields(m_, EditPoint, text_[0]->text().toStdString(),
                                 text_[1]->text().toStdString()) != EditResult::Done) {
@@ -56,15 +58,15 @@ PointDialog* OpenPointDialog(MainWindow& owner, int point) {
 // ---- Arbitrary-point window ----
 
 ArbPointDialog::ArbPointDialog(MainWindow& owner)
-    : ParameterWindow(owner, "ShuRuRenYi", QStringLiteral("输入任意点"), 3960, 3150,
+    : ParameterWindow(owner, "ShuRuRenYi", tr("输入任意点"), 3960, 3150,
                       Border::Sizable, OnDeactivation::Unload) {
     const QFont labelFont = DesignFont("楷体_GB2312", 13.5);
-    addLabel("Label1", QStringLiteral("输入距离："), 240, 360, 1452, 492,
+    addLabel("Label1", tr("输入距离："), 240, 360, 1452, 492,
              DesignFont("楷体_GB2312", 14.25));
     text_ = addBox("Text1", 1680, 360, 1692, 495, DesignFont("宋体", 12));
-    addLabel("Label2", QStringLiteral("它所在的杆的长度是:"), 720, 1080, 2772, 372, labelFont);
+    addLabel("Label2", tr("它所在的杆的长度是:"), 720, 1080, 2772, 372, labelFont);
     length_ = addLabel("Label3", QString(), 600, 1680, 0, 0, labelFont);
-    auto* ok = addButton("Command1", QStringLiteral("确 定"), 1320, 2280, 1215, 495,
+    auto* ok = addButton("Command1", tr("确 定"), 1320, 2280, 1215, 495,
                          DesignFont("隶书", 18));
     connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
 }
@@ -79,14 +81,15 @@ void ArbPointDialog::load() {
 }
 
 bool ArbPointDialog::confirm() {
+    const MechanismEdit edit(owner_);
     switch (ConfirmArbPointFields(m_, EditArbPoint, text_->text().toStdString())) {
     case EditResult::Done:
         break;
     case EditResult::MissingInput:
-        say(QStringLiteral("你不需输入必要的参数"), QStringLiteral("提醒！"), PromptIcon::Critical);
+        say(tr("你不需输入必要的参数"), tr("提醒！"), PromptIcon::Critical);
         return false;
     default:
-        say(QStringLiteral("你输入的参数是不合理的！"), QStringLiteral("提醒！"), PromptIcon::Critical);
+        say(tr("你输入的参数是不合理的！"), tr("提醒！"), PromptIcon::Critical);
         return false;
     }
     close();

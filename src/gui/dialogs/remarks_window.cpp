@@ -12,6 +12,7 @@
 #include "common/close_on_deactivation.h"
 #include "common/prompt.h"
 #include "editor/main_window.h"
+#include "editor/mechanism_edit.h"
 
 namespace tavolin {
 
@@ -36,7 +37,7 @@ RemarksWindow::RemarksWindow(MainWindow& owner, Prompt& prompt)
                           Qt::WindowCloseButtonHint),
       owner_(owner), prompt_(prompt) {
     setObjectName(QStringLiteral("BeiZhu"));
-    setWindowTitle(QStringLiteral("当前机构的备注"));
+    setWindowTitle(tr("当前机构的备注"));
     setAttribute(Qt::WA_DeleteOnClose);
     new CloseOnDeactivation(this);
 
@@ -48,14 +49,14 @@ RemarksWindow::RemarksWindow(MainWindow& owner, Prompt& prompt)
     buttonFont.setPointSizeF(12);
     buttonFont.setBold(true);
     auto button = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        auto* b = new QPushButton(tr(caption), this);
         b->setObjectName(QString::fromLatin1(name));
         b->setFont(buttonFont);
         return b;
     };
-    clear_ = button("Command1", "清  空");
-    ok_ = button("Command2", "确  定");
-    gotIt_ = button("Command3", "知道了");
+    clear_ = button("Command1", QT_TR_NOOP("清  空"));
+    ok_ = button("Command2", QT_TR_NOOP("确  定"));
+    gotIt_ = button("Command3", QT_TR_NOOP("知道了"));
     connect(clear_, &QPushButton::clicked, this, &RemarksWindow::clearText);
     connect(ok_, &QPushButton::clicked, this, [this] { accept(); });
     connect(gotIt_, &QPushButton::clicked, this, &QWidget::close);
@@ -103,6 +104,7 @@ void RemarksWindow::layoutControls() {
 void RemarksWindow::clearText() { text_->clear(); }
 
 bool RemarksWindow::accept() {
+    const MechanismEdit edit(owner_);
     const QString typed = text_->toPlainText();
     if (typed == placeholder()) {
         owner_.model().RemarkText.clear();
@@ -111,7 +113,7 @@ bool RemarksWindow::accept() {
     }
     // The file marks its remark line with a leading "@".
     if (typed.startsWith(QLatin1Char('@'))) {
-        prompt_.ask(this, QStringLiteral("备注开始的第一个字符不能为@"), QStringLiteral("提醒"),
+        prompt_.ask(this, tr("备注开始的第一个字符不能为@"), tr("提醒"),
                     PromptIcon::None, PromptButtons::Ok);
         return false;
     }

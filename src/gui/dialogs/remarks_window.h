@@ -25,7 +25,7 @@ public:
     static RemarksWindow* open(MainWindow& owner, Prompt& prompt);
 
     // What the text box shows for an empty remark; storing it stores none.
-    static QString placeholder() { return QStringLiteral("当前机构无任何备注！"); }
+    static QString placeholder() { return tr("当前机构无任何备注！"); }
 
     // "清  空": the text box emptied.
     void clearText();

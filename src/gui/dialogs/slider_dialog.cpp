@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "editor/main_layout.h"
+#include "editor/mechanism_edit.h"
 #include "model/queries.h"
 
 namespace tavolin {
@@ -59,7 +60,7 @@ protected:
 // ---- Slider window ----
 
 SliderDialog::SliderDialog(MainWindow& owner)
-    : ParameterWindow(owner, "ShuRuHuakuai", QStringLiteral("输入滑块信息"), 7080, 6075,
+    : ParameterWindow(owner, "ShuRuHuakuai", tr("输入滑块信息"), 7080, 6075,
                       Border::Fixed, OnDeactivation::Unload) {
     const QFont labelFont = DesignFont("楷体_GB2312", 14.25);
     const QFont motionFont = DesignFont("宋体", 13.5, true);
@@ -68,19 +69,19 @@ SliderDialog::SliderDialog(MainWindow& owner)
     auto* sketch = new SliderSketch(this);
     sketch->setObjectName(QStringLiteral("Sketch"));
     placeTwips(sketch, 0, 3000, 7080, 2100);
-    auto* dimension = addLabel("Label2", QStringLiteral("外伸杆长度"), 3480, 3600, 1800, 372,
+    auto* dimension = addLabel("Label2", tr("外伸杆长度"), 3480, 3600, 1800, 372,
                                labelFont);
     dimension->setStyleSheet(QStringLiteral("color: red"));
 
-    label_[0] = addLabel("Label1_0", QStringLiteral("滑块外伸杆的长度："), 240, 480, 2895, 495, labelFont);
+    label_[0] = addLabel("Label1_0", tr("滑块外伸杆的长度："), 240, 480, 2895, 495, labelFont);
     text_[0] = addBox("Text1", 3120, 480, 2175, 495, DesignFont("宋体", 14.25));
-    label_[1] = addLabel("Label1_1", QStringLiteral("滑块相对于参照点的速度："), 240, 1200, 3612, 492, labelFont);
+    label_[1] = addLabel("Label1_1", tr("滑块相对于参照点的速度："), 240, 1200, 3612, 492, labelFont);
     text_[1] = addBox("Text2", 4560, 1200, 2292, 492, motionFont);
-    label_[2] = addLabel("Label1_2", QStringLiteral("滑块相对于参照点的加速度："), 240, 2160, 3852, 492, labelFont);
+    label_[2] = addLabel("Label1_2", tr("滑块相对于参照点的加速度："), 240, 2160, 3852, 492, labelFont);
     // The acceleration box has no key filter: any text can be typed there.
     text_[2] = addBox("Text3", 4560, 2160, 2292, 492, motionFont, false);
-    auto* ok = addButton("Command1", QStringLiteral("确 定"), 1440, 5160, 1452, 495, buttonFont);
-    mode_ = addButton("Command2", QStringLiteral("非主动件"), 4200, 5160, 1572, 492, buttonFont);
+    auto* ok = addButton("Command1", tr("确 定"), 1440, 5160, 1452, 495, buttonFont);
+    mode_ = addButton("Command2", tr("非主动件"), 4200, 5160, 1572, 492, buttonFont);
     connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
     connect(mode_, &QPushButton::clicked, this, [this] { toggleMode(); });
 }
@@ -108,9 +109,9 @@ void SliderDialog::load() {
     if (DrivingMode) {
         text_[1]->setText(ShownValue(s.Velocity));
         text_[2]->setText(ShownValue(s.Accel));
-        mode_->setText(QStringLiteral("主动件"));
+        mode_->setText(tr("主动件"));
     } else {
-        mode_->setText(QStringLiteral("非主动件"));
+        mode_->setText(tr("非主动件"));
     }
     showMotion(DrivingMode);
     // Only a slider on a fixed track can be a driver.
@@ -120,10 +121,11 @@ void SliderDialog::load() {
 void SliderDialog::toggleMode() {
     DrivingMode = !DrivingMode;
     showMotion(DrivingMode);
-    mode_->setText(DrivingMode ? QStringLiteral("主动件") : QStringLiteral("非主动件"));
+    mode_->setText(DrivingMode ? tr("主动件") : tr("非主动件"));
 }
 
 bool SliderDialog::confirm() {
+    const MechanismEdit edit(owner_);
     const EditResult r = ConfirmSliderFields(
         m_, EditSlider, ExtensionBar, !text_[0]->isHidden(), DrivingMode,
         text_[0]->text().toStdString(), text_[1]->text().toStdString(),
@@ -153,21 +155,21 @@ SliderDialog* OpenSliderDialog(MainWindow& owner, int slider, int extensionBar) 
 // ---- Track window ----
 
 TrackDialog::TrackDialog(MainWindow& owner)
-    : ParameterWindow(owner, "ShuRuHuadao", QStringLiteral("输入滑道信息"), 7065, 4380,
+    : ParameterWindow(owner, "ShuRuHuadao", tr("输入滑道信息"), 7065, 4380,
                       Border::Fixed, OnDeactivation::Unload) {
     const QFont labelFont = DesignFont("楷体_GB2312", 14.25);
     const QFont boxFont = DesignFont("宋体", 14.25);
-    addLabel("Label1", QStringLiteral("输入该滑道上一点的位置："), 120, 360, 3855, 495, labelFont);
-    addLabel("Label2", QStringLiteral("  参考点的横坐标："), 480, 960, 2775, 495, labelFont);
+    addLabel("Label1", tr("输入该滑道上一点的位置："), 120, 360, 3855, 495, labelFont);
+    addLabel("Label2", tr("  参考点的横坐标："), 480, 960, 2775, 495, labelFont);
     text_[0] = addBox("Text1", 3480, 960, 1695, 495, boxFont);
-    addLabel("Label3", QStringLiteral("  参考点的纵坐标："), 480, 1740, 2775, 495, labelFont);
+    addLabel("Label3", tr("  参考点的纵坐标："), 480, 1740, 2775, 495, labelFont);
     text_[1] = addBox("Text2", 3480, 1740, 1695, 495, boxFont);
-    addLabel("Label4_0", QStringLiteral("输入该滑道的倾角："), 480, 2520, 2775, 495, labelFont);
+    addLabel("Label4_0", tr("输入该滑道的倾角："), 480, 2520, 2775, 495, labelFont);
     text_[2] = addBox("Text3", 3480, 2520, 1695, 495, boxFont);
-    addLabel("Label5", QStringLiteral("度"), 5400, 2520, 732, 492, DesignFont("宋体", 22.5, true));
-    addLabel("Label4_1", QStringLiteral("输入该滑道的长度："), 480, 3360, 2772, 492, labelFont);
+    addLabel("Label5", tr("度"), 5400, 2520, 732, 492, DesignFont("宋体", 22.5, true));
+    addLabel("Label4_1", tr("输入该滑道的长度："), 480, 3360, 2772, 492, labelFont);
     text_[3] = addBox("Text4", 3480, 3360, 1692, 492, DesignFont("宋体", 13.5));
-    auto* ok = addButton("Command1", QStringLiteral("确 定"), 4680, 240, 1215, 495, labelFont);
+    auto* ok = addButton("Command1", tr("确 定"), 4680, 240, 1215, 495, labelFont);
     connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
 }
 
@@ -183,6 +185,7 @@ void TrackDialog::load() {
 }
 
 bool TrackDialog::confirm() {
+    const MechanismEdit edit(owner_);
     const EditResult r = ConfirmTrackFields(
         m_, EditBar, text_[0]->text().toStdString(), text_[1]->text().toStdString(),
         text_[2]->text().toStdString(), text_[3]->text().toStdString());

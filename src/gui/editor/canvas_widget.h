@@ -4,6 +4,12 @@
 // Button masks are 1 left, 2 right, 4 middle; modifier masks 1 Shift, 2 Ctrl,
 // 4 Alt. Press and release name the button that changed; a move names the
 // buttons held (0 while the mouse only hovers: tracking is on).
+//
+// With view navigation on (the main canvas), the view moves with the mouse:
+// the wheel zooms about the point under the cursor, a drag with the middle
+// button (or the left one while Space is held) pans. Those events change the
+// surface's view, emit viewChanged() for the owner to redraw, and reach no
+// canvas tool. The result windows' pictures keep their fixed views.
 #pragma once
 
 #include <QWidget>
@@ -18,6 +24,9 @@ public:
     explicit CanvasWidget(QWidget* parent = nullptr);
 
     QtSurface& surface() { return surface_; }
+
+    void setViewNavigation(bool on);
+    bool viewNavigation() const { return navigation_; }
 
     // User coordinates of a point in widget (logical pixel) coordinates.
     QPointF toUser(QPointF widgetPos) const { return surface_.toUser(widgetPos); }
@@ -34,6 +43,8 @@ signals:
     // The picture has been resized to the widget and cleared; the owner sets
     // its view and redraws.
     void resized();
+    // The wheel or a pan drag has moved the view; the owner redraws.
+    void viewChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,9 +52,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool startsPan(const QMouseEvent* event) const;
+
     QtSurface surface_;
+    bool navigation_ = false;
+    bool spaceHeld_ = false;  // Space down in the canvas's window
+    bool panning_ = false;
+    QPointF panFrom_;  // widget position of the last pan step
 };
 
 }  // namespace tavolin

@@ -18,7 +18,10 @@
 #include <QTimer>
 
 #include <cmath>
+#include <memory>
 
+#include "common/engine_texts.h"
+#include "common/text_fit.h"
 #include "dialogs/remarks_window.h"
 #include "drawing/blink.h"
 #include "drawing/render.h"
@@ -27,6 +30,7 @@
 #include "editor/canvas_widget.h"
 #include "editor/main_layout.h"
 #include "editor/overlay_menu.h"
+#include "editor/mechanism_edit.h"
 #include "editor/scale_dialog.h"
 #include "model/engine_messages.h"
 #include "model/mechanism_file.h"
@@ -39,10 +43,10 @@ namespace tavolin {
 
 namespace {
 
-const QString kInputState = QStringLiteral("输入状态");
-const QString kAnalysisState = QStringLiteral("分析状态");
-const QString kNotWatching = QStringLiteral("非查看态");
-const QString kWatching = QStringLiteral("查看状态");
+const char* const kInputState = QT_TRANSLATE_NOOP("tavolin::MainWindow", "输入状态");
+const char* const kAnalysisState = QT_TRANSLATE_NOOP("tavolin::MainWindow", "分析状态");
+const char* const kNotWatching = QT_TRANSLATE_NOOP("tavolin::MainWindow", "非查看态");
+const char* const kWatching = QT_TRANSLATE_NOOP("tavolin::MainWindow", "查看状态");
 
 // The control's own Enabled setting, whatever its container's.
 bool OwnEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
@@ -56,7 +60,7 @@ std::string FilePath(const QString& path) { return QFile::encodeName(path).toStd
 MainWindow::MainWindow(Mechanism& m, AnalysisEngine& engine, Prompt& prompt, QWidget* parent)
     : QMainWindow(parent), m_(m), engine_(engine), prompt_(prompt) {
     setObjectName(QStringLiteral("Drawing"));
-    setWindowTitle(QStringLiteral("图形输入"));
+    setWindowTitle(tr("图形输入"));
     // A fixed window without minimise and maximise boxes; it is opened maximised.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -79,7 +83,7 @@ MainWindow::~MainWindow() {
     if (scaleDialog_) delete scaleDialog_;
 }
 
-QString MainWindow::fileFilter() { return QStringLiteral("机械运动分析文件(*.KMA)|*.KMA"); }
+QString MainWindow::fileFilter() { return tr("机械运动分析文件(*.KMA)|*.KMA"); }
 
 // ---- construction ----
 
@@ -93,12 +97,14 @@ void MainWindow::buildControls() {
     canvas_->surface().setBackColor(kCanvasBackground);
     connect(canvas_, &CanvasWidget::mousePressed, this, &MainWindow::canvasMouseDown);
     connect(canvas_, &CanvasWidget::mouseMoved, this, &MainWindow::canvasMouseMove);
+    canvas_->setViewNavigation(true);
+    connect(canvas_, &CanvasWidget::viewChanged, this, &MainWindow::canvasViewChanged);
 
-    textInfo_ = new QLineEdit(QStringLiteral("目前没有信息"), central);
+    textInfo_ = new QLineEdit(tr("目前没有信息"), central);
     textInfo_->setObjectName(QStringLiteral("Text_Info"));
     textInfo_->setEnabled(false);
 
-    frame_ = new QGroupBox(QStringLiteral("工具栏"), canvas_);
+    frame_ = new QGroupBox(tr("工具栏"), canvas_);
     frame_->setObjectName(QStringLiteral("gongjulan"));
     frame_->setCursor(Qt::ArrowCursor);
     frame_->setAutoFillBackground(true);
@@ -106,22 +112,22 @@ void MainWindow::buildControls() {
     frame_->setAttribute(Qt::WA_NoMousePropagation);
 
     auto radio = [this](QWidget* parent, const char* name, const char* caption) {
-        auto* b = new QRadioButton(QString::fromUtf8(caption), parent);
+        auto* b = new QRadioButton(tr(caption), parent);
         b->setObjectName(QString::fromLatin1(name));
         return b;
     };
-    optGuDing_ = radio(frame_, "Opt_GuDing", "固定点");
-    optLianGan_ = radio(frame_, "Opt_LianGan", "连 杆");
-    optHuaKuai_ = radio(frame_, "Opt_HuaKuai", "滑 块");
-    optHuaDao_ = radio(frame_, "Opt_HuaDao", "滑 道");
-    optRenYi_ = radio(frame_, "Opt_RenYi", "任意点");
-    optChiLun_ = radio(frame_, "Opt_ChiLun", "齿 轮");
+    optGuDing_ = radio(frame_, "Opt_GuDing", QT_TR_NOOP("固定点"));
+    optLianGan_ = radio(frame_, "Opt_LianGan", QT_TR_NOOP("连 杆"));
+    optHuaKuai_ = radio(frame_, "Opt_HuaKuai", QT_TR_NOOP("滑 块"));
+    optHuaDao_ = radio(frame_, "Opt_HuaDao", QT_TR_NOOP("滑 道"));
+    optRenYi_ = radio(frame_, "Opt_RenYi", QT_TR_NOOP("任意点"));
+    optChiLun_ = radio(frame_, "Opt_ChiLun", QT_TR_NOOP("齿 轮"));
     for (QRadioButton* tool : {optGuDing_, optLianGan_, optHuaKuai_, optHuaDao_, optRenYi_, optChiLun_})
         connect(tool, &QRadioButton::clicked, this, [this, tool] { toolClicked(tool); });
 
-    checkDel_ = new QCheckBox(QStringLiteral("删 除"), frame_);
+    checkDel_ = new QCheckBox(tr("删 除"), frame_);
     checkDel_->setObjectName(QStringLiteral("Check_Del"));
-    checkGuLian_ = new QCheckBox(QStringLiteral("固 连"), frame_);
+    checkGuLian_ = new QCheckBox(tr("固 连"), frame_);
     checkGuLian_->setObjectName(QStringLiteral("Check_GuLian"));
     connect(checkGuLian_, &QCheckBox::clicked, this, [this] {
         Editor.FixFirstBar = 0;
@@ -129,21 +135,21 @@ void MainWindow::buildControls() {
         Editor.FixFirstIsGear = false;
     });
 
-    frameHuaKuai_ = new QGroupBox(QStringLiteral("选择外伸杆"), frame_);
+    frameHuaKuai_ = new QGroupBox(tr("选择外伸杆"), frame_);
     frameHuaKuai_->setObjectName(QStringLiteral("Frame_HuaKuai"));
-    optWG_ = radio(frameHuaKuai_, "Opt_WG", "有外伸杆");
-    optG_ = radio(frameHuaKuai_, "Opt_G", "无外伸杆");
+    optWG_ = radio(frameHuaKuai_, "Opt_WG", QT_TR_NOOP("有外伸杆"));
+    optG_ = radio(frameHuaKuai_, "Opt_G", QT_TR_NOOP("无外伸杆"));
 
     auto button = [this](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), frame_);
+        auto* b = new QPushButton(tr(caption), frame_);
         b->setObjectName(QString::fromLatin1(name));
         b->setFocusPolicy(Qt::TabFocus);
         return b;
     };
-    cmdMoHu_ = button("Cmd_MoHu", "输入状态");
-    cmdFinish_ = button("Cmd_Finish", "完 成");
-    cmdShow_ = button("cmd_Show", "显示/暂停动画");
-    cmdWatch_ = button("Cmd_Watch", "非查看态");
+    cmdMoHu_ = button("Cmd_MoHu", QT_TR_NOOP("输入状态"));
+    cmdFinish_ = button("Cmd_Finish", QT_TR_NOOP("完 成"));
+    cmdShow_ = button("cmd_Show", QT_TR_NOOP("显示/暂停动画"));
+    cmdWatch_ = button("Cmd_Watch", QT_TR_NOOP("非查看态"));
     cmdShow_->hide();
     cmdWatch_->hide();
     connect(cmdMoHu_, &QPushButton::clicked, this, &MainWindow::Cmd_MoHu_Click);
@@ -151,7 +157,7 @@ void MainWindow::buildControls() {
     connect(cmdShow_, &QPushButton::clicked, this, &MainWindow::cmd_Show_Click);
     connect(cmdWatch_, &QPushButton::clicked, this, &MainWindow::Cmd_Watch_Click);
 
-    label2_ = new QLabel(QStringLiteral("Ctrl+F2隐藏工具栏"), frame_);
+    label2_ = new QLabel(tr("Ctrl+F2隐藏工具栏"), frame_);
     label2_->setObjectName(QStringLiteral("Label2"));
     QPalette red = label2_->palette();
     red.setColor(QPalette::WindowText, Qt::red);
@@ -160,13 +166,13 @@ void MainWindow::buildControls() {
 
 void MainWindow::buildMenus() {
     auto menu = [this](const char* caption, const char* name) {
-        QMenu* mn = menuBar()->addMenu(QString::fromUtf8(caption));
+        QMenu* mn = menuBar()->addMenu(tr(caption));
         mn->setObjectName(QString::fromLatin1(name));
         return mn;
     };
     auto item = [this](QMenu* mn, const char* caption, const char* name, const char* shortcut,
                        auto handler) {
-        QAction* a = mn->addAction(QString::fromUtf8(caption));
+        QAction* a = mn->addAction(tr(caption));
         a->setObjectName(QString::fromLatin1(name));
         if (*shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
         connect(a, &QAction::triggered, this, handler);
@@ -178,60 +184,62 @@ void MainWindow::buildMenus() {
     };
     auto nothing = [] {};
 
-    QMenu* start = menu("系统参数", "M_Start");
-    msGongJu_ = item(start, "工具栏", "MS_GongJu", "Ctrl+F2", [this] { toggleToolFrame(); });
+    QMenu* start = menu(QT_TR_NOOP("系统参数"), "M_Start");
+    msGongJu_ = item(start, QT_TR_NOOP("工具栏"), "MS_GongJu", "Ctrl+F2", [this] { toggleToolFrame(); });
     msGongJu_->setCheckable(true);
     msGongJu_->setChecked(true);
-    item(start, "帮助提示", "MS_BangZhu", "Ctrl+F3", [this] { textInfo_->show(); });
-    item(start, "取消帮助提示", "MS_QX", "Ctrl+F4", [this] { textInfo_->hide(); });
+    item(start, QT_TR_NOOP("帮助提示"), "MS_BangZhu", "Ctrl+F3", [this] { textInfo_->show(); });
+    item(start, QT_TR_NOOP("取消帮助提示"), "MS_QX", "Ctrl+F4", [this] { textInfo_->hide(); });
     separator(start, "jian1");
-    item(start, "比例缩放", "MS_ShuoFang", "F5", [this] { showScaleDialog(); });
-    item(start, "自动调整", "MS_TiaoZhen", "F6", [this] { autoFit(); });
+    item(start, QT_TR_NOOP("比例缩放"), "MS_ShuoFang", "F5", [this] { showScaleDialog(); });
+    item(start, QT_TR_NOOP("自动调整"), "MS_TiaoZhen", "F6", [this] { autoFit(); });
     separator(start, "MS_Jian");
-    item(start, "保存", "MS_BaoCun", "F2", [this] { saveCommand(); });
-    item(start, "打开", "MS_Open", "F3", [this] { openCommand(); });
-    item(start, "另存为...", "MS_LingCun", "F4", [this] { saveAsCommand(); });
+    item(start, QT_TR_NOOP("保存"), "MS_BaoCun", "F2", [this] { saveCommand(); });
+    item(start, QT_TR_NOOP("打开"), "MS_Open", "F3", [this] { openCommand(); });
+    item(start, QT_TR_NOOP("另存为..."), "MS_LingCun", "F4", [this] { saveAsCommand(); });
+    addFileExtras(start);
     separator(start, "jian2");
-    item(start, "新建任务", "MS_New", "Ctrl+N", [this] { newTaskCommand(); });
-    item(start, "退出", "MS_TuiChu", "Ctrl+Q", [this] { exitCommand(); });
+    item(start, QT_TR_NOOP("新建任务"), "MS_New", "Ctrl+N", [this] { newTaskCommand(); });
+    item(start, QT_TR_NOOP("退出"), "MS_TuiChu", "Ctrl+Q", [this] { exitCommand(); });
+    buildEditMenu();
 
-    QMenu* input = menu("输入形式", "M_Shuruxingshi");
-    item(input, "输入固定点", "MS_GuDingDian", "Ctrl+A", [this] { selectTool(optGuDing_); });
-    item(input, "输入连杆", "MS_LianGan", "Ctrl+S", [this] { selectTool(optLianGan_); });
-    item(input, "输入滑块", "MS_Huakuai", "Ctrl+D", [this] { selectTool(optHuaKuai_); });
-    item(input, "输入滑道", "MS_HuaDao", "Ctrl+F", [this] { selectTool(optHuaDao_); });
-    item(input, "输入任意点", "MS_RenYiDian", "Ctrl+G", [this] { selectTool(optRenYi_); });
-    item(input, "输入齿轮", "MS_ChiLun", "Ctrl+H", [this] { selectTool(optChiLun_); });
-    item(input, "取屏幕参数", "MS_TakeSize", "F12", [this] { takeSizeCommand(); });
+    QMenu* input = menu(QT_TR_NOOP("输入形式"), "M_Shuruxingshi");
+    item(input, QT_TR_NOOP("输入固定点"), "MS_GuDingDian", "Ctrl+A", [this] { selectTool(optGuDing_); });
+    item(input, QT_TR_NOOP("输入连杆"), "MS_LianGan", "Ctrl+S", [this] { selectTool(optLianGan_); });
+    item(input, QT_TR_NOOP("输入滑块"), "MS_Huakuai", "Ctrl+D", [this] { selectTool(optHuaKuai_); });
+    item(input, QT_TR_NOOP("输入滑道"), "MS_HuaDao", "Ctrl+F", [this] { selectTool(optHuaDao_); });
+    item(input, QT_TR_NOOP("输入任意点"), "MS_RenYiDian", "Ctrl+G", [this] { selectTool(optRenYi_); });
+    item(input, QT_TR_NOOP("输入齿轮"), "MS_ChiLun", "Ctrl+H", [this] { selectTool(optChiLun_); });
+    item(input, QT_TR_NOOP("取屏幕参数"), "MS_TakeSize", "F12", [this] { takeSizeCommand(); });
 
-    QMenu* params = menu("参数输入", "M_ChanShuShuRu");
-    msShowStop_ = item(params, "显示/暂停动画", "MS_ShowStop", "F7", [this] {
+    QMenu* params = menu(QT_TR_NOOP("参数输入"), "M_ChanShuShuRu");
+    msShowStop_ = item(params, QT_TR_NOOP("显示/暂停动画"), "MS_ShowStop", "F7", [this] {
         if (cmdShow_->isEnabled() && !cmdShow_->isHidden()) cmd_Show_Click();
     });
-    msMoHu_ = item(params, "继续输入", "MS_MoHu", "F8", [this] {
+    msMoHu_ = item(params, QT_TR_NOOP("继续输入"), "MS_MoHu", "F8", [this] {
         if (OwnEnabled(cmdMoHu_)) Cmd_MoHu_Click();
     });
     // F9 runs the Finish command whatever the button's state: it re-plans from
     // the current positions even while the animation runs.
-    item(params, "完    成", "MS_JiSuan", "F9", [this] { Cmd_Finish_Click(); });
-    item(params, "机构组成", "MS_JiGou", "Ctrl+J", [this] { StructureWindow::open(*this); });
+    item(params, QT_TR_NOOP("完    成"), "MS_JiSuan", "F9", [this] { Cmd_Finish_Click(); });
+    item(params, QT_TR_NOOP("机构组成"), "MS_JiGou", "Ctrl+J", [this] { StructureWindow::open(*this); });
 
-    QMenu* settings = menu("系统设置", "M_ChaKanCanShu");
-    msCheck_ = item(settings, "严格检测模式", "MS_Check", "Ctrl+Z", [this] { strictModeCommand(); });
+    QMenu* settings = menu(QT_TR_NOOP("系统设置"), "M_ChaKanCanShu");
+    msCheck_ = item(settings, QT_TR_NOOP("严格检测模式"), "MS_Check", "Ctrl+Z", [this] { strictModeCommand(); });
     msCheck_->setCheckable(true);
     msCheck_->setChecked(true);
-    msTurn_ = item(settings, "往返模式", "MS_Turn", "Ctrl+X", [this] { reciprocatingModeCommand(); });
+    msTurn_ = item(settings, QT_TR_NOOP("往返模式"), "MS_Turn", "Ctrl+X", [this] { reciprocatingModeCommand(); });
     msTurn_->setCheckable(true);
-    QAction* clever = item(settings, "能智模式", "MS_Clever", "Ctrl+C", nothing);
+    QAction* clever = item(settings, QT_TR_NOOP("能智模式"), "MS_Clever", "Ctrl+C", nothing);
     clever->setEnabled(false);
 
     overlays_ = AddOverlayMenu(*this);
 
-    QMenu* help = menu("帮助", "M_BangZhu");
-    item(help, "改背景色变", "MS_ChangeColor", "F11", [this] { changeColorCommand(); });
-    item(help, "关于本软件", "MS_BenChengXu", "", [this] { AboutWindow::open(this, prompt_); });
-    item(help, "当前机构的备注", "MS_BeiZhu", "Ctrl+B", [this] { RemarksWindow::open(*this, prompt_); });
-    item(help, "如何使用", "MS_ShiYong", "F1", [this] { HelpWindow::open(this); });
+    QMenu* help = menu(QT_TR_NOOP("帮助"), "M_BangZhu");
+    item(help, QT_TR_NOOP("改背景色变"), "MS_ChangeColor", "F11", [this] { changeColorCommand(); });
+    item(help, QT_TR_NOOP("关于本软件"), "MS_BenChengXu", "", [this] { AboutWindow::open(this, prompt_); });
+    item(help, QT_TR_NOOP("当前机构的备注"), "MS_BeiZhu", "Ctrl+B", [this] { RemarksWindow::open(*this, prompt_); });
+    item(help, QT_TR_NOOP("如何使用"), "MS_ShiYong", "F1", [this] { HelpWindow::open(this); });
 }
 
 void MainWindow::buildTimers() {
@@ -292,6 +300,7 @@ void MainWindow::layoutControls() {
     for (int i = 0; i < 4; ++i)
         commands[i]->setGeometry(TwipsToPixels(L.Commands[static_cast<std::size_t>(i)]));
     label2_->setGeometry(TwipsToPixels(L.Label2));
+    FitTexts(frame_, GrowTo::Left);  // longer translated texts widen the frame leftwards
     // The ratio of the canvas as shown, so that a user unit is equally long
     // on both axes of the screen.
     const QRect canvasPixels = TwipsToPixels(L.Canvas);
@@ -342,9 +351,9 @@ void MainWindow::selectTool(QRadioButton* tool) {
 
 void MainWindow::toolClicked(QRadioButton* tool) {
     if (tool != optHuaKuai_) Editor.PendingPoint = 0;
-    if (tool == optGuDing_) BZT(QStringLiteral("当前选中的是固定点！请在屏幕上点击固定点的位置！"));
+    if (tool == optGuDing_) BZT(tr("当前选中的是固定点！请在屏幕上点击固定点的位置！"));
     if (tool == optLianGan_)
-        BZT(QStringLiteral("当前选中的是画连杆，请在屏幕上根据自己的需要设计机构！"));
+        BZT(tr("当前选中的是画连杆，请在屏幕上根据自己的需要设计机构！"));
     RedrawCanvas();
 
     const bool fixes = tool == optLianGan_ || tool == optChiLun_;
@@ -398,17 +407,18 @@ void MainWindow::planMotion() {
 
 void MainWindow::Cmd_MoHu_Click() {
     FenXiStation = !FenXiStation;
-    if (cmdMoHu_->text() != kAnalysisState) {
+    if (cmdMoHu_->text() != tr(kAnalysisState)) {
+        const MechanismEdit edit(*this);
         if (DropPendingPoint(m_, Editor)) RedrawCanvas();
         QuitDrawing();
-        cmdMoHu_->setText(kAnalysisState);
+        cmdMoHu_->setText(tr(kAnalysisState));
         if (!m_.BarFixes.empty()) {
             // In analysis state a ticked "固 连" makes a point click browse its connections.
             checkGuLian_->setEnabled(true);
             checkGuLian_->setChecked(false);
         }
     } else {
-        cmdMoHu_->setText(kInputState);
+        cmdMoHu_->setText(tr(kInputState));
         stopAllTimers();
         QuitDrawing();
         cmdWatch_->hide();
@@ -423,14 +433,14 @@ void MainWindow::Cmd_Finish_Click() {
     engine_.setTimeStep(m_, 1.0);
     if (m_.AnalysisOk) {
         timer(1)->start();
-        cmdWatch_->setText(kNotWatching);
+        cmdWatch_->setText(tr(kNotWatching));
         cmdWatch_->show();
         if (All_Watch) {
             // F9 in watch state: leaving it gives the state button back.
             All_Watch = false;
             cmdMoHu_->setEnabled(true);
         }
-        if (cmdMoHu_->text() == kInputState) Cmd_MoHu_Click();
+        if (cmdMoHu_->text() == tr(kInputState)) Cmd_MoHu_Click();
         cmdFinish_->setEnabled(false);
         cmdShow_->show();
     } else {
@@ -466,14 +476,14 @@ void MainWindow::Cmd_Watch_Click() {
     All_Watch = !was;
     if (was) {
         cmdMoHu_->setEnabled(true);
-        cmdWatch_->setText(kNotWatching);
+        cmdWatch_->setText(tr(kNotWatching));
     } else {
         if (m_.AssemblyFailed) {
             All_Watch = false;
             return;
         }
         timer(1)->stop();
-        cmdWatch_->setText(kWatching);
+        cmdWatch_->setText(tr(kWatching));
         if (!FenXiStation) Cmd_MoHu_Click();
         cmdMoHu_->setEnabled(false);
     }
@@ -504,8 +514,8 @@ void MainWindow::reciprocatingModeCommand() {
         msCheck_->setChecked(!m_.ReciprocatingMode);
         // The engine's text and title; the box shows no icon.
         const UserMessage refusal = ReciprocatingRefusedMessage();
-        prompt_.ask(this, QString::fromStdString(refusal.Text),
-                    QString::fromStdString(refusal.Title), PromptIcon::None, PromptButtons::Ok);
+        prompt_.ask(this, EngineText(refusal.Text), EngineText(refusal.Title), PromptIcon::None,
+                    PromptButtons::Ok);
         return;
     }
     msTurn_->setChecked(true);
@@ -537,6 +547,7 @@ void MainWindow::reciprocatingModeCommand() {
 }
 
 void MainWindow::takeSizeCommand() {
+    const MechanismEdit edit(*this);
     clearDisplayCopy();
     TakeLengthsFromDrawing(m_);
 }
@@ -591,9 +602,9 @@ void MainWindow::ResetModel() {
 
     cmdShow_->hide();
     cmdWatch_->hide();
-    cmdWatch_->setText(kNotWatching);
-    if (cmdMoHu_->text() != kInputState) QuitDrawing();
-    cmdMoHu_->setText(kInputState);
+    cmdWatch_->setText(tr(kNotWatching));
+    if (cmdMoHu_->text() != tr(kInputState)) QuitDrawing();
+    cmdMoHu_->setText(tr(kInputState));
     cmdMoHu_->setEnabled(true);
     cmdFinish_->setEnabled(true);
     RedrawCanvas();
@@ -602,14 +613,19 @@ void MainWindow::ResetModel() {
 void MainWindow::newTaskCommand() {
     if (!askToSaveWork()) return;
     const PromptAnswer a =
-        prompt_.ask(this, QStringLiteral("初始化将放弃以前的计算结果，重新开始计算。真的要初始化吗？"),
-                    QStringLiteral("提示"), PromptIcon::None, PromptButtons::YesNoCancel);
-    if (a == PromptAnswer::Yes) ResetModel();
+        prompt_.ask(this, tr("初始化将放弃以前的计算结果，重新开始计算。真的要初始化吗？"),
+                    tr("提示"), PromptIcon::None, PromptButtons::YesNoCancel);
+    if (a != PromptAnswer::Yes) return;
+    const auto before = std::make_unique<Mechanism>(m_);
+    const QString fileBefore = All_SaveFile;
+    ResetModel();
+    recordEdit(*before, {true, fileBefore.toStdString(), std::string()});
+    history_.markSaved();
 }
 
 void MainWindow::exitCommand() {
     if (!askToSaveWork()) return;
-    const PromptAnswer a = prompt_.ask(this, QStringLiteral("真的要退出吗？"), QStringLiteral("提醒！"),
+    const PromptAnswer a = prompt_.ask(this, tr("真的要退出吗？"), tr("提醒！"),
                                        PromptIcon::None, PromptButtons::YesNo);
     if (a != PromptAnswer::Yes) return;
     exiting_ = true;
@@ -618,17 +634,17 @@ void MainWindow::exitCommand() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (exiting_ || m_.Points.empty()) {
+    if (exiting_ || !hasUnsavedWork()) {
         event->accept();
         return;
     }
     bool saved = true;
     if (!All_SaveFile.isEmpty()) {
-        if (prompt_.ask(this, QStringLiteral("当前工程可能的改动尚未保存,需要保存吗？"),
-                        QStringLiteral("提醒"), PromptIcon::None,
+        if (prompt_.ask(this, tr("当前工程可能的改动尚未保存,需要保存吗？"),
+                        tr("提醒"), PromptIcon::None,
                         PromptButtons::YesNo) == PromptAnswer::Yes)
             saved = writeTo(All_SaveFile);
-    } else if (prompt_.ask(this, QStringLiteral("当前工程尚未保存,需要保存吗？"), QStringLiteral("提醒"),
+    } else if (prompt_.ask(this, tr("当前工程尚未保存,需要保存吗？"), tr("提醒"),
                            PromptIcon::None, PromptButtons::YesNo) == PromptAnswer::Yes) {
         saved = saveCommand();
     }
@@ -643,17 +659,18 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // ---- files ----
 
 bool MainWindow::askToSaveWork() {
+    // Only a mechanism that differs from what was last saved or opened asks.
+    if (!hasUnsavedWork()) return true;
     if (All_SaveFile.isEmpty()) {
-        if (m_.Points.empty()) return true;
-        const PromptAnswer a = prompt_.ask(this, QStringLiteral("当前工程尚未保存,需要保存吗？"),
-                                           QStringLiteral("提醒"), PromptIcon::None,
+        const PromptAnswer a = prompt_.ask(this, tr("当前工程尚未保存,需要保存吗？"),
+                                           tr("提醒"), PromptIcon::None,
                                            PromptButtons::YesNoCancel);
         if (a == PromptAnswer::Cancel) return false;
         if (a == PromptAnswer::Yes) return saveCommand();
         return true;
     }
-    const PromptAnswer a = prompt_.ask(this, QStringLiteral("当前工程可能的改动尚未保存,需要保存吗？"),
-                                       QStringLiteral("提醒"), PromptIcon::None,
+    const PromptAnswer a = prompt_.ask(this, tr("当前工程可能的改动尚未保存,需要保存吗？"),
+                                       tr("提醒"), PromptIcon::None,
                                        PromptButtons::YesNoCancel);
     if (a == PromptAnswer::Cancel) return false;
     if (a == PromptAnswer::Yes) return writeTo(All_SaveFile);
@@ -664,24 +681,28 @@ bool MainWindow::fileExists(const QString& path) const { return QFileInfo::exist
 
 bool MainWindow::confirmOverwrite(const QString& path) {
     if (!fileExists(path)) return true;
-    return prompt_.ask(this, QStringLiteral("该文件已经存在，要覆盖吗？"), QStringLiteral("注意"),
+    return prompt_.ask(this, tr("该文件已经存在，要覆盖吗？"), tr("注意"),
                        PromptIcon::None, PromptButtons::YesNo) == PromptAnswer::Yes;
 }
 
 bool MainWindow::writeTo(const QString& path) {
     const FileResult r = SaveMechanism(m_, FilePath(path));
-    if (r.Ok) return true;
-    prompt_.ask(this, QStringLiteral("保存文件失败：") + QString::fromStdString(r.Error),
-                QStringLiteral("警告！"), PromptIcon::Critical, PromptButtons::Ok);
+    if (r.Ok) {
+        history_.markSaved();
+        addRecentFile(path);
+        return true;
+    }
+    prompt_.ask(this, tr("保存文件失败：") + FileErrorText(r.Error),
+                tr("警告！"), PromptIcon::Critical, PromptButtons::Ok);
     return false;
 }
 
 bool MainWindow::saveCommand() {
     if (!All_SaveFile.isEmpty()) return writeTo(All_SaveFile);
-    return saveAsCommand(QStringLiteral("保存"));
+    return saveAsCommand(tr("保存"));
 }
 
-bool MainWindow::saveAsCommand() { return saveAsCommand(QStringLiteral("另存为")); }
+bool MainWindow::saveAsCommand() { return saveAsCommand(tr("另存为")); }
 
 bool MainWindow::saveAsCommand(const QString& title) {
     const QString name = prompt_.saveFileName(this, title, fileFilter());
@@ -697,7 +718,7 @@ bool MainWindow::saveAsCommand(const QString& title) {
 
 void MainWindow::openCommand() {
     if (!askToSaveWork()) return;
-    const QString name = prompt_.openFileName(this, QStringLiteral("打开"), fileFilter());
+    const QString name = prompt_.openFileName(this, tr("打开"), fileFilter());
     if (name.isEmpty()) return;
     openFile(name);
 }
@@ -713,12 +734,17 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 bool MainWindow::openFile(const QString& name) {
     // Loading is all or nothing: on an error the current mechanism stays.
+    const auto before = std::make_unique<Mechanism>(m_);
     const FileResult r = LoadMechanism(m_, FilePath(name));
     if (!r.Ok) {
-        prompt_.ask(this, QStringLiteral("打开文件失败：") + QString::fromStdString(r.Error),
-                    QStringLiteral("警告！"), PromptIcon::Critical, PromptButtons::Ok);
+        prompt_.ask(this, tr("打开文件失败：") + FileErrorText(r.Error),
+                    tr("警告！"), PromptIcon::Critical, PromptButtons::Ok);
         return false;
     }
+    // Undo returns to the mechanism (and the file) before the opening.
+    recordEdit(*before, {true, All_SaveFile.toStdString(), name.toStdString()});
+    history_.markSaved();
+    addRecentFile(name);
     All_SaveFile = name;
     stopAllTimers();
     resetAnalysis();
@@ -730,12 +756,12 @@ bool MainWindow::openFile(const QString& name) {
     ViewRect v;
     if (h > 0 && AutoFitView(m_, canvas_->width() / h, v)) ApplyView(canvas_->surface(), v);
     RedrawCanvas();
-    if (cmdMoHu_->text() == kAnalysisState) {
+    if (cmdMoHu_->text() == tr(kAnalysisState)) {
         Cmd_MoHu_Click();
         cmdMoHu_->setEnabled(true);
     }
     All_Watch = false;
-    cmdWatch_->setText(kNotWatching);
+    cmdWatch_->setText(tr(kNotWatching));
     return true;
 }
 

@@ -14,9 +14,11 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "common/prompt.h"
 #include "editing/canvas_input.h"
+#include "editing/edit_history.h"
 #include "drawing/view_scale.h"
 #include "editing/editor_state.h"
 #include "editor/analysis_engine.h"
@@ -26,6 +28,8 @@
 
 class QAction;
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -115,6 +119,39 @@ public:
 
     ScaleDialog* scaleDialog() const { return scaleDialog_; }
 
+    // ---- change history (main_window_edit.cpp) ----
+    EditHistory& history() { return history_; }
+    // Keeps `before` as an undo step when the mechanism now differs from it
+    // (or the step changed the current file).
+    void recordEdit(const Mechanism& before, EditHistory::FileChange file = {});
+    void undoCommand();  // "撤销"
+    void redoCommand();  // "重做"
+    // Undo and redo are refused while the animation runs and in watch state.
+    bool historyStepsAllowed() const;
+    // The items follow the history; the open menu greys them while refused.
+    void updateEditActions();
+    // The mechanism differs from what was last saved or opened.
+    bool hasUnsavedWork() const { return history_.modified(); }
+
+    // ---- files beyond the design's (main_window_files.cpp) ----
+    void addRecentFile(const QString& path);
+    QStringList recentFiles() const;
+    // The example files of the first of the folders that has any, by name.
+    static QStringList exampleFiles(const QStringList& folders);
+    // Where the examples submenu looks: the examples installed beside the
+    // program, or the source tree's when it runs from a build folder in it.
+    static QStringList installedExampleFolders();
+    void setExampleFolders(const QStringList& folders) { exampleFolders_ = folders; }
+    void openRecentFile(const QString& path);
+    // An example opens as a mechanism without a file: "保存" asks for a name,
+    // so the installed example is never written over.
+    void openExample(const QString& path);
+    // Pictures of the canvas: PNG at the canvas's size or a chosen one, SVG,
+    // the clipboard. False, with the reason shown, when nothing was written.
+    bool exportPicture(const QString& path, QSize size = QSize());
+    void exportPictureCommand();
+    void copyPictureCommand();
+
     // The filter of the file dialogs.
     static QString fileFilter();
 
@@ -126,9 +163,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QString pendingOpen_;  // a file to open when first shown
+    void buildEditMenu();
+    void stepHistory(bool back);
+    void addFileExtras(QMenu* start);
+    void rebuildRecentMenu();
+    void canvasViewChanged();
     void buildControls();
     void buildMenus();
     void buildTimers();
@@ -209,6 +253,13 @@ private:
     std::array<QTimer*, 6> timers_{};
     QPointer<ScaleDialog> scaleDialog_;
     OverlayControl* overlays_ = nullptr;
+
+    EditHistory history_;
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
+    bool editMenuOpen_ = false;  // the items are greyed while refused only then
+    QMenu* recentMenu_ = nullptr;
+    QStringList exampleFolders_ = installedExampleFolders();
 
     Color chosenColor_ = 0;  // the colour dialog's value, kept between uses
     bool exiting_ = false;

@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+#include "common/engine_texts.h"
 #include "dialogs/gear_dialog.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_window.h"
 #include "editor/overlay_menu.h"
+#include "editor/mechanism_edit.h"
 #include "editor/selection_windows.h"
 
 namespace tavolin {
@@ -44,14 +46,16 @@ void MainWindow::canvasMouseDown(double x, double y, int button, int shift) {
 }
 
 void MainWindow::inputStateClick(double x, double y, int button, int shift) {
+    const MechanismEdit edit(*this);
     const ClickOutcome out = InputMouseDown(m_, Editor, toolSelection(), button, shift, x, y,
                                             canvas_->surface().scaleWidth());
     if (out.SliderVariantSwitched) (optWG_->isChecked() ? optG_ : optWG_)->setChecked(true);
-    if (!out.Hint.empty()) BZT(QString::fromStdString(out.Hint));
+    if (!out.Hint.empty()) BZT(EngineText(out.Hint));
     if (out.Redraw) RedrawCanvas();
 }
 
 void MainWindow::analysisStateClick(double x, double y, int button, int) {
+    const MechanismEdit edit(*this);
     AnalysisClickContext c;
     // A box left ticked from input state but disabled (no connections to
     // browse) does not keep the points from opening their windows.

@@ -413,6 +413,17 @@ void QtSurface::applyPen(const PenKey& key) {
     pen_.setStyle(key.dash == DashStyle::Dot    ? Qt::DotLine
                   : key.dash == DashStyle::Dash ? Qt::DashLine
                                                 : Qt::SolidLine);
+    pen_.setCapStyle(Qt::RoundCap);
+    if (dpr_ != 1 && key.dash == DashStyle::Dash) {
+        // Above one device pixel per logical pixel a dashed line is wider than
+        // a device pixel and QPainter strokes every dash: round caps make each
+        // a curved shape, many times slower to fill. Flat dashes as long as
+        // the round-capped ones (4 + 1 pen widths, gaps of 1, starting half a
+        // width early) look the same.
+        pen_.setCapStyle(Qt::FlatCap);
+        pen_.setDashPattern({5, 1});
+        pen_.setDashOffset(0.5);
+    }
     p.setPen(pen_);
     painterPen_ = key;
     painterPenValid_ = true;
@@ -432,8 +443,10 @@ void QtSurface::applyBrush(bool solid, Color c) {
 
 void QtSurface::drawBatch() {
     if (batch_.empty()) return;
-    // A solid line wider than a pixel: flat caps plus end discs make the
-    // round-capped line. Thin and dotted lines take QPainter's own fast paths.
+    // A solid line wider than a device pixel: flat caps plus end discs make
+    // the round-capped line. Thin and dotted lines take QPainter's own fast
+    // paths (a 1-pixel line at a pixel density of 2 is 2 device pixels wide:
+    // QPainter would stroke it with round caps, many times slower).
     if (leanNow() && batchPen_.dash == DashStyle::Solid && batchPen_.width > 1) {
         painter();  // the image is the painter's, unshared, from here on
         const double width = batchPen_.width * dpr_;

@@ -29,7 +29,7 @@ QString Shown(double v) { return QString::fromStdString(FormatNumber(v, kEditabl
 ScaleDialog::ScaleDialog(MainWindow& owner, Prompt& prompt)
     : QDialog(&owner), owner_(owner), prompt_(prompt) {
     setObjectName(QStringLiteral("BiLiSuoFang"));
-    setWindowTitle(QStringLiteral("比例缩放"));
+    setWindowTitle(tr("比例缩放"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(false);
@@ -43,17 +43,17 @@ ScaleDialog::ScaleDialog(MainWindow& owner, Prompt& prompt)
     buttonFont.setPointSizeF(15);
 
     auto label = [&](const char* name, const char* text, QRect where) {
-        auto* l = new QLabel(QString::fromUtf8(text), this);
+        auto* l = new QLabel(tr(text), this);
         l->setObjectName(QString::fromLatin1(name));
         l->setFont(labelFont);
         l->setGeometry(where);
         return l;
     };
-    label("Label1", "左下角坐标：", QRect(16, 74, 140, 32));
-    label("Label2", "右上角坐标：", QRect(16, 134, 140, 32));
+    label("Label1", QT_TR_NOOP("左下角坐标："), QRect(16, 74, 140, 32));
+    label("Label2", QT_TR_NOOP("右上角坐标："), QRect(16, 134, 140, 32));
     // The column titles stand centred over their boxes.
-    label("Label3_0", "X坐标", QRect(182, 28, 80, 32))->setAlignment(Qt::AlignCenter);
-    label("Label3_1", "Y坐标", QRect(330, 28, 80, 32))->setAlignment(Qt::AlignCenter);
+    label("Label3_0", QT_TR_NOOP("X坐标"), QRect(182, 28, 80, 32))->setAlignment(Qt::AlignCenter);
+    label("Label3_1", QT_TR_NOOP("Y坐标"), QRect(330, 28, 80, 32))->setAlignment(Qt::AlignCenter);
 
     // Text1 and Text3 form the lower-left row, Text2 and Text4 the upper-right;
     // each box holds a number of eleven characters such as "-123.456789".
@@ -75,18 +75,18 @@ ScaleDialog::ScaleDialog(MainWindow& owner, Prompt& prompt)
     }
 
     QLabel* note = label("Label5",
-                         "注意：为了使你的图形在纵横方向的比例一致，横向:纵向=1.8:1较为恰当,"
-                         "为了保证协调，系统会自动调整比例！",
+                         QT_TR_NOOP("注意：为了使你的图形在纵横方向的比例一致，横向:纵向=1.8:1较为恰当,"
+                                    "为了保证协调，系统会自动调整比例！"),
                          QRect(16, 186, 415, 110));
     note->setWordWrap(true);
 
-    auto* ok = new QPushButton(QStringLiteral("确  定"), this);
+    auto* ok = new QPushButton(tr("确  定"), this);
     ok->setObjectName(QStringLiteral("Command3"));
     ok->setFont(buttonFont);
     ok->setGeometry(QRect(60, 308, 130, 40));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { apply(); });
-    auto* cancel = new QPushButton(QStringLiteral("取  消"), this);
+    auto* cancel = new QPushButton(tr("取  消"), this);
     cancel->setObjectName(QStringLiteral("Command2"));
     cancel->setFont(buttonFont);
     cancel->setGeometry(QRect(256, 308, 130, 40));
@@ -110,7 +110,7 @@ bool ScaleDialog::apply() {
     for (QLineEdit* b : boxes_) {
         if (!b->text().isEmpty()) continue;
         asking_ = true;
-        prompt_.ask(this, QStringLiteral("缺少参数，你必须输入所有的参数！"), QStringLiteral("警告！"),
+        prompt_.ask(this, tr("缺少参数，你必须输入所有的参数！"), tr("警告！"),
                     PromptIcon::Critical, PromptButtons::Ok);
         asking_ = false;
         return false;

@@ -49,7 +49,7 @@ AboutWindow::AboutWindow(QWidget* owner, Prompt& prompt)
     : QDialog(owner), findSystemInfo(&AboutWindow::SystemInfoProgram), launch(&StartDetached),
       prompt_(prompt) {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("软件说明"));
+    setWindowTitle(tr("软件说明"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(false);
@@ -58,7 +58,7 @@ AboutWindow::AboutWindow(QWidget* owner, Prompt& prompt)
     new CloseOnDeactivation(this);
 
     QLabel* icon = Label(this, "picIcon", QString());
-    icon->setPixmap(QPixmap::fromImage(ProgramIcon(TwipsToPixels(540))));
+    icon->setPixmap(QPixmap::fromImage(ProgramIcon(TwipsToPixels(540), devicePixelRatioF())));
     icon->move(TwipsToPixels(240), TwipsToPixels(240));
     icon->adjustSize();
 
@@ -72,12 +72,12 @@ AboutWindow::AboutWindow(QWidget* owner, Prompt& prompt)
     title->move(TwipsToPixels(1050), TwipsToPixels(240));
     title->adjustSize();
 
-    QLabel* version = Label(this, "lblVersion", QStringLiteral("版本 2.0版"));
+    QLabel* version = Label(this, "lblVersion", tr("版本 2.0版"));
     version->setGeometry(TwipsToPixels(QRect(1050, 780, 3885, 225)));
 
     QLabel* description = Label(this, "lblDescription",
-                                QStringLiteral("平面机构运动分析的教学程序：画出机构，给定主动件，"
-                                               "观看它的运动，查看各点、各杆和各齿轮的运动曲线与轨迹。"));
+                                tr("平面机构运动分析的教学程序：画出机构，给定主动件，"
+                                   "观看它的运动，查看各点、各杆和各齿轮的运动曲线与轨迹。"));
     QFont descriptionFont(QStringLiteral("宋体"));
     descriptionFont.setPointSizeF(12);
     description->setFont(descriptionFont);
@@ -86,7 +86,7 @@ AboutWindow::AboutWindow(QWidget* owner, Prompt& prompt)
     description->setGeometry(TwipsToPixels(QRect(1050, 1125, 4455, 1245)));
 
     QLabel* disclaimer = Label(this, "lblDisclaimer",
-                               QStringLiteral("Tavolin 项目组编写，\n供机械原理课程教学使用。"));
+                               tr("Tavolin 项目组编写，\n供机械原理课程教学使用。"));
     QFont disclaimerFont(QStringLiteral("楷体_GB2312"));
     disclaimerFont.setPointSizeF(13.5);
     disclaimerFont.setBold(true);
@@ -107,13 +107,13 @@ AboutWindow::AboutWindow(QWidget* owner, Prompt& prompt)
     Line(this, "Line1_1", TwipsToPixels(QRect(90, 2460, 5565, 30)), Qt::white);
     Line(this, "Line1_0", TwipsToPixels(QRect(90, 2460, 5565, 15)), QColor(0x80, 0x80, 0x80));
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* ok = new QPushButton(tr("确定"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setGeometry(TwipsToPixels(QRect(4125, 2625, 1500, 345)));
     ok->setDefault(true);  // Enter; Esc rejects the dialog, which closes it too
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
 
-    auto* sysInfo = new QPushButton(QStringLiteral("系统信息(&S)..."), this);
+    auto* sysInfo = new QPushButton(tr("系统信息(&S)..."), this);
     sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     sysInfo->setGeometry(TwipsToPixels(QRect(4140, 3075, 1485, 345)));
     sysInfo->setAutoDefault(false);
@@ -134,7 +134,7 @@ AboutWindow* AboutWindow::open(QWidget* owner, Prompt& prompt) {
 bool AboutWindow::startSystemInfo() {
     const QString program = findSystemInfo ? findSystemInfo() : QString();
     if (!program.isEmpty() && launch && launch(program)) return true;
-    prompt_.ask(this, QStringLiteral("此时系统信息不可用"), QStringLiteral("Tavolin"), PromptIcon::None,
+    prompt_.ask(this, tr("此时系统信息不可用"), QStringLiteral("Tavolin"), PromptIcon::None,
                 PromptButtons::Ok);
     return false;
 }

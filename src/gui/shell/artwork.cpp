@@ -78,10 +78,19 @@ void Joint(QPainter& p, QPointF c, double r) {
     p.setBrush(Qt::NoBrush);
 }
 
+// An empty picture of `size` logical pixels at `dpr` device pixels each; a
+// painter on it works in logical pixels.
+QImage Canvas(QSize size, qreal dpr) {
+    if (dpr <= 0) dpr = 1;
+    QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
 }  // namespace
 
-QImage LinkagePicture() {
-    QImage image(kLinkagePictureWidth, kLinkagePictureHeight, QImage::Format_ARGB32_Premultiplied);
+QImage LinkagePicture(qreal dpr) {
+    QImage image = Canvas(QSize(kLinkagePictureWidth, kLinkagePictureHeight), dpr);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -117,8 +126,8 @@ QImage LinkagePicture() {
     return image;
 }
 
-QImage CharacterTile(const QString& character, int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+QImage CharacterTile(const QString& character, int size, qreal dpr) {
+    QImage image = Canvas(QSize(size, size), dpr);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -131,8 +140,8 @@ QImage CharacterTile(const QString& character, int size) {
     return image;
 }
 
-QImage ProgramIcon(int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+QImage ProgramIcon(int size, qreal dpr) {
+    QImage image = Canvas(QSize(size, size), dpr);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

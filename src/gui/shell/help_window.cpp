@@ -15,46 +15,51 @@ namespace tavolin {
 
 QString HelpWindow::shortcutList() {
     static const char* const kLines[] = {
-        "快捷键大全：",
-        "按 F1显示帮助界面",
-        "按 F2键保存当前机构",
-        "按 F3键打开已有的系统文件",
-        "按 F4键把当前的机构另存",
-        "按 F5键设置屏幕范围",
-        "按 F6键动态最优化屏幕范围",
-        "按 F7键显示/暂停动画",
-        "按 F8键是状态转换",
-        "按 F9键是开始计算",
-        "按 F11键是改变背景颜色",
-        "按 F12键是取屏幕坐标",
-        "按 Ctrl+A键是输入固定点",
-        "按 Ctrl+S键是输入杆件",
-        "按 Ctrl+D键是输入滑块",
-        "按 Ctrl+F键是输入滑道",
-        "按 Ctrl+G键是输入任意点",
-        "按 Ctrl+H键是输入齿轮",
-        "按 Ctrl+Z键是严格检测模式",
-        "按 Ctrl+X键是往返模式",
-        "按 Ctrl+B键是输入备注   ",
-        "按 Ctrl+Q键是退出",
-        "按 Ctrl+N键是新建任务",
-        "按 Ctrl+F2键是显示/隐藏工具栏",
-        "按 Ctrl+J键是查看机构组成",
-        "按 Ctrl+1键是显示/隐藏速度矢量",
-        "按 Ctrl+2键是显示/隐藏加速度矢量",
-        "按 Ctrl+3键是显示/隐藏各杆的瞬心",
-        "按 Ctrl+4键是显示/隐藏选定回路的全部瞬心",
-        "按 Ctrl+5键是显示/隐藏选定杆组的速度多边形",
+        QT_TR_NOOP("快捷键大全："),
+        QT_TR_NOOP("按 F1显示帮助界面"),
+        QT_TR_NOOP("按 F2键保存当前机构"),
+        QT_TR_NOOP("按 F3键打开已有的系统文件"),
+        QT_TR_NOOP("按 F4键把当前的机构另存"),
+        QT_TR_NOOP("按 F5键设置屏幕范围"),
+        QT_TR_NOOP("按 F6键动态最优化屏幕范围"),
+        QT_TR_NOOP("按 F7键显示/暂停动画"),
+        QT_TR_NOOP("按 F8键是状态转换"),
+        QT_TR_NOOP("按 F9键是开始计算"),
+        QT_TR_NOOP("按 F11键是改变背景颜色"),
+        QT_TR_NOOP("按 F12键是取屏幕坐标"),
+        QT_TR_NOOP("按 Ctrl+A键是输入固定点"),
+        QT_TR_NOOP("按 Ctrl+S键是输入杆件"),
+        QT_TR_NOOP("按 Ctrl+D键是输入滑块"),
+        QT_TR_NOOP("按 Ctrl+F键是输入滑道"),
+        QT_TR_NOOP("按 Ctrl+G键是输入任意点"),
+        QT_TR_NOOP("按 Ctrl+H键是输入齿轮"),
+        QT_TR_NOOP("按 Ctrl+Z键是严格检测模式"),
+        QT_TR_NOOP("按 Ctrl+X键是往返模式"),
+        QT_TR_NOOP("按 Ctrl+B键是输入备注   "),
+        QT_TR_NOOP("按 Ctrl+Q键是退出"),
+        QT_TR_NOOP("按 Ctrl+N键是新建任务"),
+        QT_TR_NOOP("按 Ctrl+F2键是显示/隐藏工具栏"),
+        QT_TR_NOOP("按 Ctrl+J键是查看机构组成"),
+        QT_TR_NOOP("按 Ctrl+1键是显示/隐藏速度矢量"),
+        QT_TR_NOOP("按 Ctrl+2键是显示/隐藏加速度矢量"),
+        QT_TR_NOOP("按 Ctrl+3键是显示/隐藏各杆的瞬心"),
+        QT_TR_NOOP("按 Ctrl+4键是显示/隐藏选定回路的全部瞬心"),
+        QT_TR_NOOP("按 Ctrl+5键是显示/隐藏选定杆组的速度多边形"),
     };
     QString list;
-    for (const char* line : kLines) list += QString::fromUtf8(line) + QStringLiteral("\r\n");
+    for (const char* line : kLines) list += tr(line) + QStringLiteral("\r\n");
+    // Editing and the view.
+    for (const QString& line :
+         {tr("按 Alt+Backspace键是撤销"), tr("按 Ctrl+Y键是重做"), tr("按 Ctrl+E键是导出图片"),
+          tr("滚动鼠标滚轮是以鼠标处为中心缩放"), tr("按住中键（或空格键和左键）拖动是移动画面")})
+        list += line + QStringLiteral("\r\n");
     return list;
 }
 
 HelpWindow::HelpWindow(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmhelp"));
-    setWindowTitle(QStringLiteral("帮助"));
+    setWindowTitle(tr("帮助"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(TwipsToPixels(7380), TwipsToPixels(6510));
     new CloseOnDeactivation(this);
@@ -71,7 +76,7 @@ HelpWindow::HelpWindow(QWidget* owner)
     // through it.
     text_->setReadOnly(true);
 
-    auto* close = new QPushButton(QStringLiteral("关闭"), this);
+    auto* close = new QPushButton(tr("关闭"), this);
     close->setObjectName(QStringLiteral("Command1"));
     QFont buttonFont(QStringLiteral("黑体"));
     buttonFont.setPointSizeF(14.25);

@@ -56,7 +56,7 @@ StartWindow::StartWindow(QWidget* drawing, QWidget* parent)
     frame->setAutoFillBackground(true);
     Colour(frame, QPalette::Window, QGuiApplication::palette().color(QPalette::Window));
 
-    QLabel* banner = Label(frame, "Label2", QStringLiteral("        Orvane (一)"));
+    QLabel* banner = Label(frame, "Label2", tr("        Orvane (一)"));
     QFont bannerFont(QStringLiteral("宋体"));
     bannerFont.setPointSizeF(18);
     bannerFont.setBold(true);
@@ -78,20 +78,20 @@ StartWindow::StartWindow(QWidget* drawing, QWidget* parent)
     title->setGeometry(Place(480, 1020, 8685, 885));
 
     QLabel* picture = Label(frame, "Picture1", QString());
-    picture->setPixmap(QPixmap::fromImage(LinkagePicture()));
+    picture->setPixmap(QPixmap::fromImage(LinkagePicture(devicePixelRatioF())));
     picture->move(Place(1560, 2160, 0, 0).topLeft());
     picture->adjustSize();
 
     for (int i = 0; i < 7; ++i) {
         QLabel* tile = Label(frame, "", QString());
         tile->setObjectName(QStringLiteral("Picture%1").arg(i + 2));
-        tile->setPixmap(QPixmap::fromImage(CharacterTile(kTileCharacters.mid(i, 1))));
+        tile->setPixmap(QPixmap::fromImage(CharacterTile(kTileCharacters.mid(i, 1), 50, devicePixelRatioF())));
         tile->move(Place(kTileLefts[i], kTileTops[i], 0, 0).topLeft());
         tile->adjustSize();
         tile->setVisible(true);
     }
 
-    auto* enterButton = new QPushButton(QStringLiteral("进 入"), frame);
+    auto* enterButton = new QPushButton(tr("进 入"), frame);
     enterButton->setObjectName(QStringLiteral("Command1"));
     QFont buttonFont(QStringLiteral("楷体_GB2312"));
     buttonFont.setPointSizeF(14.25);

@@ -31,9 +31,18 @@ struct Channel {
 };
 
 const Channel kChannels[3] = {
-    {"Command4", "角位移曲线", "杆的角位移曲线", "齿轮的角位移曲线", "角位移大小：", "LabF", "Label1", 840, 840},
-    {"Command1", "角速度曲线", "杆的角速度曲线", "齿轮的角速度曲线", "角速度大小：", "LabW", "Label2", 4260, 2040},
-    {"Command3", "角加速度曲线", "杆的角加速度曲线", "齿轮的角加速度曲线", "角加速度大小:", "LabE", "Label3", 7680, 3240},
+    {"Command4", QT_TRANSLATE_NOOP("tavolin::AngularCurveWindow", "角位移曲线"),
+     QT_TRANSLATE_NOOP("tavolin::AngularCurveWindow", "杆的角位移曲线"),
+     QT_TRANSLATE_NOOP("tavolin::AngularCurveWindow", "齿轮的角位移曲线"),
+     QT_TRANSLATE_NOOP("tavolin::AngularCurveWindow", "角位移大小："), "LabF", "Label1", 840, 840},
+    {"Command1", QT_TRANSLATE_NOOP("tavolin::AngularCurveWindow", "角速度曲线"),
+     QT_TRANSLATE_NOOP("tavolin::AngularCurveWindow", "杆的角速度曲线"),
+     QT_TRANSLATE_NOOP("tavolin::AngularCurveWindow", "齿轮的角速度曲线"),
+     QT_TRANSLATE_NOOP("tavolin::AngularCurveWindow", "角速度大小："), "LabW", "Label2", 4260, 2040},
+    {"Command3", QT_TRANSLATE_NOOP("tavolin::AngularCurveWindow", "角加速度曲线"),
+     QT_TRANSLATE_NOOP("tavolin::AngularCurveWindow", "杆的角加速度曲线"),
+     QT_TRANSLATE_NOOP("tavolin::AngularCurveWindow", "齿轮的角加速度曲线"),
+     QT_TRANSLATE_NOOP("tavolin::AngularCurveWindow", "角加速度大小:"), "LabE", "Label3", 7680, 3240},
 };
 
 // Initial swatch colours.
@@ -46,7 +55,7 @@ AngularCurveWindow::AngularCurveWindow(MainWindow& main, int element, AngularEle
     : CurveWindow(main, element, kind == AngularElement::Bar ? "JiaoWeiYiQuXian" : "ChiLunXinXi",
                   kPicture, kLabelLeft, colors::kWhite, true),
       kind_(kind) {
-    setWindowTitle(kind == AngularElement::Bar ? QString() : QStringLiteral("齿轮的信息"));
+    setWindowTitle(kind == AngularElement::Bar ? QString() : tr("齿轮的信息"));
     resize(TwipsToPixels(kind == AngularElement::Bar ? 9750 : 9735), TwipsToPixels(kHeight));
     plot_.SingleScale = true;
     buildControls();
@@ -68,11 +77,11 @@ void AngularCurveWindow::buildControls() {
     QFont legendFont = font();
     for (int c = 0; c < 3; ++c) {
         const Channel& ch = kChannels[c];
-        QPushButton* b = addButton(ch.button, ch.caption, ChannelButton(ch.left));
+        QPushButton* b = addButton(ch.button, tr(ch.caption), ChannelButton(ch.left));
         connect(b, &QPushButton::clicked, this, [this, c] { showChannel(c); });
         channelButtons_[static_cast<std::size_t>(c)] = b;
         addSwatch(c, ch.swatch, (bar ? kBarColors : kGearColors)[c], QRect(8760, ch.top, 732, 372));
-        addLegend(ch.legend, ch.caption, QRect(8640, ch.top + 480, 1092, 372), legendFont);
+        addLegend(ch.legend, tr(ch.caption), QRect(8640, ch.top + 480, 1092, 372), legendFont);
     }
 }
 
@@ -84,8 +93,8 @@ int AngularCurveWindow::shownChannel() const {
 
 void AngularCurveWindow::showChannel(int channel) {
     const Channel& ch = kChannels[channel];
-    setWindowTitle(QString::fromUtf8(kind_ == AngularElement::Bar ? ch.barTitle : ch.gearTitle));
-    setTableText(QString::fromUtf8(ch.header));
+    setWindowTitle(tr(kind_ == AngularElement::Bar ? ch.barTitle : ch.gearTitle));
+    setTableText(tr(ch.header));
     for (int c = 0; c < 3; ++c) {
         plot_.Shown[static_cast<std::size_t>(c)] = c == channel;
         channelButtons_[static_cast<std::size_t>(c)]->setEnabled(c != channel);

@@ -15,14 +15,17 @@
 #include <cmath>
 
 #include "common/close_on_deactivation.h"
+#include "common/text_fit.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_layout.h"
 #include "editor/main_window.h"
+#include "views/table_csv.h"
+#include "views/table_export.h"
 
 namespace tavolin {
 
-const char* const kTableShownCaption = "取消数值解";
-const char* const kTableHiddenCaption = "数值解";
+const char* const kTableShownCaption = QT_TRANSLATE_NOOP("tavolin::CurveWindow", "取消数值解");
+const char* const kTableHiddenCaption = QT_TRANSLATE_NOOP("tavolin::CurveWindow", "数值解");
 
 namespace {
 
@@ -41,8 +44,16 @@ QFont ButtonFont() {
     return f;
 }
 
+// Chinese characters, which stand upright in a vertical legend.
+bool HasCjk(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) return true;
+    return false;
+}
+
 // A label one character wide whose text reads top to bottom, one character
-// a row at the pitch of the font's size.
+// a row at the pitch of the font's size (a translated legend in letters, on
+// its side).
 class VerticalLabel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -52,6 +63,13 @@ protected:
         QPainter p(this);
         p.setFont(font());
         p.setPen(palette().color(QPalette::WindowText));
+        if (!HasCjk(text())) {
+            // Letters read top to bottom on their side, not stacked.
+            p.translate(width(), 0);
+            p.rotate(90);
+            p.drawText(QRect(0, 0, height(), width()), Qt::AlignLeft | Qt::AlignVCenter, text());
+            return;
+        }
         const int pitch = QFontInfo(font()).pixelSize() + 1;
         const QString t = text();
         for (int i = 0; i < t.size(); ++i)
@@ -96,6 +114,7 @@ CurveWindow::CurveWindow(MainWindow& main, int element, const char* objectName,
     for (int k = 0; k < kValueLabelCount; ++k) {
         auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("Lab_BZ(%1)").arg(k));
+        KeepSize(l);  // placed and sized by the plot's scale
         l->hide();
         labels_[static_cast<std::size_t>(k)] = l;
     }
@@ -109,8 +128,8 @@ CurveWindow::~CurveWindow() = default;
 
 // ---- controls ----
 
-QPushButton* CurveWindow::addButton(const char* name, const char* caption, const QRect& twips) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), this);
+QPushButton* CurveWindow::addButton(const char* name, const QString& caption, const QRect& twips) {
+    auto* b = new QPushButton(caption, this);
     b->setObjectName(QString::fromLatin1(name));
     b->setFont(ButtonFont());
     b->setGeometry(TwipsToPixels(twips));
@@ -119,22 +138,22 @@ QPushButton* CurveWindow::addButton(const char* name, const char* caption, const
 }
 
 void CurveWindow::addFrameButtons(const FrameButtons& b) {
-    connect(addButton(b.more.name, "增加标注线", b.more.twips), &QPushButton::clicked, this,
+    connect(addButton(b.more.name, tr("增加标注线"), b.more.twips), &QPushButton::clicked, this,
             [this] { plot_.moreGridLines(); });
-    connect(addButton(b.fewer.name, "减少标注线", b.fewer.twips), &QPushButton::clicked, this,
+    connect(addButton(b.fewer.name, tr("减少标注线"), b.fewer.twips), &QPushButton::clicked, this,
             [this] { plot_.fewerGridLines(); });
-    connect(addButton(b.widen.name, "拉  宽", b.widen.twips), &QPushButton::clicked, this,
+    connect(addButton(b.widen.name, tr("拉  宽"), b.widen.twips), &QPushButton::clicked, this,
             [this] { plot_.widen(); });
-    connect(addButton(b.narrow.name, "变  窄", b.narrow.twips), &QPushButton::clicked, this,
+    connect(addButton(b.narrow.name, tr("变  窄"), b.narrow.twips), &QPushButton::clicked, this,
             [this] { plot_.narrow(); });
-    connect(addButton(b.runPause.name, "运行/暂停", b.runPause.twips), &QPushButton::clicked, this,
+    connect(addButton(b.runPause.name, tr("运行/暂停"), b.runPause.twips), &QPushButton::clicked, this,
             [this] {
                 if (timer_->isActive())
                     timer_->stop();
                 else
                     timer_->start();
             });
-    connect(addButton(b.close.name, "关闭", b.close.twips), &QPushButton::clicked, this, [this] {
+    connect(addButton(b.close.name, tr("关闭"), b.close.twips), &QPushButton::clicked, this, [this] {
         timer_->stop();
         close();
     });
@@ -155,24 +174,28 @@ QLabel* CurveWindow::addSwatch(int channel, const char* name, Color initial, con
     return l;
 }
 
-QLabel* CurveWindow::addLegend(const char* name, const char* text, const QRect& twips,
+QLabel* CurveWindow::addLegend(const char* name, const QString& text, const QRect& twips,
                                const QFont& font, bool vertical) {
-    QLabel* l = vertical ? new VerticalLabel(QString::fromUtf8(text), this)
-                         : new QLabel(QString::fromUtf8(text), this);
+    QLabel* l = vertical ? new VerticalLabel(text, this) : new QLabel(text, this);
     l->setObjectName(QString::fromLatin1(name));
     l->setFont(font);
-    l->setGeometry(TwipsToPixels(twips));
+    QRect place = TwipsToPixels(twips);
+    // A vertical legend in letters is turned on its side: as long as its text.
+    if (vertical && !HasCjk(l->text()))
+        place.setHeight(QFontMetrics(font).horizontalAdvance(l->text()) + 4);
+    l->setGeometry(place);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     l->setWordWrap(true);
+    if (vertical) KeepSize(l);
     return l;
 }
 
 QPushButton* CurveWindow::addTableToggle(const char* name, const QRect& twips) {
-    tableToggle_ = addButton(name, kTableHiddenCaption, twips);
+    tableToggle_ = addButton(name, tr(kTableHiddenCaption), twips);
     connect(tableToggle_, &QPushButton::clicked, this, [this] {
         const bool show = !tableShown();
         table_->setVisible(show);
-        tableToggle_->setText(QString::fromUtf8(show ? kTableShownCaption : kTableHiddenCaption));
+        tableToggle_->setText(tr(show ? kTableShownCaption : kTableHiddenCaption));
         tableToggled(show);
     });
     return tableToggle_;
@@ -186,6 +209,11 @@ void CurveWindow::addTable(const QRect& twips) {
     table_->setLineWrapMode(QPlainTextEdit::NoWrap);
     table_->hide();
     table_->raise();  // it lies over the right part of the plot
+    AddTableCsvExport(this, table_, main_.prompt(), [this](const ResultTable& t) {
+        const int e = CurveElement();
+        if (t.Angular) return m_.Bars.inUse(e) ? m_.Bars[e].Name : std::string();
+        return m_.Points.inUse(e) ? m_.Points[e].Name : std::string();
+    });
 }
 
 bool CurveWindow::tableShown() const { return table_ && !table_->isHidden(); }

@@ -69,10 +69,10 @@ protected:
         FrameButton more, fewer, widen, narrow, runPause, close;
     };
     void addFrameButtons(const FrameButtons& b);
-    QPushButton* addButton(const char* name, const char* caption, const QRect& twips);
+    QPushButton* addButton(const char* name, const QString& caption, const QRect& twips);
     QLabel* addSwatch(int channel, const char* name, Color initial, const QRect& twips);
     // A legend; a vertical one reads top to bottom, one character a row.
-    QLabel* addLegend(const char* name, const char* text, const QRect& twips, const QFont& font,
+    QLabel* addLegend(const char* name, const QString& text, const QRect& twips, const QFont& font,
                       bool vertical = false);
     QPushButton* addTableToggle(const char* name, const QRect& twips);
     void addTable(const QRect& twips);

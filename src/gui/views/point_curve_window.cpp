@@ -34,8 +34,8 @@ PointCurveWindow::PointCurveWindow(MainWindow& main, int point, PointQuantity qu
     : CurveWindow(main, point, quantity == PointQuantity::Velocity ? "suduquxian" : "jiasuduquxian",
                   kPicture, kLabelLeft, colors::kWhite, false),
       quantity_(quantity) {
-    setWindowTitle(quantity == PointQuantity::Velocity ? QStringLiteral("速度曲线图")
-                                                       : QStringLiteral("加速度曲线图"));
+    setWindowTitle(quantity == PointQuantity::Velocity ? tr("速度曲线图")
+                                                       : tr("加速度曲线图"));
     setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kHeight));
     buildControls();
     load();
@@ -43,8 +43,8 @@ PointCurveWindow::PointCurveWindow(MainWindow& main, int point, PointQuantity qu
 }
 
 QString PointCurveWindow::header() const {
-    return quantity_ == PointQuantity::Velocity ? QStringLiteral("X方向速度，Y方向速度:")
-                                                : QStringLiteral("X方向加速度，Y方向加速度:");
+    return quantity_ == PointQuantity::Velocity ? tr("X方向速度，Y方向速度:")
+                                                : tr("X方向加速度，Y方向加速度:");
 }
 
 void PointCurveWindow::buildControls() {
@@ -57,24 +57,24 @@ void PointCurveWindow::buildControls() {
                      {"Command11", Button(6600, 8040)},
                      {"Command6", Button(5010, 8040)},
                      {"Command2", QRect(8160, 7320, 1215, 495)}});
-    connect(addButton("Command1", "X方向运动", Button(1830, 7320)), &QPushButton::clicked, this,
+    connect(addButton("Command1", tr("X方向运动"), Button(1830, 7320)), &QPushButton::clicked, this,
             [this] { plot_.Shown[0] = !plot_.Shown[0]; });
-    connect(addButton("Command3", "Y方向运动", Button(3420, 7320)), &QPushButton::clicked, this,
+    connect(addButton("Command3", tr("Y方向运动"), Button(3420, 7320)), &QPushButton::clicked, this,
             [this] { plot_.Shown[1] = !plot_.Shown[1]; });
-    connect(addButton("Command7", "合成运动", Button(5010, 7320)), &QPushButton::clicked, this,
+    connect(addButton("Command7", tr("合成运动"), Button(5010, 7320)), &QPushButton::clicked, this,
             [this] { plot_.Shown[2] = !plot_.Shown[2]; });
-    connect(addButton("Command4", "位移曲线", Button(1830, 8040)), &QPushButton::clicked, this,
+    connect(addButton("Command4", tr("位移曲线"), Button(1830, 8040)), &QPushButton::clicked, this,
             [this] { openOther(true); });
-    connect(addButton("Command5", velocity ? "加速度曲线" : "速度曲线", Button(3420, 8040)),
+    connect(addButton("Command5", velocity ? tr("加速度曲线") : tr("速度曲线"), Button(3420, 8040)),
             &QPushButton::clicked, this, [this] { openOther(false); });
     addTableToggle("Command12", Button(8040, 8040));
 
-    static const Legend kVelocityLegends[3] = {{0x00FF00, 240, 600, 960, "方向的速度"},
-                                               {0x0000FF, 2640, 3000, 3360, "方向的速度"},
-                                               {0xFF0000, 4920, 0, 5400, "总的速度"}};
-    static const Legend kAccelerationLegends[3] = {{0x0000C0, 240, 600, 960, "方向的加速度"},
-                                                   {0xFFC080, 2760, 3120, 3600, "方向的加速度"},
-                                                   {0xFF0000, 5520, 0, 5880, "总的速度"}};
+    static const Legend kVelocityLegends[3] = {{0x00FF00, 240, 600, 960, QT_TR_NOOP("方向的速度")},
+                                               {0x0000FF, 2640, 3000, 3360, QT_TR_NOOP("方向的速度")},
+                                               {0xFF0000, 4920, 0, 5400, QT_TR_NOOP("总的速度")}};
+    static const Legend kAccelerationLegends[3] = {{0x0000C0, 240, 600, 960, QT_TR_NOOP("方向的加速度")},
+                                                   {0xFFC080, 2760, 3120, 3600, QT_TR_NOOP("方向的加速度")},
+                                                   {0xFF0000, 5520, 0, 5880, QT_TR_NOOP("总的速度")}};
     const Legend* legends = velocity ? kVelocityLegends : kAccelerationLegends;
     QFont letterFont(QStringLiteral("Arial"));
     letterFont.setPointSizeF(15.75);
@@ -86,11 +86,12 @@ void PointCurveWindow::buildControls() {
         const Legend& l = legends[c];
         addSwatch(c, swatchNames[c], l.color, QRect(360, l.swatchTop, 372, 372));
         if (c < 2)
-            addLegend(c == 0 ? "LabelX" : "LabelY", letters[c], QRect(420, l.letterTop, 372, 372),
+            addLegend(c == 0 ? "LabelX" : "LabelY", QString::fromLatin1(letters[c]), QRect(420, l.letterTop, 372, 372),
                       letterFont);
         // A label one character wide: the words read top to bottom.
-        const int rows = static_cast<int>(QString::fromUtf8(l.word).size());
-        addLegend(c == 0 ? "Label1" : c == 1 ? "Label2" : "Label3", l.word,
+        const QString word = tr(l.word);
+        const int rows = static_cast<int>(word.size());
+        addLegend(c == 0 ? "Label1" : c == 1 ? "Label2" : "Label3", word,
                   QRect(360, l.wordTop, 372, rows * 300), wordFont, true);
     }
 }

@@ -15,6 +15,8 @@
 #include "editor/main_window.h"
 #include "views/curve_samples.h"
 #include "views/result_windows.h"
+#include "views/table_csv.h"
+#include "views/table_export.h"
 
 namespace tavolin {
 
@@ -22,9 +24,9 @@ namespace {
 
 constexpr int kWidth = 7755, kHeight = 6405;
 const QRect kPicture(120, 120, 6000, 6000);
-const QString kHeader = QStringLiteral("X坐标，Y坐标:");
-const QString kPathCaption = QStringLiteral("轨迹图");
-const QString kTableCaption = QStringLiteral("数值解");
+const char* const kHeader = QT_TRANSLATE_NOOP("tavolin::TrajectoryWindow", "X坐标，Y坐标:");
+const char* const kPathCaption = QT_TRANSLATE_NOOP("tavolin::TrajectoryWindow", "轨迹图");
+const char* const kTableCaption = QT_TRANSLATE_NOOP("tavolin::TrajectoryWindow", "数值解");
 
 }  // namespace
 
@@ -35,7 +37,7 @@ TrajectoryWindow::TrajectoryWindow(MainWindow& main, int point)
       m_(main.model()),
       element_(point) {
     setObjectName(QStringLiteral("yundongguiji"));
-    setWindowTitle(QStringLiteral("运动轨迹图"));
+    setWindowTitle(tr("运动轨迹图"));
     setAttribute(Qt::WA_DeleteOnClose);
     // Another window of the program getting the focus unloads the window.
     new CloseOnDeactivation(this);
@@ -43,7 +45,7 @@ TrajectoryWindow::TrajectoryWindow(MainWindow& main, int point)
     buildControls();
 
     // Load.
-    table_->setPlainText(kHeader);
+    table_->setPlainText(tr(kHeader));
     table_->hide();
     double x, y;
     PointPosition(m_, element_, x, y);
@@ -65,7 +67,7 @@ TrajectoryWindow::TrajectoryWindow(MainWindow& main, int point)
 
 QPushButton* TrajectoryWindow::addButton(const char* name, const char* caption, const QRect& twips,
                                          bool songFont) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), this);
+    auto* b = new QPushButton(tr(caption), this);
     b->setObjectName(QString::fromLatin1(name));
     if (songFont) {
         QFont f(QStringLiteral("宋体"));
@@ -92,46 +94,49 @@ void TrajectoryWindow::buildControls() {
     table_->setGeometry(TwipsToPixels(QRect(120, 120, 6012, 6012)));
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     table_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    AddTableCsvExport(this, table_, main_.prompt(), [this](const ResultTable&) {
+        return m_.Points.inUse(element_) ? m_.Points[element_].Name : std::string();
+    });
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("Timer1"));
     connect(timer_, &QTimer::timeout, this, &TrajectoryWindow::tick);
 
-    connect(addButton("Command1", "停止/运动", QRect(6360, 120, 1215, 495), true),
+    connect(addButton("Command1", QT_TR_NOOP("停止/运动"), QRect(6360, 120, 1215, 495), true),
             &QPushButton::clicked, this, [this] {
                 if (timer_->isActive())
                     timer_->stop();
                 else
                     timer_->start();
             });
-    connect(addButton("Command3", "加粗轨迹", QRect(6360, 924, 1215, 495), true),
+    connect(addButton("Command3", QT_TR_NOOP("加粗轨迹"), QRect(6360, 924, 1215, 495), true),
             &QPushButton::clicked, this, [this] {
                 QtSurface& s = picture_->surface();
                 s.setPenWidth(s.penWidth() + 1);
             });
-    connect(addButton("Command6", "细化轨迹", QRect(6360, 1728, 1212, 492), true),
+    connect(addButton("Command6", QT_TR_NOOP("细化轨迹"), QRect(6360, 1728, 1212, 492), true),
             &QPushButton::clicked, this, [this] {
                 QtSurface& s = picture_->surface();
                 if (s.penWidth() > 1) s.setPenWidth(s.penWidth() - 1);
             });
-    connect(addButton("Command2", "关闭", QRect(6360, 2532, 1215, 495), true),
+    connect(addButton("Command2", QT_TR_NOOP("关闭"), QRect(6360, 2532, 1215, 495), true),
             &QPushButton::clicked, this, [this] {
                 timer_->stop();
                 close();
             });
-    connect(addButton("Command4", "速度曲线", QRect(6360, 3336, 1335, 495), true),
+    connect(addButton("Command4", QT_TR_NOOP("速度曲线"), QRect(6360, 3336, 1335, 495), true),
             &QPushButton::clicked, this, [this] {
                 OpenPointCurveWindow(main_, element_, PointQuantity::Velocity);
                 close();
             });
-    connect(addButton("Command5", "加速度曲线", QRect(6240, 4152, 1455, 495), true),
+    connect(addButton("Command5", QT_TR_NOOP("加速度曲线"), QRect(6240, 4152, 1455, 495), true),
             &QPushButton::clicked, this, [this] {
                 OpenPointCurveWindow(main_, element_, PointQuantity::Acceleration);
                 close();
             });
-    viewToggle_ = addButton("Command7", "轨迹图", QRect(6360, 4956, 1332, 492), false);
+    viewToggle_ = addButton("Command7", QT_TR_NOOP("轨迹图"), QRect(6360, 4956, 1332, 492), false);
     connect(viewToggle_, &QPushButton::clicked, this, &TrajectoryWindow::toggleView);
-    connect(addButton("Command8", "调  整", QRect(6360, 5760, 1332, 492), false),
+    connect(addButton("Command8", QT_TR_NOOP("调  整"), QRect(6360, 5760, 1332, 492), false),
             &QPushButton::clicked, this, &TrajectoryWindow::fitView);
 }
 
@@ -160,15 +165,15 @@ void TrajectoryWindow::tick() {
 }
 
 void TrajectoryWindow::toggleView() {
-    if (viewToggle_->text() != kTableCaption) {
-        viewToggle_->setText(kTableCaption);
+    if (viewToggle_->text() != tr(kTableCaption)) {
+        viewToggle_->setText(tr(kTableCaption));
         picture_->hide();
         table_->show();
     } else {
-        viewToggle_->setText(kPathCaption);
+        viewToggle_->setText(tr(kPathCaption));
         picture_->show();
         table_->hide();
-        table_->setPlainText(kHeader);
+        table_->setPlainText(tr(kHeader));
     }
 }
 

@@ -12,6 +12,7 @@ void ScriptedPrompt::clear() {
     answers.clear();
     fileNames.clear();
     colours.clear();
+    texts.clear();
     asked.clear();
     dialogs.clear();
     filters.clear();
@@ -60,6 +61,17 @@ void ScriptedPrompt::chooseColor(QWidget*, Color& value) {
     const long long c = colours.front();
     colours.pop_front();
     if (c >= 0) value = static_cast<Color>(c);
+}
+
+// A text line: recorded as "text:<title>"; an empty scripted line is Cancel.
+bool ScriptedPrompt::askText(QWidget*, const QString& title, const QString&, QString& value) {
+    dialogs << QStringLiteral("text:") + title;
+    if (texts.empty()) return true;
+    const QString typed = texts.front();
+    texts.pop_front();
+    if (typed.isEmpty()) return false;
+    value = typed;
+    return true;
 }
 
 }  // namespace tavolin::testing

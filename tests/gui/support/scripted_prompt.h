@@ -25,6 +25,7 @@ public:
     std::deque<PromptAnswer> answers;
     std::deque<QString> fileNames;
     std::deque<long long> colours;
+    std::deque<QString> texts;  // typed lines; none left: the proposal taken
 
     std::vector<Asked> asked;        // every message box, in order
     QStringList dialogs;             // "open:<title>", "save:<title>", "colour"
@@ -40,6 +41,8 @@ public:
     QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& filter) override;
     void chooseColor(QWidget* parent, Color& value) override;
+    bool askText(QWidget* parent, const QString& title, const QString& label,
+                 QString& value) override;
 
 private:
     // A file dialog: recorded as `dialog` with its filter, answered with the

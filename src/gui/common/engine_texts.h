@@ -1,0 +1,27 @@
+// The core's texts as the windows show them. The core is Qt-free and speaks
+// Chinese; its messages, hint-line texts and element names are translated
+// here, at the window that shows them (the batch tool prints them as they are).
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace tavolin {
+
+// A message text, a title or a hint-line text of the core, in the windows'
+// language; a text this table does not know is shown as it is.
+QString EngineText(const std::string& text);
+
+// A message of the mechanism file about the file as a whole (not found, a
+// folder, too large, not readable or writable and why, empty, not a
+// mechanism file, more after its end), in the windows' language; a message
+// about one line's contents is shown as it is.
+QString FileErrorText(const std::string& error);
+
+// An element name made by the editor ("点 3", "杆 2", "滑块 1", "道 4",
+// "杆-1") with its kind word in the windows' language; any other name (one
+// typed into a file by hand) as it is.
+QString ElementDisplayName(const std::string& name);
+
+}  // namespace tavolin

@@ -1,0 +1,135 @@
+// Picture export: framing, PNG and SVG writing, the command line's export.
+#include "export/picture_export.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <algorithm>
+
+#include "drawing/render.h"
+#include "editor/qt_surface.h"
+#include "export/painter_surface.h"
+#include "model/mechanism_file.h"
+
+namespace tavolin {
+
+namespace {
+
+constexpr int kLargestSide = 20000;
+
+QByteArray SvgBytes(const Mechanism& m, const ViewRect& view, QSize size, Color background) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(QStringLiteral("Tavolin"));
+    svg.setDescription(QString::fromStdString(m.RemarkText));
+    {
+        QPainter painter(&svg);
+        PainterSurface s(painter, size);
+        s.setBackColor(background);
+        ApplyView(s, view);
+        RedrawMechanism(m, s);
+    }
+    return buffer.data();
+}
+
+PictureResult Failed(const QString& why) { return PictureResult{false, why}; }
+
+QString Tr(const char* text) { return QCoreApplication::translate("PictureExport", text); }
+
+}  // namespace
+
+PictureKind PictureKindOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png")) return PictureKind::Png;
+    if (suffix == QLatin1String("svg")) return PictureKind::Svg;
+    return PictureKind::Unknown;
+}
+
+bool PictureView(const Mechanism& m, QSize size, ViewRect& view) {
+    if (m.Points.empty() || size.isEmpty()) return false;
+    const double ratio = static_cast<double>(size.width()) / size.height();
+    if (AutoFitView(m, ratio, view)) return true;
+    // Too little to frame: the points' centre in a view as wide as the
+    // initial one.
+    double x = 0, y = 0;
+    for (const PointRec& p : m.Points) {
+        x += p.X / m.Points.count();
+        y += p.Y / m.Points.count();
+    }
+    const ViewRect initial = InitialView(ratio);
+    const double w = initial.Right - initial.Left, h = initial.Top - initial.Bottom;
+    view = ViewRect{x - w / 2, y + h / 2, x + w / 2, y - h / 2};
+    return true;
+}
+
+QImage RenderPicture(const Mechanism& m, const ViewRect& view, QSize size, Color background) {
+    QtSurface s(size);
+    s.setBackColor(background);
+    ApplyView(s, view);
+    RedrawMechanism(m, s);
+    s.flush();
+    return s.image().convertToFormat(QImage::Format_RGB32);
+}
+
+PictureResult WritePicture(const Mechanism& m, const ViewRect& view, QSize size,
+                           Color background, const QString& path) {
+    const PictureKind kind = PictureKindOf(path);
+    if (kind == PictureKind::Unknown)
+        return Failed(Tr("图片只能保存为 .png 或 .svg 文件：") + path);
+    if (m.Points.empty()) return Failed(Tr("机构中没有可以画出的内容。"));
+    if (size.width() < 1 || size.height() < 1 || size.width() > kLargestSide ||
+        size.height() > kLargestSide)
+        return Failed(Tr("图片尺寸不合适。"));
+
+    QByteArray bytes;
+    if (kind == PictureKind::Svg) {
+        bytes = SvgBytes(m, view, size, background);
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!RenderPicture(m, view, size, background).save(&buffer, "PNG"))
+            return Failed(Tr("生成图片失败。"));
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return Failed(Tr("不能写入文件：") + path + QStringLiteral("（") +
+                      file.errorString() + QStringLiteral("）"));
+    return {};
+}
+
+PictureResult ExportMechanismFile(const QString& mechanismFile, const QString& path, QSize size,
+                                  Color background) {
+    // The output's kind is checked before the mechanism is read, so that a
+    // wrong name is reported as such whatever the input.
+    if (PictureKindOf(path) == PictureKind::Unknown)
+        return Failed(Tr("图片只能保存为 .png 或 .svg 文件：") + path);
+    Mechanism m;
+    const FileResult r = LoadMechanism(m, QFile::encodeName(mechanismFile).toStdString());
+    if (!r.Ok)
+        return Failed(QStringLiteral("打开文件失败：") + QString::fromStdString(r.Error));
+    ViewRect view;
+    if (!PictureView(m, size, view)) return Failed(Tr("机构中没有可以画出的内容。"));
+    return WritePicture(m, view, size, background, path);
+}
+
+bool ParsePictureSize(const QString& text, QSize& size) {
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,5})\\s*[xX×*]\\s*(\\d{1,5})\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch()) return false;
+    const int w = match.captured(1).toInt(), h = match.captured(2).toInt();
+    if (w < 1 || h < 1 || w > kLargestSide || h > kLargestSide) return false;
+    size = QSize(w, h);
+    return true;
+}
+
+}  // namespace tavolin

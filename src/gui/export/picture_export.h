@@ -1,0 +1,49 @@
+// Pictures of a mechanism: PNG through the canvas's own surface, SVG through
+// the plain painter surface on Qt SVG's generator, in a chosen view and size
+// on the canvas colours. Used by the main window's export command and by
+// `tavolin --export`, which needs no window.
+//
+// A picture is written all or nothing (through a temporary file renamed over
+// the target): a failed export leaves an existing file as it was.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include "drawing/view_scale.h"
+#include "model/mechanism.h"
+
+namespace tavolin {
+
+enum class PictureKind { Png, Svg, Unknown };
+
+// By the file's extension, in any letter case.
+PictureKind PictureKindOf(const QString& path);
+
+struct PictureResult {
+    bool Ok = true;
+    QString Error;  // why nothing was written, in the program's words
+};
+
+// The mechanism as "自动调整" frames it on a picture of the given size; a
+// mechanism too small to frame (one or two points, all in one place) is
+// centred in a view of the initial width. False when there is nothing to draw.
+bool PictureView(const Mechanism& m, QSize size, ViewRect& view);
+
+// The mechanism drawn in `view` on an image of `size` pixels.
+QImage RenderPicture(const Mechanism& m, const ViewRect& view, QSize size, Color background);
+
+// Writes the picture of the mechanism in `view` to `path` (.png or .svg).
+PictureResult WritePicture(const Mechanism& m, const ViewRect& view, QSize size,
+                           Color background, const QString& path);
+
+// The command line's export: loads `mechanismFile`, frames it and writes
+// `path` at `size`.
+PictureResult ExportMechanismFile(const QString& mechanismFile, const QString& path, QSize size,
+                                  Color background);
+
+// "WxH" with both from 1 to 20000; false otherwise.
+bool ParsePictureSize(const QString& text, QSize& size);
+
+}  // namespace tavolin

@@ -1,0 +1,204 @@
+// The change history: the tables compared field by field, undo and redo
+// round trips over a run of editor-built edits, the depth, and the saved mark
+// that says whether there is unsaved work.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editing/edit_history.h"
+#include "mechanism_builder.h"
+#include "model/mechanism_file.h"
+
+namespace tavolin {
+namespace {
+
+using testing::MechanismBuilder;
+
+// The tables by value, independently of SameTables: the file's bytes.
+std::string Bytes(const Mechanism& m) {
+    std::string b;
+    EXPECT_TRUE(MechanismToBytes(m, b).Ok);
+    return b;
+}
+
+// A mechanism with a record in every table.
+Mechanism EveryTable() {
+    Mechanism m;
+    MechanismBuilder b(m);
+    const int a = b.AddFixedPoint(0, 0), p = b.AddPoint(10, 0), q = b.AddPoint(10, 10);
+    const int crank = b.AddBar(a, p), coupler = b.AddBar(p, q);
+    b.AddArbPoint(coupler, 10, 5);
+    b.FixBars(crank, coupler);
+    const int track = b.AddTrack(-20, -10, 40, -10);
+    b.AddSlider(track, 5, -10);
+    const int g1 = b.AddGear(a, 5);
+    b.AddGear(b.AddFixedPoint(30, 30), 4);
+    m.GearFixes.append(GearFixRec{crank, static_cast<Ref>(g1), 0.5, static_cast<Ref>(a), false});
+    m.GearMeshes.append(GearMeshRec{1, 2, true, false});
+    b.MakeDriverBar(crank, 1, 0);
+    m.DriverSliders.append(1);
+    m.DriverGears.append(2);
+    m.RemarkText = "备注";
+    return m;
+}
+
+TEST(SameTables, SeesAChangeOfAnyEditedField) {
+    const Mechanism base = EveryTable();
+    const std::vector<std::pair<const char*, std::function<void(Mechanism&)>>> edits = {
+        {"point name", [](Mechanism& m) { m.Points[2].Name = "B"; }},
+        {"point place", [](Mechanism& m) { m.Points[2].Y = 1; }},
+        {"point fixed", [](Mechanism& m) { m.Points[2].IsFixed = true; }},
+        {"point added", [](Mechanism& m) { m.Points.append(PointRec{}); }},
+        {"arb point distance", [](Mechanism& m) { m.ArbPoints[1].Distance += 1; }},
+        {"arb point confirmed", [](Mechanism& m) { m.ArbPoints[1].Confirmed = true; }},
+        {"bar length", [](Mechanism& m) { m.Bars[2].Length = 3; }},
+        {"bar confirmed", [](Mechanism& m) { m.Bars[2].Confirmed = !m.Bars[2].Confirmed; }},
+        {"bar removed", [](Mechanism& m) { m.Bars.removeAt(m.Bars.count()); }},
+        {"slider extension", [](Mechanism& m) { m.Sliders[1].ExtLength = 7; }},
+        {"slider guide name", [](Mechanism& m) { m.Sliders[1].GuideName = "x"; }},
+        {"bar fix angle", [](Mechanism& m) { m.BarFixes[1].FixAngle += 0.1; }},
+        {"gear radius", [](Mechanism& m) { m.Gears[1].Radius = 6; }},
+        {"gear relative", [](Mechanism& m) { m.Gears[1].IsRelative = true; }},
+        {"gear fix", [](Mechanism& m) { m.GearFixes[1].FixAngle = 0; }},
+        {"mesh", [](Mechanism& m) { m.GearMeshes[1].External = false; }},
+        {"driver bar", [](Mechanism& m) { m.DriverBars.append(2); }},
+        {"driver slider", [](Mechanism& m) { m.DriverSliders.clear(); }},
+        {"driver gear", [](Mechanism& m) { m.DriverGears[1] = 1; }},
+        {"remark", [](Mechanism& m) { m.RemarkText.clear(); }},
+    };
+    for (const auto& [what, edit] : edits) {
+        Mechanism m = base;
+        ASSERT_TRUE(SameTables(m, base));
+        edit(m);
+        EXPECT_FALSE(SameTables(m, base)) << what;
+    }
+    // What the analysis derives is not an edit.
+    Mechanism analysed = base;
+    analysed.AnalysisOk = true;
+    analysed.TimeStep = 0.01;
+    analysed.Plan.PlanLength = 3;
+    analysed.ProxyDrive.Active = 1;
+    EXPECT_TRUE(SameTables(analysed, base));
+}
+
+TEST(EditHistory, UndoAndRedoWalkBackAndForthThroughEveryState) {
+    // A run of edits as the editor makes them, each state kept.
+    Mechanism m;
+    MechanismBuilder b(m);
+    EditHistory h;
+    std::vector<std::string> states{Bytes(m)};
+    std::string file = "current.KMA";
+    auto edit = [&](const std::function<void()>& e) {
+        const Mechanism before = m;
+        e();
+        h.record(before);
+        states.push_back(Bytes(m));
+    };
+    int a = 0, p = 0, q = 0, d = 0, crank = 0, coupler = 0;
+    edit([&] { a = b.AddFixedPoint(20, 20); });
+    edit([&] { d = b.AddFixedPoint(80, 20); });
+    edit([&] { p = b.AddPoint(20, 40); crank = b.AddBar(a, p); });
+    edit([&] { q = b.AddPoint(70, 70); coupler = b.AddBar(p, q); });
+    edit([&] { b.AddBar(q, d); });
+    edit([&] { b.AddArbPoint(coupler, 45, 55); });
+    edit([&] { b.AddGear(p, 10); });
+    edit([&] { b.FixBars(crank, coupler); });
+    edit([&] { b.MakeDriverBar(crank, 2, 0); });
+    edit([&] { m.RemarkText = "四杆"; });
+    edit([&] { m.Bars.removeAt(m.Bars.count()); });
+    const int n = static_cast<int>(states.size()) - 1;
+    ASSERT_EQ(h.undoSteps(), n);
+
+    for (int k = n - 1; k >= 0; --k) {
+        ASSERT_TRUE(h.undo(m, file));
+        EXPECT_EQ(Bytes(m), states[static_cast<std::size_t>(k)]) << "undo to state " << k;
+    }
+    EXPECT_FALSE(h.undo(m, file));
+    EXPECT_EQ(Bytes(m), states[0]);
+    for (int k = 1; k <= n; ++k) {
+        ASSERT_TRUE(h.redo(m, file));
+        EXPECT_EQ(Bytes(m), states[static_cast<std::size_t>(k)]) << "redo to state " << k;
+    }
+    EXPECT_FALSE(h.redo(m, file));
+    EXPECT_EQ(file, "current.KMA");  // no step changed the file
+
+    // An edit after undoing drops what could be redone.
+    h.undo(m, file);
+    h.undo(m, file);
+    EXPECT_EQ(h.redoSteps(), 2);
+    edit([&] { b.AddFixedPoint(5, 5); });
+    EXPECT_FALSE(h.canRedo());
+}
+
+TEST(EditHistory, KeepsAHundredStepsAndForgetsTheOldest) {
+    Mechanism m;
+    EditHistory h;
+    ASSERT_GE(h.depth(), 100);
+    const int edits = h.depth() + 20;
+    for (int i = 0; i < edits; ++i) {
+        const Mechanism before = m;
+        MechanismBuilder(m).AddFixedPoint(i, 0);
+        h.record(before);
+    }
+    std::string file;
+    int undone = 0;
+    while (h.undo(m, file)) ++undone;
+    EXPECT_EQ(undone, h.depth());
+    EXPECT_EQ(m.Points.count(), edits - h.depth());
+    while (h.redo(m, file)) {
+    }
+    EXPECT_EQ(m.Points.count(), edits);
+}
+
+TEST(EditHistory, UnsavedWorkIsADifferentStateFromTheSavedOne) {
+    Mechanism m;
+    EditHistory h;
+    std::string file;
+    EXPECT_FALSE(h.modified());
+    Mechanism before = m;
+    MechanismBuilder(m).AddFixedPoint(1, 1);
+    h.record(before);
+    EXPECT_TRUE(h.modified());
+    h.markSaved();
+    EXPECT_FALSE(h.modified());
+    // Motion is no state: nothing recorded, nothing changed.
+    m.Points[1].X = 9;
+    EXPECT_FALSE(h.modified());
+    h.undo(m, file);
+    EXPECT_TRUE(h.modified());
+    h.redo(m, file);
+    EXPECT_FALSE(h.modified());
+
+    // A step that changed the file gives its names back.
+    before = m;
+    m = Mechanism{};
+    h.record(before, {true, "old.KMA", "new.KMA"});
+    h.markSaved();
+    file = "new.KMA";
+    h.undo(m, file);
+    EXPECT_EQ(file, "old.KMA");
+    EXPECT_EQ(m.Points.count(), 1);
+    h.redo(m, file);
+    EXPECT_EQ(file, "new.KMA");
+    EXPECT_FALSE(h.modified());
+    // An example opened without a file of its own: redo gives no file.
+    h.setLastFileAfter("");
+    h.undo(m, file);
+    h.redo(m, file);
+    EXPECT_EQ(file, "");
+
+    // The saved state forgotten beyond the depth cannot come back.
+    EditHistory shallow(2);
+    shallow.markSaved();
+    for (int i = 0; i < 3; ++i) {
+        before = m;
+        MechanismBuilder(m).AddFixedPoint(i, 2);
+        shallow.record(before);
+    }
+    while (shallow.undo(m, file)) EXPECT_TRUE(shallow.modified());
+}
+
+}  // namespace
+}  // namespace tavolin

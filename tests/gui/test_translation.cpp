@@ -1,0 +1,463 @@
+// The windows' English translation: the language chosen from `--lang`, the
+// saved choice and the system locale; every window opened in English shows
+// no Chinese text and its texts fit their controls; the core's messages,
+// hints and element names shown in windows are translated; without the
+// translation the texts are the Chinese source texts. With TAVOLIN_SHOTS set
+// to a directory, screenshots() writes a picture of every window in English.
+#include <QAbstractButton>
+#include <QAction>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+#include "common/engine_texts.h"
+#include "common/language.h"
+#include "dialogs/bar_dialog.h"
+#include "dialogs/fix_browser_dialog.h"
+#include "dialogs/gear_dialog.h"
+#include "dialogs/point_dialog.h"
+#include "dialogs/remarks_window.h"
+#include "dialogs/slider_dialog.h"
+#include "editor/canvas_widget.h"
+#include "editing/canvas_tools.h"
+#include "editor/scale_dialog.h"
+#include "model/engine_messages.h"
+#include "model/mechanism_file.h"
+#include "result_window_rig.h"
+#include "shell/about_window.h"
+#include "shell/help_window.h"
+#include "shell/start_window.h"
+#include "views/angular_curve_window.h"
+#include "views/point_curve_window.h"
+#include "views/result_windows.h"
+#include "views/trajectory_window.h"
+
+using namespace tavolin;
+using tavolin::testing::Button;
+using tavolin::testing::MechanismBuilder;
+using tavolin::testing::ResultWindowRig;
+
+namespace {
+
+const QRegularExpression kChineseText(QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+
+bool HasChinese(const QString& s) { return s.contains(kChineseText); }
+
+// Every text a window shows: its title, and the texts of its labels,
+// buttons, group boxes, line edits, text boxes, menus and menu items.
+QStringList ShownTexts(QWidget* w) {
+    QStringList texts{w->windowTitle()};
+    for (auto* l : w->findChildren<QLabel*>()) texts << l->text();
+    for (auto* b : w->findChildren<QAbstractButton*>()) texts << b->text();
+    for (auto* g : w->findChildren<QGroupBox*>()) texts << g->title();
+    for (auto* e : w->findChildren<QLineEdit*>()) texts << e->text();
+    for (auto* t : w->findChildren<QPlainTextEdit*>()) texts << t->toPlainText();
+    for (auto* m : w->findChildren<QMenu*>()) {
+        texts << m->title();
+        for (QAction* a : m->actions()) texts << a->text();
+    }
+    return texts;
+}
+
+// A label the window sizes itself (a value label, a vertical legend).
+bool KeptSize(const QWidget* w) { return w->property("tavolinKeepSize").toBool(); }
+
+// The shown labels and buttons whose text does not fit in them.
+QStringList TextsThatDoNotFit(QWidget* w) {
+    QStringList out;
+    for (auto* l : w->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(w) || l->text().isEmpty() || l->width() <= 1 || KeptSize(l)) continue;
+        const QSize need = l->wordWrap() ? QSize(l->width(), l->heightForWidth(l->width()))
+                                         : l->sizeHint();
+        // A single line may stand in a box lower than its font: the design's own.
+        const bool lines = l->wordWrap() || l->text().contains(QLatin1Char('\n'));
+        if (need.width() > l->width() + 1 || (lines && need.height() > l->height() + 2))
+            out << QStringLiteral("%1 \"%2\" needs %3x%4, has %5x%6")
+                       .arg(l->objectName(), l->text())
+                       .arg(need.width()).arg(need.height()).arg(l->width()).arg(l->height());
+    }
+    // A wrapping label breaks only between words.
+    for (auto* l : w->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(w) || !l->wordWrap() || KeptSize(l)) continue;
+        for (const QString& word : l->text().split(QLatin1Char(' ')))
+            if (l->fontMetrics().horizontalAdvance(word) > l->width())
+                out << QStringLiteral("%1 \"%2\" is narrower than \"%3\"")
+                           .arg(l->objectName(), l->text(), word);
+    }
+    for (auto* b : w->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(w) || b->text().isEmpty()) continue;
+        const int need = b->fontMetrics().horizontalAdvance(b->text());
+        // The button's own frame and margins: what its size hint adds to the text.
+        const int frame = b->sizeHint().width() - need;
+        if (need + std::min(frame, 8) > b->width())
+            out << QStringLiteral("%1 \"%2\" needs %3, has %4")
+                       .arg(b->objectName(), b->text()).arg(need).arg(b->width());
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestTranslation : public QObject, ResultWindowRig {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        InstallLanguage(kEnglish);
+        setUp();
+    }
+    void cleanup() {
+        tearDown();
+        InstallLanguage(kChinese);
+    }
+
+    void languageComesFromTheCommandLine_data();
+    void languageComesFromTheCommandLine();
+    void systemLocaleChoosesEnglishOrChinese_data();
+    void systemLocaleChoosesEnglishOrChinese();
+    void aGivenLanguageIsSavedAndKept();
+    void langEnMakesTheMainWindowsMenusEnglish();
+    void theCoresTextsAreTranslatedWhereShown();
+    void theFilesMessagesAboutTheWholeFileAreTranslated();
+    void elementNamesTakeTheirKindWord_data();
+    void elementNamesTakeTheirKindWord();
+    void everyWindowShowsEnglishThatFits();
+    void aChangedTextIsFittedAgainWithoutAddingUp();
+    void withoutTheTranslationTheTextsStayChinese();
+    void screenshots();
+
+private:
+    // Opens each window of the program in turn on a mechanism that gives
+    // every window its full set of controls, hands it to `visit` and closes it.
+    void visitEveryWindow(const std::function<void(QWidget*, const QString&)>& visit);
+};
+
+void TestTranslation::languageComesFromTheCommandLine_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("refused");
+    QTest::addRow("none") << QStringList{"tavolin", "a.KMA"} << QString() << false;
+    QTest::addRow("en") << QStringList{"tavolin", "--lang", "en", "a.KMA"} << "en" << false;
+    QTest::addRow("zh") << QStringList{"tavolin", "--lang", "zh"} << "zh" << false;
+    QTest::addRow("joined") << QStringList{"tavolin", "--lang=en"} << "en" << false;
+    QTest::addRow("last wins") << QStringList{"tavolin", "--lang", "zh", "--lang=en"} << "en" << false;
+    QTest::addRow("unknown") << QStringList{"tavolin", "--lang", "fr"} << QString() << true;
+    QTest::addRow("missing value") << QStringList{"tavolin", "--lang"} << QString() << true;
+    QTest::addRow("empty joined") << QStringList{"tavolin", "--lang="} << QString() << true;
+}
+
+void TestTranslation::languageComesFromTheCommandLine() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, language);
+    QFETCH(bool, refused);
+    QString error;
+    QCOMPARE(LanguageArgument(args, &error), language);
+    QCOMPARE(!error.isEmpty(), refused);
+    // The value of --lang is never taken for the file to open.
+    for (int i = 1; i < args.size(); ++i)
+        QCOMPARE(IsLanguageValue(args, i), args[i - 1] == QStringLiteral("--lang"));
+}
+
+void TestTranslation::systemLocaleChoosesEnglishOrChinese_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::addRow("en_US") << "en_US" << "en";
+    QTest::addRow("en_GB") << "en_GB" << "en";
+    QTest::addRow("zh_CN") << "zh_CN" << "zh";
+    QTest::addRow("zh_TW") << "zh_TW" << "zh";
+    QTest::addRow("de_DE, no translation") << "de_DE" << "zh";
+    QTest::addRow("C") << "C" << "zh";
+}
+
+void TestTranslation::systemLocaleChoosesEnglishOrChinese() {
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QCOMPARE(SystemLanguage(QLocale(locale)), language);
+}
+
+void TestTranslation::aGivenLanguageIsSavedAndKept() {
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("tavolin.conf")), QSettings::IniFormat);
+    const QLocale chinese(QStringLiteral("zh_CN")), english(QStringLiteral("en_US"));
+    QCOMPARE(ChooseLanguage(QString(), settings, chinese), kChinese);  // nothing saved: the locale
+    QCOMPARE(ChooseLanguage(QString(), settings, english), kEnglish);
+    QCOMPARE(ChooseLanguage(kEnglish, settings, chinese), kEnglish);
+    QCOMPARE(ChooseLanguage(QString(), settings, chinese), kEnglish);  // the saved choice
+    QCOMPARE(ChooseLanguage(kChinese, settings, english), kChinese);
+    QCOMPARE(ChooseLanguage(QString(), settings, english), kChinese);
+}
+
+void TestTranslation::langEnMakesTheMainWindowsMenusEnglish() {
+    tearDown();
+    InstallLanguage(kChinese);
+    // Qt's own buttons in Chinese first.
+    QVERIFY(HasChinese(QCoreApplication::translate("QPlatformTheme", "&Yes")));
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("tavolin.conf")), QSettings::IniFormat);
+    // As the program starts: the argument, the choice, the translations.
+    const QString requested = LanguageArgument({"tavolin", "--lang", "en"}, nullptr);
+    QVERIFY(InstallLanguage(ChooseLanguage(requested, settings, QLocale(QStringLiteral("zh_CN")))));
+    QCOMPARE(CurrentLanguage(), kEnglish);
+    setUp();
+    const struct {
+        const char* menu;
+        const char* title;
+        const char* firstItem;
+    } menus[] = {
+        {"M_Start", "System", "Toolbar"},
+        {"M_Shuruxingshi", "Input", "Fixed Pivot"},
+        {"M_ChanShuShuRu", "Parameters", "Run/pause animation"},
+        {"M_ChaKanCanShu", "Settings", "Strict Checking Mode"},
+        {"M_BangZhu", "Help", "Change Background Colour"},
+    };
+    for (const auto& expected : menus) {
+        auto* menu = w->findChild<QMenu*>(QString::fromLatin1(expected.menu));
+        QVERIFY2(menu, expected.menu);
+        QCOMPARE(menu->title(), QString::fromLatin1(expected.title));
+        QCOMPARE(menu->actions().first()->text(), QString::fromLatin1(expected.firstItem));
+    }
+    // Qt's own buttons speak the windows' language.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+}
+
+void TestTranslation::theCoresTextsAreTranslatedWhereShown() {
+    // Every message of the engine's table, with its title.
+    for (const UserMessage& m : {NoDriverMessage(), MissingConditionsMessage(), PlanCapacityMessage(),
+                                 ReciprocatingRefusedMessage(), SliderWithoutGuideMessage("滑块 2")}) {
+        for (const std::string& text : {m.Text, m.Title}) {
+            const QString shown = EngineText(text);
+            QVERIFY2(!HasChinese(shown), text.c_str());
+            QVERIFY2(!shown.isEmpty(), text.c_str());
+        }
+    }
+    QCOMPARE(EngineText(SliderWithoutGuideMessage("滑块 2").Text),
+             QStringLiteral("Which slide track is Slider 2 on?"));
+    // The fixing tools' hint-line texts.
+    for (std::string_view hint :
+         {hints::kBarPicked, hints::kBarsAlreadyFixed, hints::kBarsFixed, hints::kGearPicked,
+          hints::kGearChanged, hints::kBarChanged, hints::kGearFirstAlreadyFixed,
+          hints::kBarFirstAlreadyFixed, hints::kCentreNotOnBar, hints::kGearBarFixed})
+        QVERIFY2(!HasChinese(EngineText(std::string(hint))), std::string(hint).c_str());
+    // A text the table does not know (a file's error) is shown as it is.
+    QCOMPARE(EngineText("第 3 行：应为数值"), QStringLiteral("第 3 行：应为数值"));
+
+    // In the windows: the hint line after a bar is picked for a fixed
+    // connection, and a message box of the engine.
+    MechanismBuilder b(*m);
+    const int p = b.AddFixedPoint(20, 20), q = b.AddPoint(50, 20), r = b.AddPoint(50, 50);
+    b.AddBar(p, q);
+    b.AddBar(q, r);
+    w->RedrawCanvas();
+    QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("Opt_LianGan")), Qt::LeftButton);
+    QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("Check_GuLian")), Qt::LeftButton);
+    const QPoint onBar = w->canvas()->surface().toPixels(35, 20).toPoint();
+    QTest::mouseClick(w->canvas(), Qt::LeftButton, Qt::NoModifier, onBar);
+    QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("Text_Info"))->text(),
+             QStringLiteral("A bar is selected."));
+    w->Cmd_Finish_Click();  // no driving member
+    QCOMPARE(prompt->asked.size(), std::size_t{1});
+    QCOMPARE(prompt->asked[0].text, QStringLiteral("No driving member."));
+    QCOMPARE(prompt->asked[0].title, QStringLiteral("Warning"));
+}
+
+// The core's own messages, made by loading and saving where it must fail.
+void TestTranslation::theFilesMessagesAboutTheWholeFileAreTranslated() {
+    QTemporaryDir dir;
+    const std::string base = QFile::encodeName(dir.path()).toStdString();
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("empty.KMA", QByteArray());
+    write("text.KMA", "hello\r\n");
+    Mechanism scratch;
+    auto load = [&](const std::string& path) { return LoadMechanism(scratch, path).Error; };
+    const struct {
+        std::string error;
+        QString shown;
+    } cases[] = {
+        {load(base + "/missing.KMA"), "The file “" + dir.path() + "/missing.KMA” was not found."},
+        {load(base), "“" + dir.path() + "” is a folder, not a file."},
+        {load(base + "/empty.KMA"), "Line 1: the file is empty; it is not a mechanism file."},
+        {load(base + "/text.KMA"),
+         "Line 1: this is not a mechanism file: the first line must be a remark beginning with "
+         "“@”, or the number of points."},
+        {SaveMechanism(scratch, base + "/no/such/folder.KMA").Error,
+         "Cannot save the file “" + dir.path() +
+             "/no/such/folder.KMA”: the file or folder does not exist."},
+    };
+    for (const auto& c : cases) QCOMPARE(FileErrorText(c.error), c.shown);
+    // A message about one line's contents stays as the core wrote it.
+    const std::string line = "第 3 行（点 1）：第 2 项应为数值，读到的是“x”。";
+    QCOMPARE(FileErrorText(line), QString::fromStdString(line));
+    // A reason outside the list keeps the system's words.
+    QCOMPARE(FileErrorText("无法打开文件“a”：系统错误 71（Protocol error）。"),
+             QStringLiteral("Cannot open the file “a”: system error 71 (Protocol error)."));
+}
+
+void TestTranslation::elementNamesTakeTheirKindWord_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("point") << "点 3" << "Point 3";
+    QTest::addRow("bar") << "杆 12" << "Bar 12";
+    QTest::addRow("negative bar") << "杆-1" << "Bar-1";
+    QTest::addRow("slider") << "滑块 1" << "Slider 1";
+    QTest::addRow("track") << "道 4" << "Track 4";
+    QTest::addRow("typed by hand") << "曲柄" << "曲柄";
+    QTest::addRow("word only") << "点" << "点";
+    QTest::addRow("more after the number") << "点 3a" << "点 3a";
+}
+
+void TestTranslation::elementNamesTakeTheirKindWord() {
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QCOMPARE(ElementDisplayName(name.toStdString()), shown);
+}
+
+void TestTranslation::visitEveryWindow(const std::function<void(QWidget*, const QString&)>& visit) {
+    useProgramFonts();
+    InstallFontSubstitutions(true);  // as the program does for English windows
+    // A four-bar with a slider on an extension bar, a slide track, an
+    // arbitrary point, two welded bars and a driving gear pair.
+    buildFourBar();
+    MechanismBuilder b(*m);
+    const int track = b.AddTrack(10, 80, 60, 80);
+    const int slider = b.AddSliderWithExtension(track, 30, 80, 30, 95);
+    QVERIFY(slider > 0);
+    QVERIFY(b.MakeDriverSlider(slider, 1, 0));
+    const int arb = b.AddArbPointAlong(coupler, 20);
+    QVERIFY(arb > 0);
+    const int e = b.AddPoint(90, 60);
+    QVERIFY(b.FixBars(3, b.AddBar(m->Bars[3].EndA, e)) > 0);
+    const int g1 = b.AddGear(b.AddFixedPoint(120, 50), 10);
+    const int g2 = b.AddGear(b.AddFixedPoint(135, 50), 5);
+    QVERIFY(b.MakeDriverGear(g1, 1.5, 0));
+    QVERIFY(b.ConfirmGear(g2));
+    w->resize(1100, 700);
+    w->Cmd_MoHu_Click();  // analysis state
+    w->RedrawCanvas();
+    QCoreApplication::processEvents();
+    visit(w.get(), QStringLiteral("main_window"));
+
+    auto show = [&](QWidget* win, const char* name) {
+        QVERIFY2(win, name);
+        win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(win));
+        QCoreApplication::processEvents();
+        visit(win, QString::fromLatin1(name));
+        win->close();
+        QCoreApplication::processEvents();
+    };
+    {
+        StartWindow splash(w.get());
+        show(&splash, "start");
+    }
+    show(HelpWindow::open(w.get()), "frmhelp");
+    show(AboutWindow::open(w.get(), *prompt), "frmAbout");
+    show(RemarksWindow::open(*w, *prompt), "BeiZhu");
+    w->showScaleDialog();
+    show(w->scaleDialog(), "BiLiSuoFang");
+
+    show(OpenPointDialog(*w, 1), "ShuRuPoint");
+    show(OpenArbPointDialog(*w, 1), "ShuRuRenYi");
+    show(OpenBarDialog(*w, 1), "ShuRugan");  // the driving crank: all three boxes
+    show(OpenSliderDialog(*w, slider, b.ExtensionBar(slider)), "ShuRuHuakuai");
+    show(OpenTrackDialog(*w, track), "ShuRuHuadao");
+    show(OpenGearDialog(*w, g1), "ShuRuChiLun");
+    show(OpenFixBrowser(*w, m->Bars[3].EndA, 1), "ShuRuGuLian");
+
+    w->Cmd_Finish_Click();
+    QVERIFY(m->AnalysisOk);
+    w->Cmd_Watch_Click();
+    auto run = [&](CurveWindow* c, int ticks) -> QWidget* {
+        c->timer()->stop();
+        for (int i = 0; i < ticks; ++i) c->tick();
+        return c;
+    };
+    show(OpenTrajectoryWindow(*w, pointC), "yundongguiji");
+    show(run(OpenPointCurveWindow(*w, pointC, PointQuantity::Velocity), 300), "suduquxian");
+    show(run(OpenPointCurveWindow(*w, pointC, PointQuantity::Acceleration), 300), "jiasuduquxian");
+    show(run(OpenBarCurveWindow(*w, coupler), 300), "JiaoWeiYiQuXian");
+    show(run(OpenGearCurveWindow(*w, g2), 300), "ChiLunXinXi");
+}
+
+void TestTranslation::everyWindowShowsEnglishThatFits() {
+    int windows = 0;
+    visitEveryWindow([&](QWidget* win, const QString& name) {
+        ++windows;
+        for (const QString& text : ShownTexts(win))
+            QVERIFY2(!HasChinese(text), qPrintable(name + ": " + text));
+        const QStringList misfits = TextsThatDoNotFit(win);
+        QVERIFY2(misfits.isEmpty(), qPrintable(name + ": " + misfits.join(QStringLiteral("; "))));
+    });
+    QCOMPARE(windows, 18);
+}
+
+// The bar window's mode button switches between "Ordinary bar" and "Driving
+// bar", showing and hiding two rows and moving the length row: every state
+// fits, and the same state comes back at the same places.
+void TestTranslation::aChangedTextIsFittedAgainWithoutAddingUp() {
+    useProgramFonts();
+    InstallFontSubstitutions(true);
+    MechanismBuilder b(*m);
+    b.AddBar(b.AddFixedPoint(10, 10), b.AddPoint(40, 10));
+    auto* bar = OpenBarDialog(*w, 1);
+    QVERIFY(QTest::qWaitForWindowExposed(bar));
+    QCoreApplication::processEvents();
+    auto places = [&] {
+        QList<QRect> r{QRect(QPoint(), bar->size())};
+        for (auto* c : bar->findChildren<QWidget*>()) r << c->geometry();
+        return r;
+    };
+    const QList<QRect> ordinary = places();
+    QCOMPARE(Button(bar, "Command2")->text(), QStringLiteral("Ordinary bar"));
+    for (int round = 0; round < 3; ++round) {
+        for (const char* mode : {"Driving bar", "Ordinary bar"}) {
+            Button(bar, "Command2")->click();
+            QCoreApplication::processEvents();
+            QCOMPARE(Button(bar, "Command2")->text(), QString::fromLatin1(mode));
+            const QStringList misfits = TextsThatDoNotFit(bar);
+            QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("; "))));
+        }
+        QCOMPARE(places(), ordinary);
+    }
+    bar->close();
+}
+
+void TestTranslation::withoutTheTranslationTheTextsStayChinese() {
+    tearDown();
+    InstallLanguage(kChinese);
+    setUp();
+    QCOMPARE(w->windowTitle(), QStringLiteral("图形输入"));
+    QCOMPARE(w->findChild<QMenu*>(QStringLiteral("M_Start"))->title(), QStringLiteral("系统参数"));
+    QCOMPARE(EngineText(NoDriverMessage().Text), QStringLiteral("缺少原动件"));
+    QCOMPARE(ElementDisplayName("滑块 1"), QStringLiteral("滑块 1"));
+    // The bar window's mode button and a text compared with its own caption.
+    MechanismBuilder b(*m);
+    b.AddBar(b.AddFixedPoint(10, 10), b.AddPoint(40, 10));
+    auto* bar = OpenBarDialog(*w, 1);
+    QCOMPARE(Button(bar, "Command2")->text(), QStringLiteral("一般杆"));
+    bar->close();
+}
+
+void TestTranslation::screenshots() {
+    const QString dir = shotDirectory();
+    if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
+    visitEveryWindow([&](QWidget* win, const QString& name) {
+        QVERIFY(win->grab().save(dir + "/en_" + name + ".png"));
+    });
+}
+
+QTEST_MAIN(TestTranslation)
+#include "test_translation.moc"

@@ -1,0 +1,37 @@
+# Checks that every translations/*.ts is up to date with the sources: lupdate
+# run on a copy, with the options the update target uses, leaves it as it is,
+# and no message is unfinished or vanished.
+#   cmake -DLUPDATE=... -DOPTIONS=... -DSOURCE_DIR=... -DWORK_DIR=... -P check_ts.cmake
+file(GLOB ts_files ${SOURCE_DIR}/translations/*.ts)
+if(NOT ts_files)
+  message(FATAL_ERROR "no .ts files in ${SOURCE_DIR}/translations")
+endif()
+file(MAKE_DIRECTORY ${WORK_DIR})
+set(failed FALSE)
+foreach(ts ${ts_files})
+  get_filename_component(name ${ts} NAME)
+  set(copy ${WORK_DIR}/${name})
+  configure_file(${ts} ${copy} COPYONLY)
+  execute_process(COMMAND ${LUPDATE} ${OPTIONS} src/gui -ts ${copy}
+                  WORKING_DIRECTORY ${SOURCE_DIR} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(SEND_ERROR "lupdate failed on ${name}: ${out}")
+    set(failed TRUE)
+    continue()
+  endif()
+  file(READ ${copy} updated)
+  string(REGEX MATCHALL "<source>[^<]*</source>[ \n]*<translation type=\"(unfinished|vanished|obsolete)\"" open "${updated}")
+  foreach(entry ${open})
+    message(SEND_ERROR "${name}: ${entry}")
+    set(failed TRUE)
+  endforeach()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${ts} ${copy} RESULT_VARIABLE differs)
+  if(differs)
+    message(SEND_ERROR "${name} is not up to date with the sources (compare with ${copy})")
+    set(failed TRUE)
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "Bring the translations up to date: cmake --build <build> --target "
+                      "update_translations, then translate every unfinished message.")
+endif()

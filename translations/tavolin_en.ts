@@ -1,0 +1,1339 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>ElementNames</name>
+    <message>
+        <source>点</source>
+        <translation>Point</translation>
+    </message>
+    <message>
+        <source>杆</source>
+        <translation>Bar</translation>
+    </message>
+    <message>
+        <source>道</source>
+        <translation>Track</translation>
+    </message>
+    <message>
+        <source>滑块</source>
+        <translation>Slider</translation>
+    </message>
+</context>
+<context>
+    <name>EngineMessages</name>
+    <message>
+        <source>提醒</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>缺少原动件</source>
+        <translation>No driving member.</translation>
+    </message>
+    <message>
+        <source>缺少条件不能分析出结果，很有可能你的系统不是都由二级杆组组成！或者该系统的自由度数比原动件数少</source>
+        <translation>Conditions are missing, so no result can be found: most likely your mechanism is not made up entirely of dyads (two-bar groups), or it has fewer degrees of freedom than driving members.</translation>
+    </message>
+    <message>
+        <source>机构太复杂，分析步骤超出了容量（最多500步，每类杆组最多100步），不能分析！</source>
+        <translation>The mechanism is too complex: its analysis needs more steps than the plan holds (at most 500 steps, at most 100 for each kind of group). It cannot be analysed.</translation>
+    </message>
+    <message>
+        <source>在本情况下，不能使用往返模式！</source>
+        <translation>The reciprocating mode cannot be used in this case.</translation>
+    </message>
+    <message>
+        <source>选中了一根杆！</source>
+        <translation>A bar is selected.</translation>
+    </message>
+    <message>
+        <source>该两根杆已经固连,无需再固连！</source>
+        <translation>These two bars are already rigidly connected; there is no need to connect them again.</translation>
+    </message>
+    <message>
+        <source>两根杆固连操作成功！</source>
+        <translation>The two bars are now rigidly connected.</translation>
+    </message>
+    <message>
+        <source>选中了一个齿轮！</source>
+        <translation>A gear is selected.</translation>
+    </message>
+    <message>
+        <source>你换了一个齿轮</source>
+        <translation>You picked another gear.</translation>
+    </message>
+    <message>
+        <source>你换了一根杆！</source>
+        <translation>You picked another bar.</translation>
+    </message>
+    <message>
+        <source>该杆和齿轮已经固连！</source>
+        <translation>This bar and the gear are already rigidly connected.</translation>
+    </message>
+    <message>
+        <source>该干和齿轮已经固连！</source>
+        <translation>This bar and the gear are already rigidly connected.</translation>
+    </message>
+    <message>
+        <source>该杆和齿轮无法固连,只有齿轮的中心在杆上的情况才能固连！</source>
+        <translation>This bar and the gear cannot be rigidly connected: a gear can only be connected to a bar that its centre lies on.</translation>
+    </message>
+    <message>
+        <source>操作成功！齿轮和杆已经固连！</source>
+        <translation>Done: the gear and the bar are now rigidly connected.</translation>
+    </message>
+    <message>
+        <source>滑块%1在哪个滑道上？</source>
+        <translation>Which slide track is %1 on?</translation>
+    </message>
+</context>
+<context>
+    <name>FileMessages</name>
+    <message>
+        <source>找不到文件“%1”。</source>
+        <translation>The file “%1” was not found.</translation>
+    </message>
+    <message>
+        <source>无法打开文件“%1”：%2。</source>
+        <translation>Cannot open the file “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>“%1”是一个文件夹，不是文件。</source>
+        <translation>“%1” is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>文件“%1”太大，不是机械运动分析文件。</source>
+        <translation>The file “%1” is too large to be a mechanism file.</translation>
+    </message>
+    <message>
+        <source>读取文件“%1”时出错：%2。</source>
+        <translation>Error while reading the file “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>无法保存文件“%1”：%2。</source>
+        <translation>Cannot save the file “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>第 %1 行：不是机械运动分析文件：第一行应为以“@”开头的备注，或点的个数。</source>
+        <translation>Line %1: this is not a mechanism file: the first line must be a remark beginning with “@”, or the number of points.</translation>
+    </message>
+    <message>
+        <source>第 %1 行：文件是空的，不是机械运动分析文件。</source>
+        <translation>Line %1: the file is empty; it is not a mechanism file.</translation>
+    </message>
+    <message>
+        <source>第 %1 行：文件在主动齿轮之后还有多余的内容。</source>
+        <translation>Line %1: the file goes on after the driving gears.</translation>
+    </message>
+    <message>
+        <source>文件或文件夹不存在</source>
+        <translation>the file or folder does not exist</translation>
+    </message>
+    <message>
+        <source>没有权限</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>超出磁盘配额</source>
+        <translation>the disk quota is exceeded</translation>
+    </message>
+    <message>
+        <source>磁盘是只读的</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>这是一个文件夹</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>路径中有一级不是文件夹</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>文件名太长</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>文件太大</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>读写错误</source>
+        <translation>a read or write error</translation>
+    </message>
+    <message>
+        <source>打开的文件太多</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>系统错误 %1（%2）</source>
+        <translation>system error %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>表中没有可以保存的数值。</source>
+        <translation>The table holds no values to save.</translation>
+    </message>
+    <message>
+        <source>不能写入文件：</source>
+        <translation>Cannot write the file: </translation>
+    </message>
+    <message>
+        <source>保存为CSV文件...</source>
+        <translation>Save as CSV File...</translation>
+    </message>
+    <message>
+        <source>保存为CSV文件</source>
+        <translation>Save as CSV File</translation>
+    </message>
+    <message>
+        <source>CSV 文件(*.csv)|*.csv</source>
+        <translation>CSV files (*.csv)|*.csv</translation>
+    </message>
+    <message>
+        <source>保存CSV文件失败：</source>
+        <translation>Could not save the CSV file: </translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::AboutWindow</name>
+    <message>
+        <source>软件说明</source>
+        <translation>About Tavolin</translation>
+    </message>
+    <message>
+        <source>版本 2.0版</source>
+        <translation>Version 2.0</translation>
+    </message>
+    <message>
+        <source>平面机构运动分析的教学程序：画出机构，给定主动件，观看它的运动，查看各点、各杆和各齿轮的运动曲线与轨迹。</source>
+        <translation>A teaching program for the kinematic analysis of planar mechanisms: draw a mechanism, give its driving members, watch it move, and look at the motion curves and paths of its points, bars and gears.</translation>
+    </message>
+    <message>
+        <source>Tavolin 项目组编写，
+供机械原理课程教学使用。</source>
+        <translation>Written by the Tavolin project team
+for courses in the theory of machines.</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>系统信息(&amp;S)...</source>
+        <translation>&amp;System Info...</translation>
+    </message>
+    <message>
+        <source>此时系统信息不可用</source>
+        <translation>System information is not available at this time.</translation>
+    </message>
+    <message>
+        <source>许可证：GPL-3.0-or-later</source>
+        <translation>Licence: GPL-3.0-or-later</translation>
+    </message>
+    <message>
+        <source>GNU 通用公共许可证第 3 版或（由你选择）任何更新的版本，全文见随程序发布的 LICENSE 文件。</source>
+        <translation>GNU General Public License, version 3 or (at your option) any later version; the full text is in the LICENSE file distributed with the program.</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::AngularCurveWindow</name>
+    <message>
+        <source>角位移曲线</source>
+        <translation>Angular displacement</translation>
+    </message>
+    <message>
+        <source>杆的角位移曲线</source>
+        <translation>Angular displacement of the bar</translation>
+    </message>
+    <message>
+        <source>齿轮的角位移曲线</source>
+        <translation>Angular displacement of the gear</translation>
+    </message>
+    <message>
+        <source>角位移大小：</source>
+        <translation>Angular displacement:</translation>
+    </message>
+    <message>
+        <source>角速度曲线</source>
+        <translation>Angular velocity</translation>
+    </message>
+    <message>
+        <source>杆的角速度曲线</source>
+        <translation>Angular velocity of the bar</translation>
+    </message>
+    <message>
+        <source>齿轮的角速度曲线</source>
+        <translation>Angular velocity of the gear</translation>
+    </message>
+    <message>
+        <source>角速度大小：</source>
+        <translation>Angular velocity:</translation>
+    </message>
+    <message>
+        <source>角加速度曲线</source>
+        <translation>Angular acceleration</translation>
+    </message>
+    <message>
+        <source>杆的角加速度曲线</source>
+        <translation>Angular acceleration of the bar</translation>
+    </message>
+    <message>
+        <source>齿轮的角加速度曲线</source>
+        <translation>Angular acceleration of the gear</translation>
+    </message>
+    <message>
+        <source>角加速度大小:</source>
+        <translation>Angular acceleration:</translation>
+    </message>
+    <message>
+        <source>齿轮的信息</source>
+        <translation>Gear</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::ArbPointDialog</name>
+    <message>
+        <source>输入任意点</source>
+        <translation>Arbitrary point</translation>
+    </message>
+    <message>
+        <source>输入距离：</source>
+        <translation>Distance:</translation>
+    </message>
+    <message>
+        <source>它所在的杆的长度是:</source>
+        <translation>Length of its bar:</translation>
+    </message>
+    <message>
+        <source>确 定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>你不需输入必要的参数</source>
+        <translation>You must enter the value.</translation>
+    </message>
+    <message>
+        <source>提醒！</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>你输入的参数是不合理的！</source>
+        <translation>The value you entered is not valid.</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::BarDialog</name>
+    <message>
+        <source>输入杆长</source>
+        <translation>Bar</translation>
+    </message>
+    <message>
+        <source>输入该杆的长度：</source>
+        <translation>Length of the bar:</translation>
+    </message>
+    <message>
+        <source>输入该杆的角速度：</source>
+        <translation>Angular velocity:</translation>
+    </message>
+    <message>
+        <source>输入该杆的角加速度：</source>
+        <translation>Angular acceleration:</translation>
+    </message>
+    <message>
+        <source>确 定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>一般杆</source>
+        <translation>Ordinary bar</translation>
+    </message>
+    <message>
+        <source>主动杆</source>
+        <translation>Driving bar</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::CurveWindow</name>
+    <message>
+        <source>取消数值解</source>
+        <translation>Hide values</translation>
+    </message>
+    <message>
+        <source>数值解</source>
+        <translation>Values</translation>
+    </message>
+    <message>
+        <source>增加标注线</source>
+        <translation>More grid lines</translation>
+    </message>
+    <message>
+        <source>减少标注线</source>
+        <translation>Fewer grid lines</translation>
+    </message>
+    <message>
+        <source>拉  宽</source>
+        <translation>Widen</translation>
+    </message>
+    <message>
+        <source>变  窄</source>
+        <translation>Narrow</translation>
+    </message>
+    <message>
+        <source>运行/暂停</source>
+        <translation>Run/Pause</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::FixBrowserDialog</name>
+    <message>
+        <source>输入固联信息</source>
+        <translation>Rigid connection</translation>
+    </message>
+    <message>
+        <source>输入固联杆之间的角度</source>
+        <translation>Angle between the connected bars</translation>
+    </message>
+    <message>
+        <source>确  定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>前一个</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>后一个</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>已经没有下一个了</source>
+        <translation>There is no next one.</translation>
+    </message>
+    <message>
+        <source>提醒</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>当前为第一个</source>
+        <translation>This is the first one.</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::GearDialog</name>
+    <message>
+        <source>输入齿轮</source>
+        <translation>Gear</translation>
+    </message>
+    <message>
+        <source>齿轮的直径：</source>
+        <translation>Diameter of the gear:</translation>
+    </message>
+    <message>
+        <source>齿轮的角速度：</source>
+        <translation>Angular velocity:</translation>
+    </message>
+    <message>
+        <source>齿轮的角加速度：</source>
+        <translation>Angular acceleration:</translation>
+    </message>
+    <message>
+        <source>当前齿轮相对的参照系是地面</source>
+        <translation>The gear moves relative to the ground</translation>
+    </message>
+    <message>
+        <source>查 看</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>确  定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>非主动件</source>
+        <translation>Not driving</translation>
+    </message>
+    <message>
+        <source>相对于》》</source>
+        <translation>Relative to &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>当前齿轮相对的参照系是一根杆</source>
+        <translation>The gear moves relative to a bar</translation>
+    </message>
+    <message>
+        <source>主动件</source>
+        <translation>Driving</translation>
+    </message>
+    <message>
+        <source>n你必须输入所有的参数</source>
+        <translation>You must enter every value.</translation>
+    </message>
+    <message>
+        <source>提醒</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>你输入的参数不合理，请重新输入:</source>
+        <translation>The values you entered are not valid; please enter them again.</translation>
+    </message>
+    <message>
+        <source>提醒!</source>
+        <translation>Notice</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::HelpWindow</name>
+    <message>
+        <source>快捷键大全：</source>
+        <translation>Keyboard shortcuts:</translation>
+    </message>
+    <message>
+        <source>按 F1显示帮助界面</source>
+        <translation>F1: show this help</translation>
+    </message>
+    <message>
+        <source>按 F2键保存当前机构</source>
+        <translation>F2: save the current mechanism</translation>
+    </message>
+    <message>
+        <source>按 F3键打开已有的系统文件</source>
+        <translation>F3: open an existing mechanism file</translation>
+    </message>
+    <message>
+        <source>按 F4键把当前的机构另存</source>
+        <translation>F4: save the current mechanism under another name</translation>
+    </message>
+    <message>
+        <source>按 F5键设置屏幕范围</source>
+        <translation>F5: set the range of the view</translation>
+    </message>
+    <message>
+        <source>按 F6键动态最优化屏幕范围</source>
+        <translation>F6: fit the view to the mechanism</translation>
+    </message>
+    <message>
+        <source>按 F7键显示/暂停动画</source>
+        <translation>F7: run/pause the animation</translation>
+    </message>
+    <message>
+        <source>按 F8键是状态转换</source>
+        <translation>F8: switch between input and analysis state</translation>
+    </message>
+    <message>
+        <source>按 F9键是开始计算</source>
+        <translation>F9: start the analysis</translation>
+    </message>
+    <message>
+        <source>按 F11键是改变背景颜色</source>
+        <translation>F11: change the background colour</translation>
+    </message>
+    <message>
+        <source>按 F12键是取屏幕坐标</source>
+        <translation>F12: take the lengths from the drawing</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+A键是输入固定点</source>
+        <translation>Ctrl+A: draw fixed pivots</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+S键是输入杆件</source>
+        <translation>Ctrl+S: draw bars</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+D键是输入滑块</source>
+        <translation>Ctrl+D: draw sliders</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+F键是输入滑道</source>
+        <translation>Ctrl+F: draw slide tracks</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+G键是输入任意点</source>
+        <translation>Ctrl+G: draw arbitrary points</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+H键是输入齿轮</source>
+        <translation>Ctrl+H: draw gears</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+Z键是严格检测模式</source>
+        <translation>Ctrl+Z: strict checking mode</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+X键是往返模式</source>
+        <translation>Ctrl+X: reciprocating mode</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+B键是输入备注   </source>
+        <translation>Ctrl+B: edit the remarks</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+Q键是退出</source>
+        <translation>Ctrl+Q: exit</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+N键是新建任务</source>
+        <translation>Ctrl+N: new task</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+F2键是显示/隐藏工具栏</source>
+        <translation>Ctrl+F2: show/hide the toolbar</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+J键是查看机构组成</source>
+        <translation>Ctrl+J shows the structure of the mechanism</translation>
+    </message>
+    <message>
+        <source>按 Alt+Backspace键是撤销</source>
+        <translation>Alt+Backspace: undo</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+Y键是重做</source>
+        <translation>Ctrl+Y: redo</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+E键是导出图片</source>
+        <translation>Ctrl+E: export a picture</translation>
+    </message>
+    <message>
+        <source>滚动鼠标滚轮是以鼠标处为中心缩放</source>
+        <translation>Mouse wheel: zoom about the pointer</translation>
+    </message>
+    <message>
+        <source>按住中键（或空格键和左键）拖动是移动画面</source>
+        <translation>Drag with the middle button (or Space and the left button): move the view</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::MainWindow</name>
+    <message>
+        <source>输入状态</source>
+        <translation>Input state</translation>
+    </message>
+    <message>
+        <source>分析状态</source>
+        <translation>Analysis state</translation>
+    </message>
+    <message>
+        <source>非查看态</source>
+        <translation>Not watching</translation>
+    </message>
+    <message>
+        <source>查看状态</source>
+        <translation>Watching</translation>
+    </message>
+    <message>
+        <source>图形输入</source>
+        <translation>Drawing</translation>
+    </message>
+    <message>
+        <source>机械运动分析文件(*.KMA)|*.KMA</source>
+        <translation>Mechanism files (*.KMA)|*.KMA</translation>
+    </message>
+    <message>
+        <source>目前没有信息</source>
+        <translation>No information yet</translation>
+    </message>
+    <message>
+        <source>工具栏</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>固定点</source>
+        <translation>Fixed pivot</translation>
+    </message>
+    <message>
+        <source>连 杆</source>
+        <translation>Bar</translation>
+    </message>
+    <message>
+        <source>滑 块</source>
+        <translation>Slider</translation>
+    </message>
+    <message>
+        <source>滑 道</source>
+        <translation>Slide track</translation>
+    </message>
+    <message>
+        <source>任意点</source>
+        <translation>Arbitrary point</translation>
+    </message>
+    <message>
+        <source>齿 轮</source>
+        <translation>Gear</translation>
+    </message>
+    <message>
+        <source>删 除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>固 连</source>
+        <translation>Rigid connection</translation>
+    </message>
+    <message>
+        <source>选择外伸杆</source>
+        <translation>Extension bar</translation>
+    </message>
+    <message>
+        <source>有外伸杆</source>
+        <translation>With extension</translation>
+    </message>
+    <message>
+        <source>无外伸杆</source>
+        <translation>Without extension</translation>
+    </message>
+    <message>
+        <source>完 成</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>显示/暂停动画</source>
+        <translation>Run/pause animation</translation>
+    </message>
+    <message>
+        <source>Ctrl+F2隐藏工具栏</source>
+        <translation>Ctrl+F2 hides the toolbar</translation>
+    </message>
+    <message>
+        <source>系统参数</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>帮助提示</source>
+        <translation>Show Hints</translation>
+    </message>
+    <message>
+        <source>取消帮助提示</source>
+        <translation>Hide Hints</translation>
+    </message>
+    <message>
+        <source>比例缩放</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>自动调整</source>
+        <translation>Auto Fit</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>另存为...</source>
+        <translation>Save As...</translation>
+    </message>
+    <message>
+        <source>新建任务</source>
+        <translation>New Task</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>输入形式</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>输入固定点</source>
+        <translation>Fixed Pivot</translation>
+    </message>
+    <message>
+        <source>输入连杆</source>
+        <translation>Bar</translation>
+    </message>
+    <message>
+        <source>输入滑块</source>
+        <translation>Slider</translation>
+    </message>
+    <message>
+        <source>输入滑道</source>
+        <translation>Slide Track</translation>
+    </message>
+    <message>
+        <source>输入任意点</source>
+        <translation>Arbitrary Point</translation>
+    </message>
+    <message>
+        <source>输入齿轮</source>
+        <translation>Gear</translation>
+    </message>
+    <message>
+        <source>取屏幕参数</source>
+        <translation>Take Lengths from Drawing</translation>
+    </message>
+    <message>
+        <source>参数输入</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>继续输入</source>
+        <translation>Continue Input</translation>
+    </message>
+    <message>
+        <source>完    成</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>严格检测模式</source>
+        <translation>Strict Checking Mode</translation>
+    </message>
+    <message>
+        <source>往返模式</source>
+        <translation>Reciprocating Mode</translation>
+    </message>
+    <message>
+        <source>能智模式</source>
+        <translation>Smart Mode</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>改背景色变</source>
+        <translation>Change Background Colour</translation>
+    </message>
+    <message>
+        <source>关于本软件</source>
+        <translation>About Tavolin</translation>
+    </message>
+    <message>
+        <source>当前机构的备注</source>
+        <translation>Remarks on This Mechanism</translation>
+    </message>
+    <message>
+        <source>如何使用</source>
+        <translation>How to Use</translation>
+    </message>
+    <message>
+        <source>当前选中的是固定点！请在屏幕上点击固定点的位置！</source>
+        <translation>Fixed pivot chosen: click on the screen where the fixed pivot goes.</translation>
+    </message>
+    <message>
+        <source>当前选中的是画连杆，请在屏幕上根据自己的需要设计机构！</source>
+        <translation>Bar drawing chosen: design your mechanism on the screen as you need it.</translation>
+    </message>
+    <message>
+        <source>初始化将放弃以前的计算结果，重新开始计算。真的要初始化吗？</source>
+        <translation>Starting anew discards the results so far and begins the analysis again. Do you really want to start anew?</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>真的要退出吗？</source>
+        <translation>Do you really want to exit?</translation>
+    </message>
+    <message>
+        <source>提醒！</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>当前工程可能的改动尚未保存,需要保存吗？</source>
+        <translation>The current project may have unsaved changes. Save them?</translation>
+    </message>
+    <message>
+        <source>提醒</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>当前工程尚未保存,需要保存吗？</source>
+        <translation>The current project has not been saved. Save it?</translation>
+    </message>
+    <message>
+        <source>该文件已经存在，要覆盖吗？</source>
+        <translation>The file already exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>注意</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>保存文件失败：</source>
+        <translation>Could not save the file: </translation>
+    </message>
+    <message>
+        <source>警告！</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>打开文件失败：</source>
+        <translation>Could not open the file: </translation>
+    </message>
+    <message>
+        <source>机构组成</source>
+        <translation>Structure of the mechanism</translation>
+    </message>
+    <message>
+        <source>运动到极限位置：</source>
+        <translation>Motion reached a limit position: </translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>往返于两个极限位置之间：%1；%2</source>
+        <translation>Swinging between two limit positions: %1; %2</translation>
+    </message>
+    <message>
+        <source>，往回运动</source>
+        <translation>, moving back</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>动画运行时和查看状态下不能撤销或重做。</source>
+        <translation>Undo and redo are not available while the animation runs or in the watch state.</translation>
+    </message>
+    <message>
+        <source>已撤销上一步修改。</source>
+        <translation>The last change was undone.</translation>
+    </message>
+    <message>
+        <source>已重做上一步修改。</source>
+        <translation>The last change was redone.</translation>
+    </message>
+    <message>
+        <source>最近打开的文件</source>
+        <translation>Recent Files</translation>
+    </message>
+    <message>
+        <source>示例机构</source>
+        <translation>Example Mechanisms</translation>
+    </message>
+    <message>
+        <source>（没有找到示例）</source>
+        <translation>(no examples found)</translation>
+    </message>
+    <message>
+        <source>导出图片...</source>
+        <translation>Export Picture...</translation>
+    </message>
+    <message>
+        <source>复制图片</source>
+        <translation>Copy Picture</translation>
+    </message>
+    <message>
+        <source>（无）</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>文件已不存在，已从最近打开的文件中去掉：</source>
+        <translation>The file no longer exists and was taken off the recent files: </translation>
+    </message>
+    <message>
+        <source>导出图片失败：</source>
+        <translation>Could not export the picture: </translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Export Picture</translation>
+    </message>
+    <message>
+        <source>PNG 图片(*.png)|*.png|SVG 矢量图(*.svg)|*.svg</source>
+        <translation>PNG pictures (*.png)|*.png|SVG vector pictures (*.svg)|*.svg</translation>
+    </message>
+    <message>
+        <source>图片尺寸（宽x高，像素）：</source>
+        <translation>Picture size (width x height, pixels):</translation>
+    </message>
+    <message>
+        <source>图片尺寸应写成“宽x高”，例如 1920x1080。</source>
+        <translation>Write the picture size as “width x height”, for example 1920x1080.</translation>
+    </message>
+    <message>
+        <source>画面已复制到剪贴板。</source>
+        <translation>The picture was copied to the clipboard.</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::ParameterWindow</name>
+    <message>
+        <source>缺少参数，你必须输入所有的参数！</source>
+        <translation>Values are missing: you must enter all of them.</translation>
+    </message>
+    <message>
+        <source>警告！</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>主动件已达100个，不能再增加主动件！</source>
+        <translation>There are already 100 driving members; no more can be added.</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::PointCurveWindow</name>
+    <message>
+        <source>速度曲线图</source>
+        <translation>Velocity curves</translation>
+    </message>
+    <message>
+        <source>加速度曲线图</source>
+        <translation>Acceleration curves</translation>
+    </message>
+    <message>
+        <source>X方向速度，Y方向速度:</source>
+        <translation>X velocity, Y velocity:</translation>
+    </message>
+    <message>
+        <source>X方向加速度，Y方向加速度:</source>
+        <translation>X acceleration, Y acceleration:</translation>
+    </message>
+    <message>
+        <source>X方向运动</source>
+        <translation>X component</translation>
+    </message>
+    <message>
+        <source>Y方向运动</source>
+        <translation>Y component</translation>
+    </message>
+    <message>
+        <source>合成运动</source>
+        <translation>Resultant</translation>
+    </message>
+    <message>
+        <source>位移曲线</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>加速度曲线</source>
+        <translation>Acceleration</translation>
+    </message>
+    <message>
+        <source>速度曲线</source>
+        <translation>Velocity</translation>
+    </message>
+    <message>
+        <source>方向的速度</source>
+        <translation>velocity</translation>
+    </message>
+    <message>
+        <source>总的速度</source>
+        <translation>resultant</translation>
+    </message>
+    <message>
+        <source>方向的加速度</source>
+        <translation>acceleration</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::PointDialog</name>
+    <message>
+        <source>参数输入</source>
+        <translation>Point</translation>
+    </message>
+    <message>
+        <source>该点的横坐标：</source>
+        <translation>X coordinate of the point:</translation>
+    </message>
+    <message>
+        <source> 该点的纵坐标：</source>
+        <translation>Y coordinate of the point:</translation>
+    </message>
+    <message>
+        <source>确 定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::RemarksWindow</name>
+    <message>
+        <source>当前机构的备注</source>
+        <translation>Remarks on this mechanism</translation>
+    </message>
+    <message>
+        <source>清  空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>确  定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Got it</translation>
+    </message>
+    <message>
+        <source>备注开始的第一个字符不能为@</source>
+        <translation>A remark cannot begin with @.</translation>
+    </message>
+    <message>
+        <source>提醒</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>当前机构无任何备注！</source>
+        <translation>This mechanism has no remarks.</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::ScaleDialog</name>
+    <message>
+        <source>比例缩放</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>左下角坐标：</source>
+        <translation>Lower left corner:</translation>
+    </message>
+    <message>
+        <source>右上角坐标：</source>
+        <translation>Upper right corner:</translation>
+    </message>
+    <message>
+        <source>X坐标</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y坐标</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>注意：为了使你的图形在纵横方向的比例一致，横向:纵向=1.8:1较为恰当,为了保证协调，系统会自动调整比例！</source>
+        <translation>Note: for the same scale across and up, a width to height ratio of about 1.8:1 suits best; the program adjusts the scale to keep them equal.</translation>
+    </message>
+    <message>
+        <source>确  定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取  消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>缺少参数，你必须输入所有的参数！</source>
+        <translation>Values are missing: you must enter all of them.</translation>
+    </message>
+    <message>
+        <source>警告！</source>
+        <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::SliderDialog</name>
+    <message>
+        <source>输入滑块信息</source>
+        <translation>Slider</translation>
+    </message>
+    <message>
+        <source>外伸杆长度</source>
+        <translation>Extension length</translation>
+    </message>
+    <message>
+        <source>滑块外伸杆的长度：</source>
+        <translation>Length of the extension bar:</translation>
+    </message>
+    <message>
+        <source>滑块相对于参照点的速度：</source>
+        <translation>Velocity along the track:</translation>
+    </message>
+    <message>
+        <source>滑块相对于参照点的加速度：</source>
+        <translation>Acceleration along the track:</translation>
+    </message>
+    <message>
+        <source>确 定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>非主动件</source>
+        <translation>Not driving</translation>
+    </message>
+    <message>
+        <source>主动件</source>
+        <translation>Driving</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::StartWindow</name>
+    <message>
+        <source>        Orvane (一)</source>
+        <translation>        Orvane (I)</translation>
+    </message>
+    <message>
+        <source>进 入</source>
+        <translation>Enter</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::StructureWindow</name>
+    <message>
+        <source>机构组成</source>
+        <translation>Structure of the mechanism</translation>
+    </message>
+    <message>
+        <source>顺序</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>杆组类型</source>
+        <translation>Group kind</translation>
+    </message>
+    <message>
+        <source>确定的元素</source>
+        <translation>Determines</translation>
+    </message>
+    <message>
+        <source>需要的已知元素</source>
+        <translation>Needs known</translation>
+    </message>
+    <message>
+        <source>重新分析</source>
+        <translation>Analyse again</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>自由度 F = 3n − 2P&lt;sub&gt;L&lt;/sub&gt; − P&lt;sub&gt;H&lt;/sub&gt; = 3×%1 − 2×%2 − %3 = &lt;b&gt;%4&lt;/b&gt;（活动构件 %1 个，转动副 %5 个，移动副 %6 个，高副 %3 个）</source>
+        <translation>Degrees of freedom F = 3n − 2P&lt;sub&gt;L&lt;/sub&gt; − P&lt;sub&gt;H&lt;/sub&gt; = 3×%1 − 2×%2 − %3 = &lt;b&gt;%4&lt;/b&gt; (%1 moving links, %5 revolute pairs, %6 prismatic pairs, %3 higher pairs)</translation>
+    </message>
+    <message>
+        <source>原动件 0 个</source>
+        <translation>No driving member</translation>
+    </message>
+    <message>
+        <source>原动件 %1 个：%2</source>
+        <translation>%1 driving member(s): %2</translation>
+    </message>
+    <message>
+        <source>还没有输入机构。</source>
+        <translation>No mechanism has been drawn yet.</translation>
+    </message>
+    <message>
+        <source>%1 由代用主动杆 %2 带动。</source>
+        <translation>%1 is driven through the proxy bar %2.</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::TrackDialog</name>
+    <message>
+        <source>输入滑道信息</source>
+        <translation>Slide track</translation>
+    </message>
+    <message>
+        <source>输入该滑道上一点的位置：</source>
+        <translation>Position of a point on the track:</translation>
+    </message>
+    <message>
+        <source>  参考点的横坐标：</source>
+        <translation>  Reference point X:</translation>
+    </message>
+    <message>
+        <source>  参考点的纵坐标：</source>
+        <translation>  Reference point Y:</translation>
+    </message>
+    <message>
+        <source>输入该滑道的倾角：</source>
+        <translation>Inclination of the track:</translation>
+    </message>
+    <message>
+        <source>度</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>输入该滑道的长度：</source>
+        <translation>Length of the track:</translation>
+    </message>
+    <message>
+        <source>确 定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::TrajectoryWindow</name>
+    <message>
+        <source>X坐标，Y坐标:</source>
+        <translation>X, Y:</translation>
+    </message>
+    <message>
+        <source>轨迹图</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>数值解</source>
+        <translation>Values</translation>
+    </message>
+    <message>
+        <source>运动轨迹图</source>
+        <translation>Path of the point</translation>
+    </message>
+    <message>
+        <source>停止/运动</source>
+        <translation>Stop/Run</translation>
+    </message>
+    <message>
+        <source>加粗轨迹</source>
+        <translation>Thicker</translation>
+    </message>
+    <message>
+        <source>细化轨迹</source>
+        <translation>Thinner</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>速度曲线</source>
+        <translation>Velocity</translation>
+    </message>
+    <message>
+        <source>加速度曲线</source>
+        <translation>Acceleration</translation>
+    </message>
+    <message>
+        <source>调  整</source>
+        <translation>Fit</translation>
+    </message>
+</context>
+</TS>
