@@ -58,6 +58,14 @@ void ReplayPlan(Mechanism& m);
 // mode AssemblyFailed stays set (Failed) and the caller stops calling.
 StepOutcome StepMotion(Mechanism& m);
 
+// The first part of a tick: every driving bar, slider and gear advances by
+// TimeStep times its speed (the gear a proxy bar drives excepted), and a proxy
+// bar is calibrated, turning by its own step.
+void AdvanceDrivers(Mechanism& m);
+
+// The four frame checks below, in this order.
+void RunFrameChecks(Mechanism& m);
+
 // The frame checks, run in this order after each replay.
 void CheckBarLengths(Mechanism& m);
 void CheckFixAngles(Mechanism& m);

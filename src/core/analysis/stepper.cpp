@@ -71,7 +71,7 @@ void ReverseDrivers(Mechanism& m) {
 
 }  // namespace
 
-StepOutcome StepMotion(Mechanism& m) {
+void AdvanceDrivers(Mechanism& m) {
     const double dt = m.TimeStep;
     const bool proxy = m.ProxyDrive.Active > 0;
     for (int b : m.DriverBars) m.Bars[b].Angle += dt * m.Bars[b].Omega;
@@ -79,11 +79,19 @@ StepOutcome StepMotion(Mechanism& m) {
     for (int g : m.DriverGears)
         if (!proxy || g != m.ProxyDrive.Gear) m.Gears[g].Angle += dt * m.Gears[g].Omega;
     if (proxy) CalibrateProxyBar(m, m.ProxyDrive.ProxyBar, m.ProxyDrive.Gear);
-    ReplayPlan(m);
+}
+
+void RunFrameChecks(Mechanism& m) {
     CheckBarLengths(m);
     CheckFixAngles(m);
     CheckMeshDistances(m);
     CheckMeshSpeeds(m);
+}
+
+StepOutcome StepMotion(Mechanism& m) {
+    AdvanceDrivers(m);
+    ReplayPlan(m);
+    RunFrameChecks(m);
     if (!m.AssemblyFailed) return StepOutcome::Good;
     if (!m.ReciprocatingMode) return StepOutcome::Failed;
     m.AssemblyFailed = false;

@@ -1,0 +1,85 @@
+// Exact limit positions: where a mechanism stops being assemblable as its
+// drivers move. Works on copies of a planned mechanism; the model itself is
+// never touched.
+//
+// A limit is a group reaching its own closure condition (a revolute dyad
+// stretched or folded straight, a rod that can no longer reach its guide,
+// ...). It is found on that condition, to a small fraction of a tick, and not
+// from the ticks that assembled: the solvers still assemble a little past
+// closure.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "model/mechanism.h"
+#include "model/queries.h"
+
+namespace tavolin {
+
+// Kinds of driving member, in the order they are named: kDriverBar,
+// kDriverSlider, kDriverGear (model/queries.h), none.
+constexpr int kDriverNone = 0;
+
+struct LimitResult {
+    bool found = false;
+    // Ticks travelled from the starting position to the limit (>= 0,
+    // fractional), in the direction asked for.
+    double ticks = 0;
+    // The first driving member (driving bars first, then sliders, then gears,
+    // lowest number first) and its value at the limit: a bar's or gear's
+    // Angle in radians, accumulated, or a slider's Position.
+    int driverKind = kDriverNone;
+    int driverIndex = 0;
+    double value = 0;
+    // Why the motion ends (or does not), in the program's words.
+    std::string explanation;
+
+    // The plan step whose group reaches its limit, and that group as a failure
+    // record (the elements the failure display blinks).
+    int step = 0;
+    FailureRec group;
+    // A frame check (bar length, fixed angle, mesh) or the proxy calibration
+    // failed before any group reached its limit: no limit is given, `failure`
+    // holds the check's record and `failureTicks` the tick it failed on.
+    bool checkFailed = false;
+    FailureRec failure;
+    double failureTicks = 0;
+    // No driving member moves: there is no motion and no limit.
+    bool noMotion = false;
+    // The mechanism at the limit (a copy), when found.
+    std::shared_ptr<const Mechanism> position;
+};
+
+// Searches from the current position of a planned mechanism (PlanMotion with
+// AnalysisOk, SetTimeStep done) up to `maxTicks` ticks forward (direction +1,
+// the drivers' given speeds) or backward (-1, every speed reversed).
+LimitResult FindLimit(const Mechanism& planned, int direction, double maxTicks);
+
+// Advances a copy of a planned mechanism by a fractional number of ticks
+// from its current position (drivers with their speeds; negative =
+// backwards) and replays the plan, in steps of at most one tick so that
+// angles stay continuous; false when a frame fails (the copy is left at it).
+bool AdvanceCopy(Mechanism& copy, double ticks);
+
+// The mechanism at a limit that FindLimit found from `planned` in `direction`.
+// False when it was not found or the copy cannot be assembled there.
+bool CopyAtLimit(const Mechanism& planned, int direction, const LimitResult& limit,
+                 Mechanism& out);
+
+// The limit a motion has just met, from the mechanism as a failed tick left
+// it: strict mode (StepOutcome::Failed, the drivers one tick past the good
+// frame, `sense` +1) or a reversal (StepOutcome::Reversed, the drivers turned
+// round, the limit behind them, `sense` -1). Steps back to the last
+// position where every group closes (the solvers assemble a little past
+// closure), then searches from there. `ticks` of the result counts from that
+// position; `out` receives the mechanism at the limit when one is found.
+LimitResult LimitOfStop(const Mechanism& stopped, int sense, Mechanism& out);
+
+// The first driving member, as LimitResult names it; kDriverNone when the
+// mechanism has none.
+void FirstDriver(const Mechanism& m, int& kind, int& index);
+// Its value as LimitResult gives it.
+double DriverValue(const Mechanism& m, int kind, int index);
+
+}  // namespace tavolin

@@ -1,0 +1,212 @@
+// Exact limit positions against closed forms: a non-Grashof four-bar whose
+// crank limits follow from the cosine rule, a slider-driven crank's stretched
+// and folded dead points, and a Grashof crank-rocker that has none. Each in
+// both directions and both drawing orders (points and bars numbered forwards
+// and backwards).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "analysis/closure.h"
+#include "analysis/engine.h"
+#include "analysis/limits.h"
+#include "analysis_mechanisms.h"
+#include "engine_test_util.h"
+#include "mechanism_builder.h"
+
+namespace tavolin::testing {
+namespace {
+
+std::unique_ptr<Mechanism> Planned(const Mechanism& drawn) {
+    auto m = std::make_unique<Mechanism>(drawn);
+    ResetAnalysis(*m);
+    PlanMotion(*m);
+    SetTimeStep(*m, 1);
+    return m;
+}
+
+// Crank O1 A driving, coupler A B, rocker O2 B; O1 (0, 0), O2 (4, 0).
+Mechanism FourBar(double crank, double coupler, double rocker, double startDeg) {
+    Mechanism m;
+    MechanismBuilder b(m);
+    const int o1 = b.AddFixedPoint(0, 0);
+    const int o2 = b.AddFixedPoint(4, 0);
+    const double t = startDeg * kPi / 180;
+    const double ax = crank * std::cos(t), ay = crank * std::sin(t);
+    // B on the circles about A (coupler) and O2 (rocker), above the line A O2.
+    const double dx = 4 - ax, dy = -ay, d = std::hypot(dx, dy);
+    const double along = (d * d + coupler * coupler - rocker * rocker) / (2 * d);
+    const double h = std::sqrt(coupler * coupler - along * along);
+    const int a = b.AddPoint(ax, ay);
+    const int q = b.AddPoint(ax + along * dx / d - h * dy / d, ay + along * dy / d + h * dx / d);
+    const int c = b.AddBar(o1, a);
+    b.AddBar(a, q);
+    b.AddBar(o2, q);
+    b.MakeDriverBar(c, 1, 0);
+    return m;
+}
+
+struct Order {
+    const char* name;
+    bool backwards;
+};
+const Order kOrders[] = {{"as drawn", false}, {"numbered backwards", true}};
+
+Mechanism InOrder(const Mechanism& m, bool backwards) { return backwards ? Reversed(m) : m; }
+
+// Non-Grashof: crank 3, coupler 2, rocker 2.5, frame 4 (2 + 4 > 3 + 2.5). The
+// crank stops where coupler and rocker lie in line: |A O2| = 2 + 2.5, so
+// 4.5^2 = 3^2 + 4^2 - 2 * 3 * 4 cos(theta), cos(theta) = 4.75 / 24; the
+// folded form |A O2| = 0.5 would need cos(theta) > 1. Started at 30 degrees,
+// forward (counter-clockwise) to +theta, backward to -theta.
+TEST(LimitPositions, NonGrashofFourBarStopsWhereTheCosineRuleSays) {
+    const double limit = std::acos(4.75 / 24);
+    for (const Order& order : kOrders) {
+        SCOPED_TRACE(order.name);
+        const auto m = Planned(InOrder(FourBar(3, 2, 2.5, 30), order.backwards));
+        ASSERT_TRUE(m->AnalysisOk);
+        const int crank = m->DriverBars[1];
+        const double start = m->Bars[crank].Angle, step = m->TimeStep;
+        for (int direction : {+1, -1}) {
+            SCOPED_TRACE(direction);
+            const LimitResult r = FindLimit(*m, direction, 360);
+            ASSERT_TRUE(r.found) << r.explanation;
+            const double expected = (direction * limit - start) / (direction * step);
+            EXPECT_NEAR(r.ticks, expected, 1e-9);
+            EXPECT_EQ(r.driverKind, kDriverBar);
+            EXPECT_EQ(r.driverIndex, crank);
+            EXPECT_NEAR(r.value, direction * limit, 1e-9 * step);
+            EXPECT_EQ(r.group.Kind, kFailDyadRRR);
+            EXPECT_NE(r.explanation.find("长度之和"), std::string::npos) << r.explanation;
+            // The copy at the limit has the coupler and the rocker in line.
+            Mechanism at;
+            ASSERT_TRUE(CopyAtLimit(*m, direction, r, at));
+            const GroupClosure c = StepClosure(at, r.step);
+            EXPECT_NEAR(c.Margin, 0, 1e-9);
+            EXPECT_NEAR(at.Bars[crank].Angle, r.value, 1e-12);
+        }
+    }
+}
+
+// Crank O (0, 0) to A of length 30, rod A to the pin of length 50, the pin on
+// the track y = 10 from x = -100, starting at x = 50 and driven along +x at
+// speed 1. Stretched: |O pin| = 80, x = sqrt(6300); folded: |O pin| = 20,
+// x = sqrt(300). The slider's Position counts from the track's end at x = -100.
+Mechanism PushedCrank() {
+    Mechanism m;
+    MechanismBuilder b(m);
+    const int o = b.AddFixedPoint(0, 0);
+    const int track = b.AddTrack(-100, 10, 100, 10);
+    const int s = b.AddSlider(track, 50, 10);
+    const int pin = m.Sliders[s].Point;
+    const double d = std::hypot(50.0, 10.0), ux = 50 / d, uy = 10 / d;
+    const double along = (d * d + 900 - 2500) / (2 * d), h = std::sqrt(900 - along * along);
+    const int a = b.AddPoint(along * ux + h * uy, along * uy - h * ux);
+    b.AddBar(o, a);
+    b.AddBar(a, pin);
+    b.MakeDriverSlider(s, 1, 0);
+    return m;
+}
+
+TEST(LimitPositions, SliderDrivenCrankMeetsItsStretchedAndFoldedDeadPoints) {
+    for (const Order& order : kOrders) {
+        SCOPED_TRACE(order.name);
+        const auto m = Planned(InOrder(PushedCrank(), order.backwards));
+        ASSERT_TRUE(m->AnalysisOk);
+        const double step = m->TimeStep;  // pi / 540: driving sliders only
+        ASSERT_NEAR(step, kPi / 540, 1e-15);
+        const double start = m->Sliders[1].Position;
+        ASSERT_NEAR(start, 150, 1e-6);
+        struct Case {
+            int direction;
+            double x;
+            const char* words;
+        } cases[] = {{+1, std::sqrt(6300.0), "长度之和"}, {-1, std::sqrt(300.0), "长度之差"}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.direction);
+            const LimitResult r = FindLimit(*m, c.direction, 20000);
+            ASSERT_TRUE(r.found) << r.explanation;
+            EXPECT_EQ(r.driverKind, kDriverSlider);
+            EXPECT_EQ(r.driverIndex, 1);
+            EXPECT_NEAR(r.ticks, std::fabs(100 + c.x - start) / step, 1e-9);
+            EXPECT_NEAR(r.value, 100 + c.x, 1e-9 * step);
+            EXPECT_NE(r.explanation.find(c.words), std::string::npos) << r.explanation;
+        }
+        // Not within reach of a short search.
+        const LimitResult none = FindLimit(*m, +1, 360);
+        EXPECT_FALSE(none.found);
+        EXPECT_FALSE(none.checkFailed);
+    }
+}
+
+// Grashof crank-rocker: crank 1, coupler 3.5, rocker 3, frame 4 (1 + 4 <
+// 3.5 + 3): the crank turns round for ever.
+TEST(LimitPositions, GrashofCrankRockerHasNone) {
+    for (const Order& order : kOrders) {
+        SCOPED_TRACE(order.name);
+        const auto m = Planned(InOrder(FourBar(1, 3.5, 3, 40), order.backwards));
+        ASSERT_TRUE(m->AnalysisOk);
+        for (int direction : {+1, -1}) {
+            const LimitResult r = FindLimit(*m, direction, 720);
+            EXPECT_FALSE(r.found);
+            EXPECT_FALSE(r.checkFailed);
+            EXPECT_FALSE(r.noMotion);
+            EXPECT_EQ(r.driverKind, kDriverBar);
+        }
+    }
+}
+
+TEST(LimitPositions, NoMotionWhenNoDriverMoves) {
+    Mechanism drawn = FourBar(1, 3.5, 3, 40);
+    drawn.Bars[drawn.DriverBars[1]].Omega = 0;
+    const auto m = Planned(drawn);
+    const LimitResult r = FindLimit(*m, +1, 360);
+    EXPECT_TRUE(r.noMotion);
+    EXPECT_FALSE(r.found);
+}
+
+// A fractional advance lands where the drivers' speeds say, and whole ticks
+// reproduce the motion steps exactly.
+TEST(LimitPositions, AdvanceCopyMatchesTheMotionSteps) {
+    const auto m = Planned(FourBar(1, 3.5, 3, 40));
+    const int crank = m->DriverBars[1];
+    auto stepped = std::make_unique<Mechanism>(*m);
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(StepMotion(*stepped), StepOutcome::Good);
+    auto copy = std::make_unique<Mechanism>(*m);
+    ASSERT_TRUE(AdvanceCopy(*copy, 5));
+    for (int i = 1; i <= m->Points.count(); ++i) {
+        EXPECT_NEAR(copy->Points[i].X, stepped->Points[i].X, 1e-12);
+        EXPECT_NEAR(copy->Points[i].Y, stepped->Points[i].Y, 1e-12);
+    }
+    ASSERT_TRUE(AdvanceCopy(*copy, -2.5));
+    EXPECT_NEAR(copy->Bars[crank].Angle, m->Bars[crank].Angle + 2.5 * m->TimeStep, 1e-12);
+}
+
+// After a stop in strict mode, and after a reversal, the limit that was met
+// is found exactly, though the solvers assembled a few ticks past it.
+TEST(LimitPositions, LimitOfAStopInStrictAndReciprocatingMode) {
+    const double far = 100 + std::sqrt(6300.0), near = 100 + std::sqrt(300.0);
+    for (bool reciprocating : {false, true}) {
+        SCOPED_TRACE(reciprocating);
+        auto m = Planned(PushedCrank());
+        m->ReciprocatingMode = reciprocating;
+        const StepOutcome expected = reciprocating ? StepOutcome::Reversed : StepOutcome::Failed;
+        auto out = std::make_unique<Mechanism>();
+        int limits = 0;
+        for (int k = 0; k < 40000 && limits < (reciprocating ? 2 : 1); ++k) {
+            const StepOutcome o = StepMotion(*m);
+            if (o == StepOutcome::Good) continue;
+            ASSERT_EQ(o, expected);
+            const LimitResult r = LimitOfStop(*m, reciprocating ? -1 : +1, *out);
+            ASSERT_TRUE(r.found) << r.explanation;
+            EXPECT_NEAR(out->Sliders[1].Position, limits == 0 ? far : near, 1e-9 * m->TimeStep);
+            EXPECT_NEAR(r.value, out->Sliders[1].Position, 1e-15);
+            ++limits;
+        }
+        EXPECT_EQ(limits, reciprocating ? 2 : 1);
+    }
+}
+
+}  // namespace
+}  // namespace tavolin::testing
