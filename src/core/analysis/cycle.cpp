@@ -5,24 +5,14 @@
 #include <cmath>
 
 #include "analysis/engine.h"
-#include "model/format.h"
+#include "analysis/explain.h"
+#include "analysis/limits.h"
 
 namespace tavolin {
 
 namespace {
 
 constexpr double kDegree = kPi / 180;
-
-// Advances a planned copy by a fractional number of ticks of the normal run:
-// the drivers move by that many time steps and the plan is replayed and
-// checked, as one animation tick does. False when the frame fails.
-bool AdvanceTicks(Mechanism& copy, double ticks) {
-    const double normal = copy.TimeStep;
-    copy.TimeStep = normal * ticks;
-    const StepOutcome outcome = StepMotion(copy);
-    copy.TimeStep = normal;
-    return outcome == StepOutcome::Good;
-}
 
 bool IsAngle(CycleQuantity q) { return q == CycleQuantity::Angle; }
 
@@ -80,27 +70,6 @@ std::vector<double> Differentiate(const std::vector<double>& t, const std::vecto
                f[j + 2] * (2 * x - t0 - t1) / ((t2 - t0) * (t2 - t1));
     }
     return d;
-}
-
-// Words for a failed frame: the kind of group and the elements the failure
-// record names.
-std::string DescribeFailure(const Mechanism& m) {
-    const FailureRec& f = m.FailureRecord;
-    auto bar = [&](int b) { return m.Bars.inUse(b) ? m.Bars[b].Name : ElementName(kBarWord, b); };
-    switch (f.Kind) {
-        case kFailDyadRRR:
-            return "由" + bar(f.Ref1) + "和" + bar(f.Ref2) + "组成的二级杆组不能装配";
-        case kFailDyadRRP:
-        case kFailDyadRPR:
-        case kFailDyadPRP:
-        case kFailDyadRPP:
-            return "含滑块的二级杆组不能装配";
-        case kFailBarLength: return bar(f.Ref1) + "的长度不能保持";
-        case kFailBarFix: return "固连的两杆不能保持原来的夹角";
-        case kFailGearMesh: return "齿轮不能保持啮合";
-        case kFailProxyBar: return "齿轮的驱动不能继续";
-        default: return "机构不能装配";
-    }
 }
 
 UserMessage CycleMessage(const std::string& text) {
@@ -203,17 +172,15 @@ std::vector<CycleQuantity> QuantitiesOf(CycleElement element) {
     return {};
 }
 
-CycleDriver FirstDriver(const Mechanism& m) {
-    CycleDriver d;
-    for (Ref b : m.DriverBars)
-        if (m.Bars.inUse(b) && (d.Index == 0 || b < d.Index)) d = {CycleElement::Bar, b, true};
-    if (d.Index) return d;
-    for (Ref s : m.DriverSliders)
-        if (m.Sliders.inUse(s) && (d.Index == 0 || s < d.Index)) d = {CycleElement::Slider, s, false};
-    if (d.Index) return d;
-    for (Ref g : m.DriverGears)
-        if (m.Gears.inUse(g) && (d.Index == 0 || g < d.Index)) d = {CycleElement::Gear, g, true};
-    return d;
+CycleDriver FirstCycleDriver(const Mechanism& m) {
+    int kind = kDriverNone, index = 0;
+    FirstDriver(m, kind, index);
+    switch (kind) {
+        case kDriverBar: return {CycleElement::Bar, index, true};
+        case kDriverSlider: return {CycleElement::Slider, index, false};
+        case kDriverGear: return {CycleElement::Gear, index, true};
+        default: return {};
+    }
 }
 
 double ReadQuantity(const Mechanism& m, const CycleChannel& c) {
@@ -259,33 +226,12 @@ UserMessage CycleStepRefusedMessage() {
     return CycleMessage("步长必须在0.01°与10°之间！");
 }
 
-CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request) {
-    CycleResult out;
-    if (!(request.StepDegrees >= kMinCycleStep && request.StepDegrees <= kMaxCycleStep)) {
-        out.Message = CycleStepRefusedMessage();
-        return out;
-    }
-    // The copy is planned from the frame on the canvas, as "完 成" plans it,
-    // in the strict mode: the cycle itself knows where the motion turns.
-    auto copy = std::make_shared<Mechanism>(m);
-    copy->ReciprocatingMode = false;
-    ResetAnalysis(*copy);
-    const PlanOutcome plan = PlanMotion(*copy);
-    if (plan.HasMessage) {
-        out.Message = plan.Message;
-        return out;
-    }
-    if (!copy->AnalysisOk || copy->AssemblyFailed) {
-        out.Message = CycleMessage("机构在当前位置不能装配：" + DescribeFailure(*copy) + "。");
-        return out;
-    }
-    SetTimeStep(*copy, 1.0);
-    out.Channels = request.Channels;
-    out.Driver = FirstDriver(*copy);
-    out.TimeStep = copy->TimeStep;
-    const double perDegree = TicksPerDegree(*copy, out.Driver);
-    const double length = 360 * perDegree;
-    double h = request.StepDegrees * perDegree;
+namespace {
+
+// Samples `length` ticks forward from `start` (a planned copy) into `out`;
+// false when a frame fails on the way, `failed` then holds it.
+bool SampleRun(const Mechanism& start, double length, const CycleRequest& request, double h,
+               CycleResult& out, Mechanism& failed) {
     int n = std::max(1, static_cast<int>(std::ceil(length / h - 1e-9)));
     int keepEvery = 1;  // every sample, or the N table positions only
     if (request.Divisions > 0) {
@@ -295,17 +241,23 @@ CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request) {
     }
     out.TicksPerSample = h * keepEvery;
     out.SnapshotEvery = std::max(1, (n / keepEvery + 23) / 24);
+    out.Ticks.clear();
+    out.Time.clear();
+    out.Driver1.clear();
+    out.Snapshots.clear();
 
+    auto copy = std::make_shared<Mechanism>(start);
     Recorder rec{request, out, {}, {}};
     rec.reserve(static_cast<std::size_t>(n / keepEvery) + 1);
     rec.record(*copy, 0);
     out.Snapshots.push_back(std::make_shared<const Mechanism>(*copy));
     double at = 0;
-    for (int k = 1; k <= n; ++k) {
+    bool good = true;
+    for (int k = 1; k <= n && good; ++k) {
         const double next = k == n ? length : k * h;
-        if (!AdvanceTicks(*copy, next - at)) {
-            out.End = CycleEnd::Failed;
-            out.EndExplanation = "第" + std::to_string(k) + "个位置装配失败：" + DescribeFailure(*copy) + "。";
+        if (!AdvanceCopy(*copy, next - at)) {
+            failed = *copy;
+            good = false;
             break;
         }
         at = next;
@@ -318,7 +270,66 @@ CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request) {
             out.Snapshots.push_back(std::make_shared<const Mechanism>(*copy));
     }
     rec.finish();
+    return good;
+}
+
+}  // namespace
+
+CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request) {
+    CycleResult out;
+    if (!(request.StepDegrees >= kMinCycleStep && request.StepDegrees <= kMaxCycleStep)) {
+        out.Message = CycleStepRefusedMessage();
+        return out;
+    }
+    // The copy is planned from the frame on the canvas, as "完 成" plans it,
+    // in the strict mode: the cycle itself knows where the motion turns.
+    Mechanism planned = m;
+    planned.ReciprocatingMode = false;
+    ResetAnalysis(planned);
+    const PlanOutcome plan = PlanMotion(planned);
+    if (plan.HasMessage) {
+        out.Message = plan.Message;
+        return out;
+    }
+    if (!planned.AnalysisOk || planned.AssemblyFailed) {
+        out.Message = CycleMessage("机构在当前位置不能装配：" + ExplainFrameFailure(planned));
+        return out;
+    }
+    SetTimeStep(planned, 1.0);
+    out.Channels = request.Channels;
+    out.Driver = FirstCycleDriver(planned);
+    out.TimeStep = planned.TimeStep;
+    const double perDegree = TicksPerDegree(planned, out.Driver);
+    const double cycle = 360 * perDegree;
+    const double h = request.StepDegrees * perDegree;
+
+    // Most cycles run through: a whole turn from where the mechanism stands.
+    Mechanism failed;
+    if (SampleRun(planned, cycle, request, h, out, failed)) {
+        out.Ok = true;
+        return out;
+    }
+    // A frame failed on the way: at a limit position (then the cycle is the
+    // swing between the limits ahead and behind), or for another reason
+    // (then it ends at that frame).
+    const LimitResult ahead = FindLimit(planned, +1, cycle);
     out.Ok = true;
+    if (!ahead.found) {
+        out.End = CycleEnd::Failed;
+        out.EndExplanation = ahead.checkFailed ? ahead.explanation : ExplainFrameFailure(failed);
+        return out;
+    }
+    const LimitResult behind = FindLimit(planned, -1, cycle);
+    const Mechanism& start = behind.found && behind.position ? *behind.position : planned;
+    out.StartsAtLimit = behind.found && behind.position;
+    out.StartTicks = out.StartsAtLimit ? -behind.ticks : 0;
+    out.End = CycleEnd::Limit;
+    out.EndExplanation = ahead.explanation;
+    if (out.StartsAtLimit) out.StartExplanation = behind.explanation;
+    if (!SampleRun(start, ahead.ticks - out.StartTicks, request, h, out, failed)) {
+        out.End = CycleEnd::Failed;
+        out.EndExplanation = ExplainFrameFailure(failed);
+    }
     return out;
 }
 
@@ -327,7 +338,7 @@ bool PositionCopy(const CycleResult& cycle, int k, Mechanism& out) {
     const int s = std::min(k / cycle.SnapshotEvery, static_cast<int>(cycle.Snapshots.size()) - 1);
     out = *cycle.Snapshots[static_cast<std::size_t>(s)];
     for (int j = s * cycle.SnapshotEvery + 1; j <= k; ++j)
-        if (!AdvanceTicks(out, cycle.Ticks[static_cast<std::size_t>(j)] -
+        if (!AdvanceCopy(out, cycle.Ticks[static_cast<std::size_t>(j)] -
                                    cycle.Ticks[static_cast<std::size_t>(j - 1)]))
             return false;
     return true;

@@ -79,7 +79,8 @@ struct CycleResult {
     bool StartsAtLimit = false; // the cycle starts at a limit behind the start position
     double StartTicks = 0;      // the cycle's start, in ticks from the position it was asked at
     CycleEnd End = CycleEnd::FullCycle;
-    std::string EndExplanation;  // the limit or the failure, in words (empty for a full cycle)
+    std::string EndExplanation;    // the limit or the failure, in words (empty for a full cycle)
+    std::string StartExplanation;  // the limit the cycle starts at, when StartsAtLimit
 
     // Per sample k = 0..count-1.
     std::vector<double> Ticks;   // from the cycle's start
@@ -101,7 +102,7 @@ struct CycleResult {
 };
 
 // The first driving member (Index 0 when there is none).
-CycleDriver FirstDriver(const Mechanism& m);
+CycleDriver FirstCycleDriver(const Mechanism& m);
 
 // The mechanism's current frame is the starting position: a copy is planned
 // as "完 成" plans it (the model is never touched) and run through one

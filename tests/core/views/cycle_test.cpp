@@ -11,6 +11,7 @@
 
 #include "analysis/engine.h"
 #include "example_mechanisms.h"
+#include "mechanism_builder.h"
 #include "model/queries.h"
 #include "views/cycle_loops.h"
 #include "views/cycle_table.h"
@@ -319,21 +320,79 @@ TEST(Cycle, StepsOutsideTheRangeAndUnanalysableMechanismsAreRefused) {
     EXPECT_TRUE(AnalyseLoops(noDriver).empty());
 }
 
-TEST(Cycle, AFailedFrameEndsTheCycleWithTheSamplesBeforeIt) {
-    // The driving block pushes rod and crank into line within its 360 ticks.
+TEST(Cycle, ADrivingSliderSwingsBetweenItsDeadPoints) {
+    // Crank 20 about (90, 60), rod 50, the block on the track y = 20 from
+    // x = 10: rod and crank in line at |O pin| = 70, x = 90 -+ sqrt(70^2 - 40^2).
     const Mechanism m = Planned("slider_driven.KMA");
     CycleRequest r;
     r.Channels = {{CycleElement::Bar, 2, Q::Angle}};
     const CycleResult cy = ComputeCycle(m, r);
     ASSERT_TRUE(cy.Ok);
-    EXPECT_EQ(cy.End, CycleEnd::Failed);
-    EXPECT_GT(cy.count(), 2);
-    EXPECT_LT(cy.count(), 361);
+    EXPECT_EQ(cy.End, CycleEnd::Limit);
+    EXPECT_TRUE(cy.StartsAtLimit);
     EXPECT_FALSE(cy.EndExplanation.empty());
-    EXPECT_FALSE(cy.Driver.Rotary);
+    EXPECT_FALSE(cy.StartExplanation.empty());
     EXPECT_EQ(cy.Driver.Element, CycleElement::Slider);
-    // A slider's step: one tick of the normal run per "degree".
+    const double reach = std::sqrt(70.0 * 70 - 40 * 40);
+    EXPECT_NEAR(cy.Driver1.front(), 80 - reach, 1e-7);
+    EXPECT_NEAR(cy.Driver1.back(), 80 + reach, 1e-7);
+    // A slider's step: one tick of the normal run per "degree" (the block at
+    // speed 100 moves 100 * pi / 540 a tick), the last sample at the limit.
     EXPECT_NEAR(cy.Ticks[1], 1, 1e-12);
+    EXPECT_NEAR(cy.Driver1[1] - cy.Driver1[0], 100 * kPi / 540, 1e-9);
+    EXPECT_NEAR(cy.Ticks.back(), 2 * reach / (100 * kPi / 540), 1e-6);
+}
+
+// Frame 60 (O2 (60, 40), O4 (120, 40)), crank 50, coupler 40, rocker 45:
+// 40 + 60 > 50 + 45, no link turns fully. The crank swings between the two
+// positions where coupler and rocker lie in line, |O4 A| = 85:
+// cos(phi) = (50^2 + 60^2 - 85^2) / (2 * 50 * 60) = -0.1875.
+Mechanism NonGrashofFourBar(double startDeg) {
+    Mechanism m;
+    testing::MechanismBuilder b(m);
+    const double ox = 60, oy = 40, o4x = 120, a = 50, c = 40, r = 45;
+    const double t = startDeg * kDeg, ax = ox + a * std::cos(t), ay = oy + a * std::sin(t);
+    const double dx = o4x - ax, dy = oy - ay, d = std::hypot(dx, dy);
+    const double along = (d * d + c * c - r * r) / (2 * d), h = std::sqrt(c * c - along * along);
+    const int o2 = b.AddFixedPoint(ox, oy);
+    const int pa = b.AddPoint(ax, ay);
+    const int pb = b.AddPoint(ax + along * dx / d - h * dy / d, ay + along * dy / d + h * dx / d);
+    const int o4 = b.AddFixedPoint(o4x, oy);
+    const int crank = b.AddBar(o2, pa);
+    const int coupler = b.AddBar(pa, pb);
+    const int rocker = b.AddBar(pb, o4);
+    b.MakeDriverBar(crank, 1, 0, a);
+    b.ConfirmBar(coupler, c);
+    b.ConfirmBar(rocker, r);
+    return m;
+}
+
+TEST(Cycle, ANonGrashofFourBarSwingsBetweenItsLimits) {
+    Mechanism m = NonGrashofFourBar(60);
+    ResetAnalysis(m);
+    PlanMotion(m);
+    SetTimeStep(m, 1.0);
+    ASSERT_TRUE(m.AnalysisOk);
+    CycleRequest r;
+    r.Channels = {{CycleElement::Bar, 3, Q::Angle}};
+    const CycleResult cy = ComputeCycle(m, r);
+    ASSERT_TRUE(cy.Ok);
+    ASSERT_EQ(cy.End, CycleEnd::Limit);
+    ASSERT_TRUE(cy.StartsAtLimit);
+    const double limit = std::acos(-0.1875) / kDeg;
+    EXPECT_NEAR(AngleDiff(cy.Driver1.front(), -limit), 0, 1e-7);
+    EXPECT_NEAR(AngleDiff(cy.Driver1.back(), limit), 0, 1e-7);
+    EXPECT_NEAR(cy.Driver1.back() - cy.Driver1.front(), 2 * limit, 1e-7);
+    EXPECT_EQ(cy.count(), static_cast<int>(std::ceil(2 * limit)) + 1);
+
+    const std::vector<LoopReport> loops = AnalyseLoops(m);
+    ASSERT_EQ(loops.size(), 1u);
+    EXPECT_EQ(ClassifyFourBar(loops[0].Loop.A, loops[0].Loop.B, loops[0].Loop.C, loops[0].Loop.D),
+              GrashofClass::NonGrashof);
+    const LoopFigures& f = loops[0].Figures;
+    EXPECT_FALSE(f.Reciprocating);
+    // At the limits coupler and rocker lie in line: no transmission at all.
+    EXPECT_NEAR(f.TransmissionMin, 0, 1e-3);
 }
 
 TEST(Cycle, TablesOfEqualPositionsLieOnTheFineCycle) {
