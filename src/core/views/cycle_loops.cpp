@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "analysis/engine.h"
+#include "model/format.h"
 #include "views/cycle_table.h"
 
 namespace tavolin {
@@ -119,9 +120,11 @@ bool GuideBarFrom(const Mechanism& m, const DyadRPRRow& r, Loop& l) {
     return true;
 }
 
-std::string Deg(double v) { return FormatSignificant(v, 4) + "°"; }
+std::string Deg(double v) { return FormatNumber(v, "0.00") + "°"; }
 std::string Len(double v) { return FormatSignificant(v, 5); }
-std::string BarName(const Mechanism& m, int b) { return ElementTitle(m, CycleElement::Bar, b); }
+// "（杆 2）": an element named after its role.
+std::string Named(const std::string& name) { return "（" + name + "）"; }
+std::string BarName(const Mechanism& m, int b) { return Named(ElementTitle(m, CycleElement::Bar, b)); }
 
 // Acute angle in degrees between two directions.
 double AcuteAngle(double ax, double ay, double bx, double by) {
@@ -224,8 +227,8 @@ void Describe(const Mechanism& m, LoopReport& r) {
         case LoopKind::SliderCrank: {
             const bool central = std::abs(l.E) < 1e-9 * (l.A + l.B);
             lines.push_back(std::string(central ? "对心" : "偏置") + "曲柄滑块机构：曲柄" + BarName(m, l.Crank) +
-                            "，连杆" + BarName(m, l.Coupler) + "，" +
-                            ElementTitle(m, CycleElement::Slider, l.Output));
+                            "，连杆" + BarName(m, l.Coupler) + "，滑块" +
+                            Named(ElementTitle(m, CycleElement::Slider, l.Output)));
             lines.push_back("曲柄 " + Len(l.A) + "，连杆 " + Len(l.B) + "，偏距 " + Len(std::abs(l.E)));
             lines.push_back(l.A + std::abs(l.E) < l.B ? "曲柄＋偏距 < 连杆：曲柄能整周转动"
                                                       : "曲柄＋偏距 ≥ 连杆：曲柄不能整周转动");
@@ -244,7 +247,7 @@ void Describe(const Mechanism& m, LoopReport& r) {
     lines.push_back(l.Kind == LoopKind::SliderCrank ? "滑块行程 H = " + Len(f.Stroke)
                                                     : std::string(l.Kind == LoopKind::FourBar ? "摇杆" : "导杆") +
                                                           "摆角 ψ = " + Deg(f.Stroke));
-    lines.push_back("极位夹角 θ = " + Deg(f.LimitAngle) + "，行程速比系数 K = " + FormatSignificant(f.TimeRatio, 4));
+    lines.push_back("极位夹角 θ = " + Deg(f.LimitAngle) + "，行程速比系数 K = " + FormatNumber(f.TimeRatio, "0.000"));
     lines.push_back("两个行程的曲柄转角：" + Deg(f.ForwardCrank) + "（去程），" + Deg(f.ReturnCrank) + "（回程）");
 }
 

@@ -32,6 +32,7 @@
 #include "model/model_reset.h"
 #include "shell/about_window.h"
 #include "shell/help_window.h"
+#include "views/cycle_window.h"
 
 namespace tavolin {
 
@@ -212,6 +213,7 @@ void MainWindow::buildMenus() {
     // F9 runs the Finish command whatever the button's state: it re-plans from
     // the current positions even while the animation runs.
     item(params, "完    成", "MS_JiSuan", "F9", [this] { Cmd_Finish_Click(); });
+    item(params, "运动线图", "MS_XianTu", "Ctrl+L", [this] { CycleWindow::open(*this, CycleWindow::DefaultChannels(*this)); });
 
     QMenu* settings = menu("系统设置", "M_ChaKanCanShu");
     msCheck_ = item(settings, "严格检测模式", "MS_Check", "Ctrl+Z", [this] { strictModeCommand(); });
