@@ -14,6 +14,8 @@
 #include <string_view>
 
 #include "analysis/engine.h"
+#include "analysis/explain.h"
+#include "analysis/limits.h"
 #include "model/engine_messages.h"
 #include "model/mechanism_file.h"
 
@@ -27,6 +29,7 @@ constexpr int kExitAssemblyFailed = 3;
 
 constexpr const char* kUsage =
     "Usage: tavolin-analyze FILE.KMA [--ticks N] [--every K] [--reciprocating]\n"
+    "       tavolin-analyze FILE.KMA --limits [--ticks N]\n"
     "       tavolin-analyze --help | --version\n";
 
 constexpr const char* kHelp =
@@ -41,6 +44,11 @@ constexpr const char* kHelp =
     "  --every K         print every K-th tick only: 0, K, 2K, ... (default 1)\n"
     "  --reciprocating   reverse the drivers when a frame cannot be assembled,\n"
     "                    instead of stopping\n"
+    "  --limits          print the exact limit positions ahead (forward) and\n"
+    "                    behind (backward, every speed reversed) within N ticks:\n"
+    "                    direction,ticks,kind,index,value, where ticks is the\n"
+    "                    fractional number of ticks to the limit and value the\n"
+    "                    first driving member's v1 there (empty when none)\n"
     "  --help            show this help\n"
     "  --version         show the version\n"
     "\n"
@@ -59,6 +67,8 @@ struct Options {
     long Ticks = 360;
     long Every = 1;
     bool Reciprocating = false;
+    bool Limits = false;
+    bool EveryGiven = false;
 };
 
 // A whole non-negative decimal number, at most `max`.
@@ -112,8 +122,15 @@ ParseResult ParseArguments(int argc, char** argv, Options& o) {
             o.Reciprocating = true;
             continue;
         }
+        if (arg == "--limits") {
+            o.Limits = true;
+            continue;
+        }
         OptionMatch match = TakeCount("--ticks", 0, argc, argv, i, o.Ticks);
-        if (match == OptionMatch::NotThis) match = TakeCount("--every", 1, argc, argv, i, o.Every);
+        if (match == OptionMatch::NotThis) {
+            match = TakeCount("--every", 1, argc, argv, i, o.Every);
+            if (match == OptionMatch::Taken) o.EveryGiven = true;
+        }
         if (match == OptionMatch::Error) return ParseResult::Error;
         if (match == OptionMatch::Taken) continue;
         if (arg.size() > 1 && arg[0] == '-') {
@@ -128,6 +145,10 @@ ParseResult ParseArguments(int argc, char** argv, Options& o) {
     }
     if (o.File.empty()) {
         std::fprintf(stderr, "tavolin-analyze: no mechanism file given\n");
+        return ParseResult::Error;
+    }
+    if (o.Limits && (o.EveryGiven || o.Reciprocating)) {
+        std::fprintf(stderr, "tavolin-analyze: --limits takes no --every and no --reciprocating\n");
         return ParseResult::Error;
     }
     return ParseResult::Run;
@@ -200,6 +221,55 @@ void ReportFailure(const Mechanism& m, long tick) {
                  "tavolin-analyze: tick %ld: the mechanism cannot be assembled; failure record "
                  "kind %d, refs %d %d %d %d %d\n",
                  tick, f.Kind, f.Ref1, f.Ref2, f.Ref3, f.Ref4, f.Ref5);
+    std::fprintf(stderr, "tavolin-analyze: tick %ld: %s\n", tick, ExplainFrameFailure(m).c_str());
+}
+
+const char* DriverKindWord(int kind) {
+    switch (kind) {
+        case kDriverBar: return "bar";
+        case kDriverSlider: return "slider";
+        case kDriverGear: return "gear";
+        default: return "";
+    }
+}
+
+const char* CheckName(int kind) {
+    switch (kind) {
+        case kFailBarLength: return "the bar length check";
+        case kFailBarFix: return "the fixed angle check";
+        case kFailGearMesh: return "the gear mesh check";
+        case kFailProxyBar: return "the proxy bar calibration";
+        default: return "a frame check";
+    }
+}
+
+// One row of the limits: direction, ticks, kind, index, value; ticks and
+// value empty when no limit lies within reach.
+void LimitRow(CsvWriter& csv, const char* direction, const LimitResult& r) {
+    csv.text(direction);
+    csv.text(",");
+    if (r.found) csv.number(r.ticks);
+    csv.text(",");
+    csv.text(DriverKindWord(r.driverKind));
+    csv.text(",");
+    csv.number(r.driverIndex);
+    csv.text(",");
+    if (r.found) csv.number(r.value);
+    csv.text("\n");
+    if (r.checkFailed) {
+        char at[32];
+        const auto end = std::to_chars(at, at + sizeof at, r.failureTicks).ptr;
+        std::fprintf(stderr, "tavolin-analyze: %s: %s fails at tick %.*s before any limit: %s\n",
+                     direction, CheckName(r.failure.Kind), static_cast<int>(end - at), at,
+                     r.explanation.c_str());
+    }
+}
+
+int PrintLimits(CsvWriter& csv, const Mechanism& m, long ticks) {
+    LimitRow(csv, "forward", FindLimit(m, +1, static_cast<double>(ticks)));
+    LimitRow(csv, "backward", FindLimit(m, -1, static_cast<double>(ticks)));
+    csv.flush();
+    return kExitOk;
 }
 
 int Analyse(const Options& o) {
@@ -212,7 +282,7 @@ int Analyse(const Options& o) {
     }
 
     CsvWriter csv;
-    csv.text("tick,kind,index,v1,v2,v3,v4,v5,v6\n");
+    csv.text(o.Limits ? "direction,ticks,kind,index,value\n" : "tick,kind,index,v1,v2,v3,v4,v5,v6\n");
 
     ResetAnalysis(m);
     m.ReciprocatingMode = o.Reciprocating;
@@ -234,6 +304,7 @@ int Analyse(const Options& o) {
         return kExitNotAnalysable;
     }
     SetTimeStep(m, 1);
+    if (o.Limits) return PrintLimits(csv, m, o.Ticks);
 
     PrintFrame(csv, m, 0);
     for (long tick = 1; tick <= o.Ticks; ++tick) {

@@ -17,6 +17,7 @@
 
 #include "analysis/engine.h"
 #include "analysis_mechanisms.h"
+#include "cli_harness.h"
 #include "file_bytes.h"
 #include "mechanism_builder.h"
 #include "model/engine_messages.h"
@@ -30,55 +31,6 @@ namespace fs = std::filesystem;
 const char* const kHeader = "tick,kind,index,v1,v2,v3,v4,v5,v6";
 
 std::string Example(const char* name) { return std::string(TAVOLIN_EXAMPLES_DIR) + "/" + name; }
-
-struct ToolRun {
-    int Status = -1;  // exit status; -1 when the tool did not exit normally
-    std::string Out, Err;
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines;
-        std::istringstream in(Out);
-        for (std::string l; std::getline(in, l);) lines.push_back(l);
-        return lines;
-    }
-};
-
-class AnalyzeTool : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tavolin_cli_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    // Runs the tool with the arguments (already quoted where needed).
-    ToolRun Analyze(const std::string& args) {
-        const fs::path out = dir_ / "out", err = dir_ / "err";
-        const std::string cmd = std::string("'") + TAVOLIN_ANALYZE + "' " + args + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
-        const int raw = std::system(cmd.c_str());
-        ToolRun r;
-        if (raw != -1 && WIFEXITED(raw)) r.Status = WEXITSTATUS(raw);
-        r.Out = ReadFileBytes(out);
-        r.Err = ReadFileBytes(err);
-        return r;
-    }
-
-    std::string Save(const Mechanism& m, const std::string& name) {
-        const std::string path = (dir_ / name).string();
-        EXPECT_TRUE(SaveMechanism(m, path).Ok);
-        return path;
-    }
-
-    std::string WriteBytes(const std::string& bytes, const std::string& name) {
-        const std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-
-    fs::path dir_;
-};
 
 // The rows of a CSV output by (tick, kind, index), each as its six value
 // fields (empty ones kept).

@@ -35,7 +35,7 @@ std::string StepKindName(int kind) {
         case kStepGearMesh: return "齿轮啮合";
         case kStepGearMeshOnCarrier: return "行星轮啮合";
         case kStepGearBarFix: return "齿轮与杆固联";
-        case kStepGearOnCarrier: return "相对杆转动的齿轮";
+        case kStepGearOnCarrier: return "中心已知的齿轮";
         case kStepBarFixedAngle: return "固联杆转角";
         case kStepGearPairCarrier: return "行星架";
         default: return "未知步骤";
@@ -97,25 +97,25 @@ std::string Reason(const Mechanism& m, int n, bool atLimit) {
         case kFailDyadRRR: {
             const std::string pair = BarName(m, g.Ref1) + " 与" + BarName(m, g.Ref2);
             if (c.Stretched)
-                return pair + " 长度之和 " + Len(c.Length1 + c.Length2) +
+                return pair + " 长度之和 " + Len(c.Length1 + c.Length2) + " " +
                        (atLimit ? equal : "小于") + "两端点距离 " + Len(c.Distance) +
                        (atLimit ? "（拉直共线）" : "");
-            return pair + " 长度之差 " + Len(std::fabs(c.Length1 - c.Length2)) +
+            return pair + " 长度之差 " + Len(std::fabs(c.Length1 - c.Length2)) + " " +
                    (atLimit ? equal : "大于") + "两端点距离 " + Len(c.Distance) +
                    (atLimit ? "（重叠共线）" : "");
         }
         case kFailDyadRRP:
-            return BarName(m, g.Ref1) + " 长度 " + Len(c.Length1) + (atLimit ? equal : "小于") +
+            return BarName(m, g.Ref1) + " 长度 " + Len(c.Length1) + " " + (atLimit ? equal : "小于") +
                    PointName(m, p.DyadRRP[r].P) + " 到" + SliderName(m, g.Ref2) +
                    " 销轴所在导路线的距离 " + Len(c.Distance);
         case kFailDyadRPR:
             return SliderName(m, g.Ref1) + " 的铰点" + PointName(m, p.DyadRPR[r].Pin) + " 到转动中心" +
-                   PointName(m, p.DyadRPR[r].Pivot) + " 的距离 " + Len(c.Distance) +
+                   PointName(m, p.DyadRPR[r].Pivot) + " 的距离 " + Len(c.Distance) + " " +
                    (atLimit ? equal : "小于") + "偏距 " + Len(c.Length1);
         case kFailDyadPRP:
         case kFailDyadRPP:
             return SliderName(m, g.Ref1) + " 与" + SliderName(m, g.Ref2) +
-                   " 的导路接近平行：夹角正弦 " + Fixed(c.Sine, 4) + (atLimit ? equal : "小于") +
+                   " 的导路接近平行：夹角正弦 " + Fixed(c.Sine, 4) + " " + (atLimit ? equal : "小于") + " " +
                    Fixed(kLeastSlidingSine, 2);
         default:
             return std::string();

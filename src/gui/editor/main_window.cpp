@@ -33,6 +33,7 @@
 #include "shell/about_window.h"
 #include "shell/help_window.h"
 #include "views/cycle_window.h"
+#include "views/structure_window.h"
 
 namespace tavolin {
 
@@ -213,6 +214,7 @@ void MainWindow::buildMenus() {
     // F9 runs the Finish command whatever the button's state: it re-plans from
     // the current positions even while the animation runs.
     item(params, "完    成", "MS_JiSuan", "F9", [this] { Cmd_Finish_Click(); });
+    item(params, "机构组成", "MS_JiGou", "Ctrl+J", [this] { StructureWindow::open(*this); });
     item(params, "运动线图", "MS_XianTu", "Ctrl+L", [this] { CycleWindow::open(*this, CycleWindow::DefaultChannels(*this)); });
 
     QMenu* settings = menu("系统设置", "M_ChaKanCanShu");
@@ -242,23 +244,23 @@ void MainWindow::buildTimers() {
     Surface& s = canvas_->surface();
     connect(timers_[0], &QTimer::timeout, this, &MainWindow::Timer1_Timer);
     connect(timers_[1], &QTimer::timeout, this, [this, &s] {
-        BlinkBarTick(m_, s, ShanGan, ShanGuLian, NowGuLian);
+        BlinkBarTick(displayed(), s, ShanGan, ShanGuLian, NowGuLian);
         s.flush();
     });
     connect(timers_[2], &QTimer::timeout, this, [this, &s] {
-        BlinkPoint(m_, s, ShanDian);
+        BlinkPoint(displayed(), s, ShanDian);
         s.flush();
     });
     connect(timers_[3], &QTimer::timeout, this, [this, &s] {
-        BlinkSlider(m_, s, ShanHuaKuai);
+        BlinkSlider(displayed(), s, ShanHuaKuai);
         s.flush();
     });
     connect(timers_[4], &QTimer::timeout, this, [this, &s] {
-        BlinkGear(m_, s, ShanChiLun);
+        BlinkGear(displayed(), s, ShanChiLun);
         s.flush();
     });
     connect(timers_[5], &QTimer::timeout, this, [this, &s] {
-        engine_.showFailure(m_, s);
+        engine_.showFailure(displayed(), s);
         s.flush();
     });
 }
@@ -313,7 +315,19 @@ void MainWindow::resetCanvasScale() {
 
 void MainWindow::BZT(const QString& text) { textInfo_->setText(text); }
 
-void MainWindow::RedrawCanvas() { RedrawMechanism(m_, canvas_->surface()); }
+void MainWindow::RedrawCanvas() { RedrawMechanism(displayed(), canvas_->surface()); }
+
+void MainWindow::showDisplayCopy(const Mechanism& copy) {
+    if (displayCopy_)
+        *displayCopy_ = copy;
+    else
+        displayCopy_ = std::make_unique<Mechanism>(copy);
+    RedrawCanvas();
+}
+
+void MainWindow::clearDisplayCopy() { displayCopy_.reset(); }
+
+const Mechanism& MainWindow::displayed() const { return displayCopy_ ? *displayCopy_ : m_; }
 
 void MainWindow::selectTool(QRadioButton* tool) {
     // As a click on the tool: nothing while the tools are disabled.
@@ -364,6 +378,8 @@ void MainWindow::stopAllTimers() {
 
 void MainWindow::resetAnalysis() {
     stopAllTimers();
+    clearDisplayCopy();
+    turnLimits_ = {};
     engine_.resetAnalysis(m_);
     Curves.CurveSampleIndex = 0;
     Editor.PickingGearReference = false;
@@ -372,6 +388,7 @@ void MainWindow::resetAnalysis() {
 void MainWindow::planMotion() {
     const PlanOutcome outcome = engine_.planMotion(m_);
     if (outcome.StartFailureDisplay) timer(6)->start();
+    if (!m_.AnalysisOk) explainPlanFailure();
     if (outcome.HasMessage) prompt_.show(this, outcome.Message);
 }
 
@@ -460,11 +477,14 @@ void MainWindow::Cmd_Watch_Click() {
 }
 
 void MainWindow::Timer1_Timer() {
-    if (engine_.stepMotion(m_) == StepOutcome::Failed) {
+    clearDisplayCopy();
+    const StepOutcome outcome = engine_.stepMotion(m_);
+    if (outcome == StepOutcome::Failed) {
         timer(1)->stop();
         timer(6)->start();
         cmdFinish_->setEnabled(true);
     }
+    if (outcome != StepOutcome::Good) showStop(outcome);
     RedrawCanvas();
 }
 
@@ -506,12 +526,16 @@ void MainWindow::reciprocatingModeCommand() {
     // failure it backs away from would count the last good frame as failed
     // too and turn the drivers round there, a step early.
     m_.AssemblyFailed = false;
+    clearDisplayCopy();
     engine_.stepMotion(m_);
     timer(6)->stop();
     timer(1)->start();
 }
 
-void MainWindow::takeSizeCommand() { TakeLengthsFromDrawing(m_); }
+void MainWindow::takeSizeCommand() {
+    clearDisplayCopy();
+    TakeLengthsFromDrawing(m_);
+}
 
 void MainWindow::changeColorCommand() {
     prompt_.chooseColor(this, chosenColor_);
@@ -545,6 +569,8 @@ void MainWindow::autoFit() {
 // ---- new task, exit, closing ----
 
 void MainWindow::ResetModel() {
+    clearDisplayCopy();
+    turnLimits_ = {};
     ClearMechanism(m_);
     Curves.clear();
     Editor = EditorState{};

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -82,6 +83,14 @@ public:
     void ResetModel();
     void RedrawCanvas();
 
+    // A copy drawn on the canvas in place of the model (an exact limit
+    // position, a cycle diagram's cursor); the model itself is untouched.
+    // Cleared by the next animation tick, "完 成", any edit, new and open.
+    void showDisplayCopy(const Mechanism& copy);
+    void clearDisplayCopy();
+    const Mechanism& displayed() const;  // the copy when shown, else the model
+    bool showsDisplayCopy() const { return displayCopy_ != nullptr; }
+
     // Menu commands.
     void toggleToolFrame();
     void showScaleDialog();
@@ -153,8 +162,18 @@ private:
     bool fileExists(const QString& path) const;
     bool confirmOverwrite(const QString& path);
 
+    // A tick that stopped or turned the motion: the exact limit it met shown
+    // as a copy and named on the hint line, or the failure explained there.
+    void showStop(StepOutcome outcome);
+    // A plan that could not finish: what it lacks on the hint line.
+    void explainPlanFailure();
+
     Mechanism& m_;
     AnalysisEngine& engine_;
+    std::unique_ptr<Mechanism> displayCopy_;
+    // The limits the reciprocating motion turned at, by the sense of the
+    // first driver's motion towards them (0: negative, 1: positive).
+    std::array<QString, 2> turnLimits_;
     Prompt& prompt_;
 
     CanvasWidget* canvas_ = nullptr;

@@ -27,6 +27,12 @@ ToolSelection MainWindow::toolSelection() const {
 }
 
 void MainWindow::canvasMouseDown(double x, double y, int button, int shift) {
+    // Whatever the click does (an edit, a parameter or result window), the
+    // model is drawn again, not a copy of it.
+    if (displayCopy_) {
+        clearDisplayCopy();
+        RedrawCanvas();
+    }
     ShanGan = ShanDian = ShanChiLun = ShanGuLian = 0;
     if (All_Watch)
         watchStateClick(x, y, button, shift);

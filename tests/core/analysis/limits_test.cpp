@@ -13,7 +13,7 @@
 #include "analysis/limits.h"
 #include "analysis_mechanisms.h"
 #include "engine_test_util.h"
-#include "mechanism_builder.h"
+#include "limit_mechanisms.h"
 
 namespace tavolin::testing {
 namespace {
@@ -23,27 +23,6 @@ std::unique_ptr<Mechanism> Planned(const Mechanism& drawn) {
     ResetAnalysis(*m);
     PlanMotion(*m);
     SetTimeStep(*m, 1);
-    return m;
-}
-
-// Crank O1 A driving, coupler A B, rocker O2 B; O1 (0, 0), O2 (4, 0).
-Mechanism FourBar(double crank, double coupler, double rocker, double startDeg) {
-    Mechanism m;
-    MechanismBuilder b(m);
-    const int o1 = b.AddFixedPoint(0, 0);
-    const int o2 = b.AddFixedPoint(4, 0);
-    const double t = startDeg * kPi / 180;
-    const double ax = crank * std::cos(t), ay = crank * std::sin(t);
-    // B on the circles about A (coupler) and O2 (rocker), above the line A O2.
-    const double dx = 4 - ax, dy = -ay, d = std::hypot(dx, dy);
-    const double along = (d * d + coupler * coupler - rocker * rocker) / (2 * d);
-    const double h = std::sqrt(coupler * coupler - along * along);
-    const int a = b.AddPoint(ax, ay);
-    const int q = b.AddPoint(ax + along * dx / d - h * dy / d, ay + along * dy / d + h * dx / d);
-    const int c = b.AddBar(o1, a);
-    b.AddBar(a, q);
-    b.AddBar(o2, q);
-    b.MakeDriverBar(c, 1, 0);
     return m;
 }
 
@@ -64,7 +43,7 @@ TEST(LimitPositions, NonGrashofFourBarStopsWhereTheCosineRuleSays) {
     const double limit = std::acos(4.75 / 24);
     for (const Order& order : kOrders) {
         SCOPED_TRACE(order.name);
-        const auto m = Planned(InOrder(FourBar(3, 2, 2.5, 30), order.backwards));
+        const auto m = Planned(InOrder(FourBarFromCrank(3, 2, 2.5, 30), order.backwards));
         ASSERT_TRUE(m->AnalysisOk);
         const int crank = m->DriverBars[1];
         const double start = m->Bars[crank].Angle, step = m->TimeStep;
@@ -89,30 +68,10 @@ TEST(LimitPositions, NonGrashofFourBarStopsWhereTheCosineRuleSays) {
     }
 }
 
-// Crank O (0, 0) to A of length 30, rod A to the pin of length 50, the pin on
-// the track y = 10 from x = -100, starting at x = 50 and driven along +x at
-// speed 1. Stretched: |O pin| = 80, x = sqrt(6300); folded: |O pin| = 20,
-// x = sqrt(300). The slider's Position counts from the track's end at x = -100.
-Mechanism PushedCrank() {
-    Mechanism m;
-    MechanismBuilder b(m);
-    const int o = b.AddFixedPoint(0, 0);
-    const int track = b.AddTrack(-100, 10, 100, 10);
-    const int s = b.AddSlider(track, 50, 10);
-    const int pin = m.Sliders[s].Point;
-    const double d = std::hypot(50.0, 10.0), ux = 50 / d, uy = 10 / d;
-    const double along = (d * d + 900 - 2500) / (2 * d), h = std::sqrt(900 - along * along);
-    const int a = b.AddPoint(along * ux + h * uy, along * uy - h * ux);
-    b.AddBar(o, a);
-    b.AddBar(a, pin);
-    b.MakeDriverSlider(s, 1, 0);
-    return m;
-}
-
 TEST(LimitPositions, SliderDrivenCrankMeetsItsStretchedAndFoldedDeadPoints) {
     for (const Order& order : kOrders) {
         SCOPED_TRACE(order.name);
-        const auto m = Planned(InOrder(PushedCrank(), order.backwards));
+        const auto m = Planned(InOrder(SliderPushedCrank(), order.backwards));
         ASSERT_TRUE(m->AnalysisOk);
         const double step = m->TimeStep;  // pi / 540: driving sliders only
         ASSERT_NEAR(step, kPi / 540, 1e-15);
@@ -145,7 +104,7 @@ TEST(LimitPositions, SliderDrivenCrankMeetsItsStretchedAndFoldedDeadPoints) {
 TEST(LimitPositions, GrashofCrankRockerHasNone) {
     for (const Order& order : kOrders) {
         SCOPED_TRACE(order.name);
-        const auto m = Planned(InOrder(FourBar(1, 3.5, 3, 40), order.backwards));
+        const auto m = Planned(InOrder(FourBarFromCrank(1, 3.5, 3, 40), order.backwards));
         ASSERT_TRUE(m->AnalysisOk);
         for (int direction : {+1, -1}) {
             const LimitResult r = FindLimit(*m, direction, 720);
@@ -158,7 +117,7 @@ TEST(LimitPositions, GrashofCrankRockerHasNone) {
 }
 
 TEST(LimitPositions, NoMotionWhenNoDriverMoves) {
-    Mechanism drawn = FourBar(1, 3.5, 3, 40);
+    Mechanism drawn = FourBarFromCrank(1, 3.5, 3, 40);
     drawn.Bars[drawn.DriverBars[1]].Omega = 0;
     const auto m = Planned(drawn);
     const LimitResult r = FindLimit(*m, +1, 360);
@@ -169,7 +128,7 @@ TEST(LimitPositions, NoMotionWhenNoDriverMoves) {
 // A fractional advance lands where the drivers' speeds say, and whole ticks
 // reproduce the motion steps exactly.
 TEST(LimitPositions, AdvanceCopyMatchesTheMotionSteps) {
-    const auto m = Planned(FourBar(1, 3.5, 3, 40));
+    const auto m = Planned(FourBarFromCrank(1, 3.5, 3, 40));
     const int crank = m->DriverBars[1];
     auto stepped = std::make_unique<Mechanism>(*m);
     for (int i = 0; i < 5; ++i) ASSERT_EQ(StepMotion(*stepped), StepOutcome::Good);
@@ -189,7 +148,7 @@ TEST(LimitPositions, LimitOfAStopInStrictAndReciprocatingMode) {
     const double far = 100 + std::sqrt(6300.0), near = 100 + std::sqrt(300.0);
     for (bool reciprocating : {false, true}) {
         SCOPED_TRACE(reciprocating);
-        auto m = Planned(PushedCrank());
+        auto m = Planned(SliderPushedCrank());
         m->ReciprocatingMode = reciprocating;
         const StepOutcome expected = reciprocating ? StepOutcome::Reversed : StepOutcome::Failed;
         auto out = std::make_unique<Mechanism>();

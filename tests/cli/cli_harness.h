@@ -1,0 +1,72 @@
+// Runs tavolin-analyze as a program in a temporary folder of its own and
+// collects its exit status, stdout and stderr.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "file_bytes.h"
+#include "model/mechanism_file.h"
+
+namespace tavolin::testing {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int Status = -1;  // exit status; -1 when the tool did not exit normally
+    std::string Out, Err;
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(Out);
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        return lines;
+    }
+};
+
+class AnalyzeTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tavolin_cli_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the tool with the arguments (already quoted where needed).
+    ToolRun Analyze(const std::string& args) {
+        const fs::path out = dir_ / "out", err = dir_ / "err";
+        const std::string cmd = std::string("'") + TAVOLIN_ANALYZE + "' " + args + " >'" +
+                                out.string() + "' 2>'" + err.string() + "'";
+        const int raw = std::system(cmd.c_str());
+        ToolRun r;
+        if (raw != -1 && WIFEXITED(raw)) r.Status = WEXITSTATUS(raw);
+        r.Out = ReadFileBytes(out);
+        r.Err = ReadFileBytes(err);
+        return r;
+    }
+
+    std::string Save(const Mechanism& m, const std::string& name) {
+        const std::string path = (dir_ / name).string();
+        EXPECT_TRUE(SaveMechanism(m, path).Ok);
+        return path;
+    }
+
+    std::string WriteBytes(const std::string& bytes, const std::string& name) {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    fs::path dir_;
+};
+
+}  // namespace tavolin::testing

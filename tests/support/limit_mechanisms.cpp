@@ -1,0 +1,59 @@
+// Closed-form limit mechanisms, drawn with the mechanism builder.
+#include "limit_mechanisms.h"
+
+#include <cmath>
+
+#include "mechanism_builder.h"
+
+namespace tavolin::testing {
+
+Mechanism FourBarFromCrank(double crank, double coupler, double rocker, double startDeg) {
+    Mechanism m;
+    MechanismBuilder b(m);
+    const int o1 = b.AddFixedPoint(0, 0);
+    const int o2 = b.AddFixedPoint(4, 0);
+    const double t = startDeg * kPi / 180;
+    const double ax = crank * std::cos(t), ay = crank * std::sin(t);
+    // B on the circles about A (coupler) and O2 (rocker), left of A -> O2.
+    const double dx = 4 - ax, dy = -ay, d = std::hypot(dx, dy);
+    const double along = (d * d + coupler * coupler - rocker * rocker) / (2 * d);
+    const double h = std::sqrt(coupler * coupler - along * along);
+    const int a = b.AddPoint(ax, ay);
+    const int q = b.AddPoint(ax + along * dx / d - h * dy / d, ay + along * dy / d + h * dx / d);
+    const int c = b.AddBar(o1, a);
+    b.AddBar(a, q);
+    b.AddBar(o2, q);
+    b.MakeDriverBar(c, 1, 0);
+    return m;
+}
+
+Mechanism SliderPushedCrank() {
+    Mechanism m;
+    MechanismBuilder b(m);
+    const int o = b.AddFixedPoint(0, 0);
+    const int track = b.AddTrack(-100, 10, 100, 10);
+    const int s = b.AddSlider(track, 50, 10);
+    const int pin = m.Sliders[s].Point;
+    // A on the circles of radius 30 about O and 50 about the pin (50, 10).
+    const double d = std::hypot(50.0, 10.0), ux = 50 / d, uy = 10 / d;
+    const double along = (d * d + 900 - 2500) / (2 * d), h = std::sqrt(900 - along * along);
+    const int a = b.AddPoint(along * ux + h * uy, along * uy - h * ux);
+    b.AddBar(o, a);
+    b.AddBar(a, pin);
+    b.MakeDriverSlider(s, 1, 0);
+    return m;
+}
+
+Mechanism FiveBarWithOneDriver() {
+    Mechanism m;
+    MechanismBuilder b(m);
+    const int o1 = b.AddFixedPoint(0, 0), o2 = b.AddFixedPoint(10, 0);
+    const int a = b.AddPoint(2, 3), p = b.AddPoint(5, 6), q = b.AddPoint(9, 4);
+    b.MakeDriverBar(b.AddBar(o1, a), 1, 0);
+    b.AddBar(a, p);
+    b.AddBar(p, q);
+    b.AddBar(q, o2);
+    return m;
+}
+
+}  // namespace tavolin::testing
