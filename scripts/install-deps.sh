@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # Qt 6 widgets (with Qt Test) and its Chinese translations for standard dialogs
   qt6-base-dev qt6-translations-l10n
+  # the cycle diagrams: QCustomPlot's Qt 6 build, Qt SVG for their SVG export
+  libqcustomplot-dev qt6-svg-dev
   # CJK faces the windows' font names are mapped to
   fonts-arphic-ukai fonts-arphic-uming fonts-wqy-zenhei
   # screenshots under a virtual X server

@@ -146,12 +146,23 @@ void TestCycleWindow::theCursorDrawsTheMechanismAndLeavesTheModel() {
     c->moveCursor(120);
     QCOMPARE(c->plot()->cursorSample(), 120);
     QVERIFY(canvasImage() != before);
+    // The canvas draws the copy at the cursor in place of the model.
+    QVERIFY(w->showsDisplayCopy());
+    Mechanism at;
+    QVERIFY(PositionCopy(c->cycle(), 120, at));
+    QCOMPARE(w->displayed().Points[3].X, at.Points[3].X);
     QCOMPARE(m->Bars[1].Angle, crank);
     QCOMPARE(m->Bars[3].Angle, rocker);
     const QString readout = c->findChild<QLabel*>(QStringLiteral("Readout"))->text();
     QVERIFY2(readout.contains(QStringLiteral("位置 120")), qPrintable(readout));
     // The animation's position is marked: the start of the cycle.
     QTRY_VERIFY(std::abs(c->plot()->animationMark()) < 1e-9);
+    // Closed, the canvas shows the model again.
+    c->close();
+    QVERIFY(!w->showsDisplayCopy());
+    QCOMPARE(canvasImage(), before);
+    menuItem()->trigger();
+    c = cycleWindow();
     // Running, the cursor only reads the curves.
     w->timer(1)->start();
     w->RedrawCanvas();

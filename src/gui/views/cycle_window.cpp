@@ -2,6 +2,7 @@
 #include "views/cycle_window.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +23,6 @@
 
 #include "analysis/limits.h"
 #include "common/numeric_key_filter.h"
-#include "drawing/render.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_window.h"
 #include "model/format.h"
@@ -385,9 +385,20 @@ void CycleWindow::moveCursor(int k) {
     if (!paused || !modelMatches()) return;
     Mechanism at;
     if (!PositionCopy(cycle_, k, at)) return;
-    RedrawMechanism(at, main_.canvas()->surface());
+    main_.showDisplayCopy(at);
     main_.canvas()->surface().flush();
     showingCopy_ = true;
+}
+
+void CycleWindow::closeEvent(QCloseEvent* event) {
+    // The canvas shows the model again, unless something else put a copy
+    // there since (the copy is cleared by the next tick or edit anyway).
+    if (showingCopy_ && main_.showsDisplayCopy()) {
+        main_.clearDisplayCopy();
+        main_.RedrawCanvas();
+        main_.canvas()->surface().flush();
+    }
+    QWidget::closeEvent(event);
 }
 
 void CycleWindow::updateReadout() {

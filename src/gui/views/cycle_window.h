@@ -69,6 +69,9 @@ public:
     bool exportData(const QString& path);
     bool exportPositionTable(const QString& path, int positions);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     CycleWindow(MainWindow& main, const std::vector<CycleChannel>& channels);
     void buildControls();
