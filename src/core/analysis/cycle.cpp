@@ -14,6 +14,28 @@ namespace {
 
 constexpr double kDegree = kPi / 180;
 
+// The sampling advance: the drivers move by a fraction of a tick of the
+// normal run and the plan is replayed and checked, exactly as an animation
+// tick does with its time step scaled, in pieces of at most one tick so that
+// angles stay continuous. Unlike AdvanceCopy it watches no group's closure on
+// the way: the samples only need the frames, and the limits come from
+// FindLimit once a frame fails. False on a failed frame.
+bool SampleAdvance(Mechanism& copy, double ticks) {
+    const double normal = copy.TimeStep;
+    const double sense = ticks < 0 ? -1 : 1;
+    double left = std::abs(ticks);
+    bool good = true;
+    do {
+        // A remainder of rounding joins the piece before it.
+        const double piece = left <= 1 + 1e-9 ? left : 1.0;
+        left -= piece;
+        copy.TimeStep = normal * sense * piece;
+        good = StepMotion(copy) == StepOutcome::Good;
+    } while (good && left > 0);
+    copy.TimeStep = normal;
+    return good;
+}
+
 bool IsAngle(CycleQuantity q) { return q == CycleQuantity::Angle; }
 
 // The quantity a rate is the time derivative of; `second` is the other
@@ -255,7 +277,7 @@ bool SampleRun(const Mechanism& start, double length, const CycleRequest& reques
     bool good = true;
     for (int k = 1; k <= n && good; ++k) {
         const double next = k == n ? length : k * h;
-        if (!AdvanceCopy(*copy, next - at)) {
+        if (!SampleAdvance(*copy, next - at)) {
             failed = *copy;
             good = false;
             break;
@@ -338,7 +360,7 @@ bool PositionCopy(const CycleResult& cycle, int k, Mechanism& out) {
     const int s = std::min(k / cycle.SnapshotEvery, static_cast<int>(cycle.Snapshots.size()) - 1);
     out = *cycle.Snapshots[static_cast<std::size_t>(s)];
     for (int j = s * cycle.SnapshotEvery + 1; j <= k; ++j)
-        if (!AdvanceCopy(out, cycle.Ticks[static_cast<std::size_t>(j)] -
+        if (!SampleAdvance(out, cycle.Ticks[static_cast<std::size_t>(j)] -
                                    cycle.Ticks[static_cast<std::size_t>(j - 1)]))
             return false;
     return true;
