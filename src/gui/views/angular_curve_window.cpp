@@ -79,7 +79,7 @@ void AngularCurveWindow::buildControls() {
     // Below the legends, the cycle diagram of the element.
     const CycleElement e = bar ? CycleElement::Bar : CycleElement::Gear;
     AddCycleButton(this, main_, QRect(8640, 4440, 1032, 492), false,
-                   CycleWindow::DefaultChannels(m_, e, CurveElement()));
+                   CycleWindow::DefaultChannels(e, CurveElement()));
 }
 
 int AngularCurveWindow::shownChannel() const {

@@ -77,7 +77,7 @@ double DriverDegreesOrPosition(const Mechanism& m) {
 
 }  // namespace
 
-std::vector<CycleChannel> CycleWindow::DefaultChannels(const Mechanism& m, CycleElement e, int index) {
+std::vector<CycleChannel> CycleWindow::DefaultChannels(CycleElement e, int index) {
     using Qy = CycleQuantity;
     switch (e) {
         case CycleElement::Point: return {{e, index, Qy::X}, {e, index, Qy::Y}};
@@ -86,22 +86,22 @@ std::vector<CycleChannel> CycleWindow::DefaultChannels(const Mechanism& m, Cycle
     }
 }
 
-std::vector<CycleChannel> CycleWindow::DefaultChannels(const MainWindow& main) {
-    Mechanism& m = const_cast<MainWindow&>(main).model();
+std::vector<CycleChannel> CycleWindow::DefaultChannels(MainWindow& main) {
+    const Mechanism& m = main.model();
     if (m.Bars.inUse(main.ShanGan) && !m.Bars[main.ShanGan].IsTrack)
-        return DefaultChannels(m, CycleElement::Bar, main.ShanGan);
-    if (m.Points.inUse(main.ShanDian)) return DefaultChannels(m, CycleElement::Point, main.ShanDian);
-    if (m.Sliders.inUse(main.ShanHuaKuai)) return DefaultChannels(m, CycleElement::Slider, main.ShanHuaKuai);
-    if (m.Gears.inUse(main.ShanChiLun)) return DefaultChannels(m, CycleElement::Gear, main.ShanChiLun);
+        return DefaultChannels(CycleElement::Bar, main.ShanGan);
+    if (m.Points.inUse(main.ShanDian)) return DefaultChannels(CycleElement::Point, main.ShanDian);
+    if (m.Sliders.inUse(main.ShanHuaKuai)) return DefaultChannels(CycleElement::Slider, main.ShanHuaKuai);
+    if (m.Gears.inUse(main.ShanChiLun)) return DefaultChannels(CycleElement::Gear, main.ShanChiLun);
     // The last bar the drivers move: in most drawings the output.
     for (int i = m.Bars.count(); i >= 1; --i)
-        if (!m.Bars[i].IsTrack && !IsDriverBar(m, i)) return DefaultChannels(m, CycleElement::Bar, i);
+        if (!m.Bars[i].IsTrack && !IsDriverBar(m, i)) return DefaultChannels(CycleElement::Bar, i);
     for (int i = 1; i <= m.Sliders.count(); ++i)
-        if (!IsDriverSlider(m, i)) return DefaultChannels(m, CycleElement::Slider, i);
+        if (!IsDriverSlider(m, i)) return DefaultChannels(CycleElement::Slider, i);
     for (int i = 1; i <= m.Points.count(); ++i)
-        if (!m.Points[i].IsFixed && m.Points[i].IsJoint) return DefaultChannels(m, CycleElement::Point, i);
-    if (m.Gears.count() > 0) return DefaultChannels(m, CycleElement::Gear, m.Gears.count());
-    if (m.Bars.count() > 0) return DefaultChannels(m, CycleElement::Bar, 1);
+        if (!m.Points[i].IsFixed && m.Points[i].IsJoint) return DefaultChannels(CycleElement::Point, i);
+    if (m.Gears.count() > 0) return DefaultChannels(CycleElement::Gear, m.Gears.count());
+    if (m.Bars.count() > 0) return DefaultChannels(CycleElement::Bar, 1);
     return {};
 }
 
@@ -186,7 +186,7 @@ void CycleWindow::buildControls() {
             [this](int i) { setAxis(i == 1 ? CycleAxis::Time : CycleAxis::Driver); });
     stepBox_ = new QLineEdit(QStringLiteral("1"), settings);
     stepBox_->setObjectName(QStringLiteral("Step"));
-    stepBox_->installEventFilter(new NumericKeyFilter(stepBox_));
+    NumericKeyFilter::install(stepBox_);
     connect(stepBox_, &QLineEdit::returnPressed, this, &CycleWindow::recompute);
     auto* again = new QPushButton(tr("重新计算"), settings);
     again->setObjectName(QStringLiteral("Recompute"));
@@ -413,7 +413,7 @@ void CycleWindow::updateReadout() {
 }
 
 bool CycleWindow::modelMatches() const {
-    const Mechanism& m = const_cast<MainWindow&>(main_).model();
+    const Mechanism& m = main_.model();
     return m.Points.count() == names_.Points.count() && m.Bars.count() == names_.Bars.count() &&
            m.Sliders.count() == names_.Sliders.count() && m.Gears.count() == names_.Gears.count();
 }

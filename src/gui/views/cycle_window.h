@@ -45,8 +45,8 @@ public:
     static CycleWindow* open(MainWindow& main, const std::vector<CycleChannel>& channels);
     // The curves the diagram starts with for an element; from the menu, for
     // the element last picked or else a moving bar or point.
-    static std::vector<CycleChannel> DefaultChannels(const Mechanism& m, CycleElement e, int index);
-    static std::vector<CycleChannel> DefaultChannels(const MainWindow& main);
+    static std::vector<CycleChannel> DefaultChannels(CycleElement e, int index);
+    static std::vector<CycleChannel> DefaultChannels(MainWindow& main);
 
     const CycleResult& cycle() const { return cycle_; }
     const std::vector<CycleChannel>& channels() const { return channels_; }
