@@ -45,6 +45,7 @@ private slots:
     void menuItemOpensTheDiagramOfTheLastBar();
     void aMechanismThatCannotBeAnalysedOpensNothing();
     void stepsOutsideTheRangeAreRefused();
+    void aCycleFailingPartWayIsPlottedToTheFailure();
     void theCursorDrawsTheMechanismAndLeavesTheModel();
     void exportsWriteEveryFormatAndReportAnUnwritablePath();
     void resultWindowsOpenItForTheirElement();
@@ -133,6 +134,30 @@ void TestCycleWindow::stepsOutsideTheRangeAreRefused() {
     step->setText(QStringLiteral("0.1"));
     QVERIFY(c->recompute());
     QCOMPARE(c->cycle().count(), 3601);
+}
+
+void TestCycleWindow::aCycleFailingPartWayIsPlottedToTheFailure() {
+    // The crank-rocker with a bar from the rocker's pin to a pivot far below:
+    // its length check fails part way through the turn.
+    load("crank_rocker.KMA");
+    MechanismBuilder b(*m);
+    b.ConfirmBar(b.AddBar(3, b.AddFixedPoint(110, -5000)));
+    planAndPause();
+    CycleWindow* c = CycleWindow::open(*w, {{CycleElement::Bar, 3, CycleQuantity::Angle}});
+    QVERIFY(c);
+    QCOMPARE(c->cycle().End, CycleEnd::Failed);
+    QVERIFY(c->cycle().count() > 10 && c->cycle().count() < 361);
+    QCOMPARE(c->plot()->curves()[0]->dataCount(), c->cycle().count());
+    const QString status = c->findChild<QLabel*>(QStringLiteral("Status"))->text();
+    QVERIFY2(status.contains(QStringLiteral("装配失败")) && status.contains(QStringLiteral("杆长检查")),
+             qPrintable(status));
+    // The failure is marked on the plot with its words.
+    bool marked = false;
+    for (int i = 0; i < c->plot()->itemCount(); ++i)
+        if (auto* t = qobject_cast<QCPItemText*>(c->plot()->item(i)))
+            marked = marked || t->text() == QStringLiteral("装配失败");
+    QVERIFY(marked);
+    QCOMPARE(prompt->asked.size(), std::size_t(0));
 }
 
 void TestCycleWindow::theCursorDrawsTheMechanismAndLeavesTheModel() {

@@ -395,6 +395,35 @@ TEST(Cycle, ANonGrashofFourBarSwingsBetweenItsLimits) {
     EXPECT_NEAR(f.TransmissionMin, 0, 1e-3);
 }
 
+TEST(Cycle, AFrameFailingPartWayEndsTheCycleThereExplained) {
+    // A bar of fixed length from the rocker's pin to a pivot far below: the
+    // pin's distance from it changes as the rocker swings, and the bar length
+    // check fails once it differs by a thousandth (5.08 of 5082).
+    Mechanism m = Example("crank_rocker.KMA");
+    testing::MechanismBuilder b(m);
+    b.ConfirmBar(b.AddBar(3, b.AddFixedPoint(110, -5000)));
+    ResetAnalysis(m);
+    PlanMotion(m);
+    SetTimeStep(m, 1.0);
+    ASSERT_TRUE(m.AnalysisOk);
+    CycleRequest r;
+    r.Channels = {{CycleElement::Point, 3, Q::X}, {CycleElement::Point, 3, Q::Y}};
+    const CycleResult cy = ComputeCycle(m, r);
+    ASSERT_TRUE(cy.Ok);
+    EXPECT_EQ(cy.End, CycleEnd::Failed);
+    EXPECT_NE(cy.EndExplanation.find("杆长检查"), std::string::npos) << cy.EndExplanation;
+    // Every kept sample holds the bar within the check; the failure lies one step on.
+    ASSERT_GT(cy.count(), 10);
+    ASSERT_LT(cy.count(), 361);
+    for (int k = 0; k < cy.count(); ++k) {
+        const double reach = std::hypot(cy.Values[0][k] - 110, cy.Values[1][k] + 5000);
+        ASSERT_LE(std::abs(reach - 5082), 5.082 + 1e-6) << k;
+    }
+    Mechanism next;
+    ASSERT_TRUE(PositionCopy(cy, cy.count() - 1, next));
+    EXPECT_NE(StepMotion(next), StepOutcome::Good);  // strict mode: one step on, the check fails
+}
+
 TEST(Cycle, TablesOfEqualPositionsLieOnTheFineCycle) {
     const Mechanism m = Planned("crank_rocker.KMA");
     CycleRequest fine;
