@@ -101,6 +101,15 @@ void TestCycleWindow::menuItemOpensTheDiagramOfTheLastBar() {
     const QString loops = c->findChild<QPlainTextEdit*>(QStringLiteral("Loops"))->toPlainText();
     QVERIFY2(loops.contains(QStringLiteral("曲柄摇杆机构")), qPrintable(loops));
     QVERIFY2(loops.contains(QStringLiteral("行程速比系数 K")), qPrintable(loops));
+    // Over time: the crank turns at 1 rad per time unit, a turn in 2 pi.
+    c->setAxis(CycleAxis::Time);
+    QCOMPARE(c->plot()->xAxis->label(), QStringLiteral("时间（时间单位）"));
+    QCOMPARE(c->plot()->curves()[0]->data()->begin()->key, 0.0);
+    QVERIFY(std::abs((c->plot()->curves()[0]->data()->end() - 1)->key - 2 * kPi) < 1e-9);
+    // The self-check: dots over the one rate among the curves (omega).
+    QVERIFY(c->plot()->checkDots().empty());
+    c->setSelfCheck(true);
+    QCOMPARE(c->plot()->checkDots().size(), std::size_t(1));
     // A second Ctrl+L reuses the window.
     QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(w->findChildren<CycleWindow*>().size(), 1);
@@ -333,6 +342,19 @@ void TestCycleWindow::screenshots() {
     cycleWindow()->moveCursor(cycleWindow()->cycle().count() - 1);
     shot(cycleWindow(), "cycle_non_grashof");
     shot(w.get(), "cycle_non_grashof_canvas");
+    closeCycleWindow();
+
+    // The result windows with their button.
+    w->Cmd_Watch_Click();
+    auto* v = OpenPointCurveWindow(*w, 4, PointQuantity::Velocity);
+    v->timer()->stop();
+    shot(v, "cycle_button_velocity");
+    auto* t = OpenTrajectoryWindow(*w, 4);
+    t->timer()->stop();
+    shot(t, "cycle_button_trajectory");
+    auto* bar = OpenBarCurveWindow(*w, 2);
+    bar->timer()->stop();
+    shot(bar, "cycle_button_bar");
 }
 
 QTEST_MAIN(TestCycleWindow)

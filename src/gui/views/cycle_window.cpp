@@ -414,8 +414,15 @@ void CycleWindow::updateReadout() {
 
 bool CycleWindow::modelMatches() const {
     const Mechanism& m = main_.model();
-    return m.Points.count() == names_.Points.count() && m.Bars.count() == names_.Bars.count() &&
-           m.Sliders.count() == names_.Sliders.count() && m.Gears.count() == names_.Gears.count();
+    if (m.Points.count() != names_.Points.count() || m.Bars.count() != names_.Bars.count() ||
+        m.Sliders.count() != names_.Sliders.count() || m.Gears.count() != names_.Gears.count())
+        return false;
+    // Same lengths and drivers: the same mechanism, moved or not.
+    for (int i = 1; i <= m.Bars.count(); ++i)
+        if (m.Bars[i].Length != names_.Bars[i].Length || m.Bars[i].EndA != names_.Bars[i].EndA) return false;
+    return m.DriverBars.count() == names_.DriverBars.count() &&
+           m.DriverSliders.count() == names_.DriverSliders.count() &&
+           m.DriverGears.count() == names_.DriverGears.count();
 }
 
 void CycleWindow::followAnimation() {
