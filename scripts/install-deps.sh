@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever this machine lacks to build, test
-# and run Tavolin. A no-op (one dpkg-query) when everything is there. Works as
-# root, or through sudo for an ordinary user.
+# and run Tavolin, and the packages named as arguments. A no-op (one
+# dpkg-query) when everything is there. Works as root, or through sudo for an
+# ordinary user.
 set -euo pipefail
 
 packages=(
@@ -17,7 +18,13 @@ packages=(
   fonts-arphic-ukai fonts-arphic-uming fonts-wqy-zenhei
   # screenshots under a virtual X server
   xvfb xauth
+  # the application icon's PNG sizes, rendered from its SVG at build time
+  qt6-svg-dev
+  # validators of the desktop entry, the metainfo and the manual pages (tests)
+  desktop-file-utils appstream man-db
 )
+# Callers add what they need beyond the build and the tests (package.sh).
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

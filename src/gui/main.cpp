@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "common/fonts.h"
+#include "common/install_paths.h"
 #include "common/prompt.h"
 #include "editor/analysis_engine.h"
 #include "editor/main_window.h"
@@ -36,7 +37,10 @@ int ShowInformation(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("tavolin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVOLIN_VERSION));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Kinematic analysis of planar mechanisms"));
+    QString description = QStringLiteral("Kinematic analysis of planar mechanisms");
+    const QString examples = tavolin::ExamplesFolder();
+    if (!examples.isEmpty()) description += QStringLiteral("\n\nExample mechanisms: ") + examples;
+    parser.setApplicationDescription(description);
     parser.addHelpOption();
     parser.addVersionOption();
     parser.process(app);
@@ -51,6 +55,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tavolin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVOLIN_VERSION));
+    // The desktop entry's id: the desktop matches the windows to its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TAVOLIN_APP_ID));
 
     // The buttons of message boxes and the file and colour dialogs in Chinese.
     QTranslator qtTranslator;

@@ -11,8 +11,10 @@
 #include <cmath>
 #include <memory>
 
+#include "common/fonts.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_window.h"
+#include "limit_mechanisms.h"
 #include "mechanism_builder.h"
 #include "scripted_prompt.h"
 
@@ -50,6 +52,8 @@ private slots:
     void strictModeShowsTheExactLimitAsACopy();
     void theCopyGoesWithTheNextTickFinishAndAClick();
     void reciprocatingModeNamesBothLimits();
+    void aStopOnACheckIsExplained();
+    void screenshotOfAStopAtALimit();
 
 private:
     QString hint() const { return w->findChild<QLineEdit*>(QStringLiteral("Text_Info"))->text(); }
@@ -73,7 +77,9 @@ void TestLimitStop::strictModeShowsTheExactLimitAsACopy() {
     runToStop();
     const double limit = std::acos(4.75 / 24);
     QVERIFY(w->showsDisplayCopy());
-    QCOMPARE(hint(), QStringLiteral("运动到极限位置：杆 1 转角 ") + Deg(limit));
+    QCOMPARE(hint(), QStringLiteral("运动到极限位置：杆 1 转角 ") + Deg(limit) +
+                         QStringLiteral("；RRR 二级杆组（杆 2、杆 3）：杆 2 与杆 3 长度之和 45.000 "
+                                        "等于两端点距离 45.000（拉直共线）"));
     QVERIFY(std::abs(w->displayed().Bars[1].Angle - limit) < 1e-9);
     // Coupler and rocker in line in the copy: |B D| = 20 + 25.
     const PointRec& pb = w->displayed().Points[3];
@@ -129,6 +135,35 @@ void TestLimitStop::reciprocatingModeNamesBothLimits() {
     QCOMPARE(turns, 2);
     QCOMPARE(hint(), QStringLiteral("往返于两个极限位置之间：杆 1 转角 ") + Deg(2 * kPi - limit) +
                          QStringLiteral("；杆 1 转角 ") + Deg(limit));
+}
+
+// A bar between the fixed pivots drawn 4 long but given 5: the bar-length
+// check stops the crank-rocker on its first tick, and the hint line says
+// which bar by how much, and where the crank stands.
+void TestLimitStop::aStopOnACheckIsExplained() {
+    *m = testing::FourBarFromCrank(1, 3.5, 3, 40);
+    testing::MechanismBuilder b(*m);
+    b.ConfirmBar(b.AddBar(1, 2), 5);
+    runToStop();
+    QVERIFY(!w->showsDisplayCopy());
+    QCOMPARE(hint(), QStringLiteral("杆长检查：杆 4 长度 5.000 与两端点距离 4.000 相差 25.00%，超过 0.1%；"
+                                    "此时杆 1 转角 41.0000°"));
+}
+
+// With TAVOLIN_SCREENSHOT_DIR set: the main window stopped at the limit.
+void TestLimitStop::screenshotOfAStopAtALimit() {
+    const QString dir = qEnvironmentVariable("TAVOLIN_SCREENSHOT_DIR");
+    if (dir.isEmpty()) QSKIP("TAVOLIN_SCREENSHOT_DIR not set");
+    InstallFontSubstitutions();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->setWindowState(Qt::WindowNoState);
+    w->setGeometry(0, 0, 1000, 640);
+    QTest::qWait(100);
+    runToStop();
+    w->autoFit();       // framed on the stop, the copy drawn
+    QTest::qWait(170);  // a second blink of the group, in red
+    QVERIFY(w->grab().save(dir + "/limit_stop.png"));
 }
 
 QTEST_MAIN(TestLimitStop)

@@ -289,6 +289,7 @@ void TestShell::aboutHasItsControlsAndTexts() {
         {"lblVersion", "版本 2.0版", QPoint(70, 52)},
         {"cmdOK", "确定", QPoint(275, 175)},
         {"cmdSysInfo", "系统信息(&S)...", QPoint(276, 205)},
+        {"lblLicence", "许可证：GPL-3.0-or-later", QPoint(17, 220)},
     };
     for (const auto& t : texts) {
         QWidget* c = Child(about, t.control);
@@ -304,7 +305,8 @@ void TestShell::aboutHasItsControlsAndTexts() {
     QVERIFY(!Child<QLabel>(about, "lblDisclaimer")->text().isEmpty());
     CheckFonts(about, {{"lblTitle", "楷体_GB2312", 14.25, false},
                        {"lblDescription", "宋体", 12, false},
-                       {"lblDisclaimer", "楷体_GB2312", 13.5, true}});
+                       {"lblDisclaimer", "楷体_GB2312", 13.5, true},
+                       {"lblLicence", "宋体", 9, false}});
 }
 
 void TestShell::aboutEnterAndEscCloseIt_data() {

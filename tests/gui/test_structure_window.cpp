@@ -11,7 +11,12 @@
 
 #include <memory>
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "common/fonts.h"
 #include "editor/canvas_widget.h"
+#include "example_mechanisms.h"
 #include "editor/main_window.h"
 #include "limit_mechanisms.h"
 #include "scripted_prompt.h"
@@ -40,9 +45,12 @@ private slots:
     void aSelectedRowBlinksItsGroup();
     void aPlanThatCannotFinishListsWhatIsLeft();
     void theHintLineExplainsAFailedPlan();
+    void screenshots();
 
 private:
     StructureWindow* openWithCtrlJ() {
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
         QTest::keyClick(w.get(), Qt::Key_J, Qt::ControlModifier);
         return w->findChild<StructureWindow*>(QStringLiteral("JiGouZuCheng"));
     }
@@ -105,6 +113,8 @@ void TestStructureWindow::aPlanThatCannotFinishListsWhatIsLeft() {
 
 void TestStructureWindow::theHintLineExplainsAFailedPlan() {
     *m = testing::FiveBarWithOneDriver();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
     QTest::keyClick(w.get(), Qt::Key_F9);
     // The message box keeps its text; the hint line says what is missing.
     QCOMPARE(prompt->asked.size(), std::size_t(1));
@@ -112,6 +122,38 @@ void TestStructureWindow::theHintLineExplainsAFailedPlan() {
     const QString hint = w->findChild<QLineEdit*>(QStringLiteral("Text_Info"))->text();
     QVERIFY2(hint.startsWith(QStringLiteral("自由度 2，原动件 1 个；未能确定：点 4、点 5")),
              qPrintable(hint));
+}
+
+// With TAVOLIN_SCREENSHOT_DIR set: the six-bar's structure with its second
+// dyad selected and blinking, and a five-bar's plan that cannot finish.
+void TestStructureWindow::screenshots() {
+    const QString dir = qEnvironmentVariable("TAVOLIN_SCREENSHOT_DIR");
+    if (dir.isEmpty()) QSKIP("TAVOLIN_SCREENSHOT_DIR not set");
+    InstallFontSubstitutions();
+    w->setWindowState(Qt::WindowNoState);
+    w->setGeometry(0, 0, 1280, 780);
+    QTest::qWait(100);
+    for (const testing::ExampleMechanism& e : testing::ClassicExamples())
+        if (e.FileName == "six_bar.KMA") e.Build(*m);
+    w->autoFit();
+    StructureWindow* s = openWithCtrlJ();
+    QVERIFY(s);
+    s->setGeometry(620, 440, 650, 320);
+    s->table()->selectRow(3);
+    QTest::qWait(120);  // within the first blink, drawn in yellow
+    QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/structure_window.png"));
+    s->close();
+
+    *m = testing::FiveBarWithOneDriver();
+    w->autoFit();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_F9);
+    s = openWithCtrlJ();
+    QVERIFY(s);
+    s->setGeometry(620, 440, 650, 320);
+    QTest::qWait(200);
+    QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/failed_plan.png"));
 }
 
 QTEST_MAIN(TestStructureWindow)

@@ -44,6 +44,30 @@ Mechanism SliderPushedCrank() {
     return m;
 }
 
+Mechanism RodOnATrack() {
+    Mechanism m;
+    MechanismBuilder b(m);
+    const int o = b.AddFixedPoint(0, 0);
+    const int track = b.AddTrack(-20, -4, 20, -4);
+    const int s = b.AddSlider(track, 6, -4);  // 5 from A: (3 + 3, 0 - 4)
+    const int a = b.AddPoint(3, 0);
+    b.MakeDriverBar(b.AddBar(o, a), 1, 0);
+    b.AddBar(a, m.Sliders[s].Point);
+    return m;
+}
+
+Mechanism RockingBlockWithOffset() {
+    Mechanism m;
+    MechanismBuilder b(m);
+    const int o = b.AddFixedPoint(0, 0);
+    const int guide = b.AddBar(o, b.AddPoint(0, 20));
+    const int c = b.AddFixedPoint(3, 4);
+    const int j = b.AddPoint(3, 8);
+    b.MakeDriverBar(b.AddBar(c, j), 1, 0);
+    b.AddSliderWithExtension(guide, 0, 8, j);
+    return m;
+}
+
 Mechanism FiveBarWithOneDriver() {
     Mechanism m;
     MechanismBuilder b(m);

@@ -19,6 +19,20 @@ Mechanism FourBarFromCrank(double crank, double coupler, double rocker, double s
 // |O pin| = 20 (x = sqrt 300); the slider's Position counts from x = -100.
 Mechanism SliderPushedCrank();
 
+// Crank O (0, 0) to A (3, 0) driving (1 rad per time unit), rod A to a
+// slider's pin on the track y = -4 (from x = -20 to 20), rod 5. The rod
+// reaches the track while A lies no higher than y = 1: the crank
+// stops at asin(1/3) forward and at -(pi + asin(1/3)) backward.
+Mechanism RodOnATrack();
+
+// A rocking block (an RPR group): guide O (0, 0) to (0, 20) turning about
+// O, a block on it at (0, 8) whose extension bar 3 long reaches the pin
+// J (3, 8), the pin carried by the crank C (3, 4) J driving (drawn at 90
+// degrees). The block reaches the foot of the perpendicular from O when
+// |O J| = 3: 3^2 = 5^2 + 4^2 - 2 * 5 * 4 cos(phi), phi measured at C from
+// C -> O, cos(phi) = 0.8.
+Mechanism RockingBlockWithOffset();
+
 // A five-bar: crank O1 (0, 0) A driving, links A B, B C, rocker C O2 (10, 0):
 // four bars, five pins, F = 12 - 10 = 2 against one driver.
 Mechanism FiveBarWithOneDriver();

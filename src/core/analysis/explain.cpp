@@ -109,8 +109,9 @@ std::string Reason(const Mechanism& m, int n, bool atLimit) {
                    PointName(m, p.DyadRRP[r].P) + " 到" + SliderName(m, g.Ref2) +
                    " 销轴所在导路线的距离 " + Len(c.Distance);
         case kFailDyadRPR:
-            return SliderName(m, g.Ref1) + " 的铰点" + PointName(m, p.DyadRPR[r].Pin) + " 到转动中心" +
-                   PointName(m, p.DyadRPR[r].Pivot) + " 的距离 " + Len(c.Distance) + " " +
+            return SliderName(m, g.Ref1) + " 的销轴（" + PointName(m, p.DyadRPR[r].Pin) +
+                   "）到导杆转动中心（" + PointName(m, p.DyadRPR[r].Pivot) + "）的距离 " +
+                   Len(c.Distance) + " " +
                    (atLimit ? equal : "小于") + "偏距 " + Len(c.Length1);
         case kFailDyadPRP:
         case kFailDyadRPP:
@@ -161,7 +162,7 @@ std::string DriverPositionText(const Mechanism& m, int kind, int index) {
 }
 
 std::string DescribeLimit(const Mechanism& m, int n) {
-    return GroupTitle(m, n) + "到达极限位置：" + Reason(m, n, true);
+    return GroupTitle(m, n) + "：" + Reason(m, n, true);
 }
 
 std::string ExplainGroupFailure(const Mechanism& m, int n) {

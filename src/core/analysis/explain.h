@@ -26,7 +26,7 @@ std::string GearName(int gear);
 std::string DriverPositionText(const Mechanism& m, int driverKind, int driverIndex);
 
 // The group of plan step n and its condition at the current frame, at its
-// limit: "RRR 二级杆组（杆 2、杆 3）拉直：杆 2 与杆 3 长度之和 11.000 等于两端点距离 11.000".
+// limit: "RRR 二级杆组（杆 2、杆 3）：杆 2 与杆 3 长度之和 11.000 等于两端点距离 11.000（拉直共线）".
 std::string DescribeLimit(const Mechanism& m, int n);
 
 // Why the group of step n cannot close at the current frame:

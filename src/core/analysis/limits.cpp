@@ -62,6 +62,7 @@ Frame AdvanceOnce(Mechanism& m, double ticks) {
 }
 
 bool AnyDriverMoves(const Mechanism& m) {
+    if (m.TimeStep == 0) return false;  // no time step chosen: nothing advances
     for (int b : m.DriverBars)
         if (m.Bars[b].Omega != 0) return true;
     for (int s : m.DriverSliders)
@@ -70,7 +71,7 @@ bool AnyDriverMoves(const Mechanism& m) {
         const GearRec& gear = m.Gears[g];
         if ((gear.IsRelative ? gear.RelOmega : gear.Omega) != 0) return true;
     }
-    return m.TimeStep != 0 && m.ProxyDrive.Active > 0 && m.ProxyGearCopy.Omega != 0;
+    return m.ProxyDrive.Active > 0 && m.ProxyGearCopy.Omega != 0;
 }
 
 // The bracket (lo, hi] in ticks from the start holds the limit; `m` is the

@@ -196,7 +196,9 @@ PlanGroup GroupOf(const Mechanism& m, int n) {
             break;
         }
         case kStepGearOnCarrier: {
+            // A gear on a known centre, turning as given or relative to a bar.
             const GearRec& gear = m.Gears[p.GearOnCarrier[r].Gear];
+            AddNew(k, {P(gear.Center)});
             if (gear.IsRelative) AddNew(k, {B(gear.RefBar)});
             AddNew(d, {G(p.GearOnCarrier[r].Gear)}, k);
             break;

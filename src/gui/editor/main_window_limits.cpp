@@ -43,7 +43,7 @@ void MainWindow::showStop(StepOutcome outcome) {
         QString::fromStdString(DriverPositionText(*at, r.driverKind, r.driverIndex));
     textInfo_->setToolTip(QString::fromStdString(r.explanation));
     if (strict) {
-        BZT(tr("运动到极限位置：") + where);
+        BZT(tr("运动到极限位置：") + where + tr("；") + QString::fromStdString(r.explanation));
     } else {
         // The drivers have turned round: the limit lay in the sense opposite
         // to their speeds now.

@@ -94,6 +94,15 @@ AboutWindow::AboutWindow(QWidget* owner, Prompt& prompt)
     disclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     disclaimer->setGeometry(TwipsToPixels(QRect(255, 2625, 3750, 855)));
 
+    // The licence, in small type under the credits.
+    QLabel* licence = Label(this, "lblLicence", tr("许可证：GPL-3.0-or-later"));
+    licence->setToolTip(tr("GNU 通用公共许可证第 3 版或（由你选择）任何更新的版本，"
+                           "全文见随程序发布的 LICENSE 文件。"));
+    QFont licenceFont(QStringLiteral("宋体"));
+    licenceFont.setPointSizeF(9);
+    licence->setFont(licenceFont);
+    licence->setGeometry(TwipsToPixels(QRect(255, 3300, 3750, 240)));
+
     // The etched separator: a white line two pixels wide under a grey one.
     Line(this, "Line1_1", TwipsToPixels(QRect(90, 2460, 5565, 30)), Qt::white);
     Line(this, "Line1_0", TwipsToPixels(QRect(90, 2460, 5565, 15)), QColor(0x80, 0x80, 0x80));

@@ -122,8 +122,9 @@ void StructureWindow::refresh() {
     table_->setRowCount(static_cast<int>(structure_.Groups.size()));
     for (int row = 0; row < table_->rowCount(); ++row) {
         const PlanGroup& g = structure_.Groups[static_cast<std::size_t>(row)];
+        const QString needs = g.Needs.empty() ? QStringLiteral("—") : Q(ElementList(m, g.Needs));
         const QString cells[] = {QString::number(g.Step), Q(StepKindName(g.Kind)),
-                                 Q(ElementList(m, g.Determines)), Q(ElementList(m, g.Needs))};
+                                 Q(ElementList(m, g.Determines)), needs};
         for (int c = 0; c < 4; ++c) table_->setItem(row, c, new QTableWidgetItem(cells[c]));
     }
     QString left;

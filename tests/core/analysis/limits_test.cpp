@@ -99,6 +99,58 @@ TEST(LimitPositions, SliderDrivenCrankMeetsItsStretchedAndFoldedDeadPoints) {
     }
 }
 
+// A rod that can no longer reach its guide (an RRP group): the crank pin
+// rises to 1 above the x axis, 5 from the track y = -4.
+TEST(LimitPositions, RodMeetsTheEndOfItsReachOverTheGuide) {
+    const double ahead = std::asin(1.0 / 3), behind = -(M_PI + std::asin(1.0 / 3));
+    for (const Order& order : kOrders) {
+        SCOPED_TRACE(order.name);
+        const auto m = Planned(InOrder(RodOnATrack(), order.backwards));
+        ASSERT_TRUE(m->AnalysisOk);
+        const int crank = m->DriverBars[1];
+        ASSERT_NEAR(m->Bars[crank].Angle, 0, 1e-12);
+        for (int direction : {+1, -1}) {
+            SCOPED_TRACE(direction);
+            const double expected = direction > 0 ? ahead : behind;
+            const LimitResult r = FindLimit(*m, direction, 360);
+            ASSERT_TRUE(r.found) << r.explanation;
+            EXPECT_NEAR(r.ticks, std::fabs(expected) / m->TimeStep, 1e-9);
+            EXPECT_NEAR(r.value, expected, 1e-9 * m->TimeStep);
+            EXPECT_EQ(r.group.Kind, kFailDyadRRP);
+            EXPECT_NE(r.explanation.find("长度 5.000 等于"), std::string::npos) << r.explanation;
+        }
+    }
+}
+
+// A rocking block whose pin comes as near to the guide's pivot as the pin's
+// offset: the crank from C turns counter-clockwise from 90 degrees to
+// atan2(-4, -3) + 2 pi - acos(0.8), and clockwise to 270 degrees.
+TEST(LimitPositions, RockingBlockPinMeetsItsOffsetFromThePivot) {
+    const double toPivot = std::atan2(-4.0, -3.0) + 2 * M_PI, phi = std::acos(0.8);
+    for (const Order& order : kOrders) {
+        SCOPED_TRACE(order.name);
+        const auto m = Planned(InOrder(RockingBlockWithOffset(), order.backwards));
+        ASSERT_TRUE(m->AnalysisOk);
+        const int crank = m->DriverBars[1];
+        const double start = m->Bars[crank].Angle;
+        ASSERT_NEAR(start, M_PI / 2, 1e-12);
+        struct {
+            int direction;
+            double angle;
+        } const cases[] = {{+1, toPivot - phi}, {-1, toPivot + phi - 2 * M_PI}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.direction);
+            const LimitResult r = FindLimit(*m, c.direction, 360);
+            ASSERT_TRUE(r.found) << r.explanation;
+            EXPECT_EQ(r.group.Kind, kFailDyadRPR);
+            EXPECT_NEAR(r.ticks, std::fabs(c.angle - start) / m->TimeStep, 1e-9);
+            EXPECT_NEAR(r.value, c.angle, 1e-9 * m->TimeStep);
+            EXPECT_NE(r.explanation.find("）的距离 3.000 等于偏距 3.000"), std::string::npos)
+                << r.explanation;
+        }
+    }
+}
+
 // Grashof crank-rocker: crank 1, coupler 3.5, rocker 3, frame 4 (1 + 4 <
 // 3.5 + 3): the crank turns round for ever.
 TEST(LimitPositions, GrashofCrankRockerHasNone) {
@@ -153,9 +205,16 @@ TEST(LimitPositions, LimitOfAStopInStrictAndReciprocatingMode) {
         const StepOutcome expected = reciprocating ? StepOutcome::Reversed : StepOutcome::Failed;
         auto out = std::make_unique<Mechanism>();
         int limits = 0;
+        double lastGood = 0;
         for (int k = 0; k < 40000 && limits < (reciprocating ? 2 : 1); ++k) {
             const StepOutcome o = StepMotion(*m);
-            if (o == StepOutcome::Good) continue;
+            if (o == StepOutcome::Good) {
+                lastGood = m->Sliders[1].Position;
+                continue;
+            }
+            // The solvers assembled past the stretched limit: the last good
+            // frame lies beyond it, not before.
+            if (limits == 0) EXPECT_GT(lastGood, far + m->TimeStep);
             ASSERT_EQ(o, expected);
             const LimitResult r = LimitOfStop(*m, reciprocating ? -1 : +1, *out);
             ASSERT_TRUE(r.found) << r.explanation;
@@ -165,6 +224,27 @@ TEST(LimitPositions, LimitOfAStopInStrictAndReciprocatingMode) {
         }
         EXPECT_EQ(limits, reciprocating ? 2 : 1);
     }
+}
+
+// Under a gear proxy drive a tick is the tenth-size one, the proxy bar
+// calibrated on every advance; whole ticks reproduce the motion steps. The
+// chain assembles in every position: no limit, no failed check.
+TEST(LimitPositions, ProxyDriveAdvancesAsTheMotionSteps) {
+    const auto m = Planned(ProxyDrivenChain(2));
+    ASSERT_TRUE(m->AnalysisOk);
+    ASSERT_GT(m->ProxyDrive.Active, 0);
+    auto stepped = std::make_unique<Mechanism>(*m);
+    for (int i = 0; i < 7; ++i) ASSERT_EQ(StepMotion(*stepped), StepOutcome::Good);
+    auto copy = std::make_unique<Mechanism>(*m);
+    ASSERT_TRUE(AdvanceCopy(*copy, 7));
+    for (int i = 1; i <= m->Points.count(); ++i) {
+        EXPECT_NEAR(copy->Points[i].X, stepped->Points[i].X, 1e-9);
+        EXPECT_NEAR(copy->Points[i].Y, stepped->Points[i].Y, 1e-9);
+    }
+    const LimitResult r = FindLimit(*m, +1, 200);
+    EXPECT_FALSE(r.found);
+    EXPECT_FALSE(r.checkFailed) << r.explanation;
+    EXPECT_EQ(r.driverKind, kDriverGear);
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The bash completion of tavolin-analyze: options after a dash, nothing after
+# a count option, and mechanism files (any case of .KMA) and folders
+# otherwise.  completion.sh COMPLETION_FILE
+set -uo pipefail
+source "$1" || exit 1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+mkdir lab
+touch a.KMA b.kma c.Kma notes.txt lab/d.KMA
+
+status=0
+# complete WORDS... : the completions offered for the last word, sorted.
+complete_line() {
+    COMP_WORDS=("$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _tavolin_analyze
+    printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ' | sed 's/ $//'
+}
+check() {
+    local want=$1
+    shift
+    local got
+    got=$(complete_line "$@")
+    if [ "$got" != "$want" ]; then
+        echo "for '$*': want '$want', got '$got'"
+        status=1
+    fi
+}
+check "--ticks" tavolin-analyze --ti
+check "--every" tavolin-analyze x.KMA --e
+check "--every --help --limits --reciprocating --ticks --version" tavolin-analyze --
+check "--limits" tavolin-analyze x.KMA --l
+check "" tavolin-analyze x.KMA --ticks ""
+check "" tavolin-analyze --every ""
+check "a.KMA b.kma c.Kma lab" tavolin-analyze ""
+check "lab/d.KMA" tavolin-analyze lab/
+check "b.kma" tavolin-analyze --ticks 10 b
+[ $status -eq 0 ] && echo "completion offers what it should"
+exit $status
