@@ -69,6 +69,7 @@ private:
         if (w && cycleWindow()) delete cycleWindow();
     }
     QImage canvasImage() const { return w->canvas()->grab().toImage(); }
+    static QString readoutOf(CycleWindow* c) { return c->findChild<QLabel*>(QStringLiteral("Readout"))->text(); }
 };
 
 void TestCycleWindow::menuItemOpensTheDiagramOfTheLastBar() {
@@ -187,8 +188,16 @@ void TestCycleWindow::theCursorDrawsTheMechanismAndLeavesTheModel() {
     QCOMPARE(w->displayed().Points[3].X, at.Points[3].X);
     QCOMPARE(m->Bars[1].Angle, crank);
     QCOMPARE(m->Bars[3].Angle, rocker);
-    const QString readout = c->findChild<QLabel*>(QStringLiteral("Readout"))->text();
-    QVERIFY2(readout.contains(QStringLiteral("位置 120")), qPrintable(readout));
+    QVERIFY2(readoutOf(c).contains(QStringLiteral("位置 120")), qPrintable(readoutOf(c)));
+    // A click on the plot puts the cursor on the nearest sample: at 180
+    // degrees on, sample 180 of the turn.
+    CyclePlot* plot = c->plot();
+    plot->replot();
+    const double x = plot->xAxis->coordToPixel(c->cycle().Driver1[180]);
+    const double y = plot->axisRect()->center().y();
+    QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(std::lround(x)), static_cast<int>(y)));
+    QVERIFY(std::abs(plot->cursorSample() - 180) <= 1);
+    QVERIFY(readoutOf(c).contains(QStringLiteral("位置 %1").arg(plot->cursorSample())));
     // The animation's position is marked: the start of the cycle.
     QTRY_VERIFY(std::abs(c->plot()->animationMark()) < 1e-9);
     // Closed, the canvas shows the model again.

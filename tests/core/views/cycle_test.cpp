@@ -10,6 +10,7 @@
 #include <string>
 
 #include "analysis/engine.h"
+#include "analysis_mechanisms.h"
 #include "example_mechanisms.h"
 #include "mechanism_builder.h"
 #include "model/queries.h"
@@ -422,6 +423,47 @@ TEST(Cycle, AFrameFailingPartWayEndsTheCycleThereExplained) {
     Mechanism next;
     ASSERT_TRUE(PositionCopy(cy, cy.count() - 1, next));
     EXPECT_NE(StepMotion(next), StepOutcome::Good);  // strict mode: one step on, the check fails
+}
+
+TEST(Cycle, EveryExampleRunsOneTurnOrItsSwing) {
+    for (const auto& e : testing::ClassicExamples()) {
+        SCOPED_TRACE(e.FileName);
+        const Mechanism m = Planned(e.FileName);
+        CycleRequest r;
+        for (int p = 1; p <= m.Points.count(); ++p) r.Channels.push_back({CycleElement::Point, p, Q::A});
+        for (int g = 1; g <= m.Gears.count(); ++g) r.Channels.push_back({CycleElement::Gear, g, Q::Omega});
+        const CycleResult cy = ComputeCycle(m, r);
+        ASSERT_TRUE(cy.Ok) << cy.Message.Text;
+        if (e.Reciprocating) {
+            EXPECT_EQ(cy.End, CycleEnd::Limit);
+            continue;
+        }
+        EXPECT_EQ(cy.End, CycleEnd::FullCycle) << cy.EndExplanation;
+        EXPECT_EQ(cy.count(), 361);
+        EXPECT_NEAR(std::abs(cy.Driver1.back() - cy.Driver1.front()), 360, 1e-9);
+        // A whole turn brings every point back where its acceleration was.
+        for (std::size_t c = 0; c < r.Channels.size(); ++c)
+            EXPECT_NEAR(cy.Values[c].back(), cy.Values[c].front(), 1e-6 * (1 + std::abs(cy.Values[c].front())));
+    }
+}
+
+TEST(Cycle, AGearDrivenThroughAProxyBarTurnsOnceInTenfoldTicks) {
+    // Under a proxy drive a tick is a tenth of a degree: a turn of the
+    // driving gear takes 3600 ticks, sampled every degree.
+    Mechanism m = testing::ProxyDrivenChain(3);
+    ResetAnalysis(m);
+    PlanMotion(m);
+    SetTimeStep(m, 1.0);
+    ASSERT_GT(m.ProxyDrive.Active, 0);
+    CycleRequest r;
+    r.Channels = {{CycleElement::Gear, 1, Q::Angle}, {CycleElement::Gear, 1, Q::Omega}};
+    const CycleResult cy = ComputeCycle(m, r);
+    ASSERT_TRUE(cy.Ok);
+    EXPECT_EQ(cy.Driver.Element, CycleElement::Gear);
+    EXPECT_EQ(cy.End, CycleEnd::FullCycle);
+    EXPECT_EQ(cy.count(), 361);
+    EXPECT_NEAR(cy.Ticks.back(), 3600, 1e-6);
+    EXPECT_NEAR(cy.Values[0].back() - cy.Values[0].front(), 360, 1e-6);
 }
 
 TEST(Cycle, TablesOfEqualPositionsLieOnTheFineCycle) {
