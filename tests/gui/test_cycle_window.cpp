@@ -8,6 +8,8 @@
 // window on the classic mechanisms, the canvas under the cursor and an
 // exported SVG drawn back into a PNG.
 #include <QAction>
+#include <QComboBox>
+#include <QListWidget>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -111,6 +113,20 @@ void TestCycleWindow::menuItemOpensTheDiagramOfTheLastBar() {
     QVERIFY(c->plot()->checkDots().empty());
     c->setSelfCheck(true);
     QCOMPARE(c->plot()->checkDots().size(), std::size_t(1));
+    // A curve added from the two lists, and removed again.
+    auto* element = c->findChild<QComboBox*>(QStringLiteral("Element"));
+    auto* quantity = c->findChild<QComboBox*>(QStringLiteral("Quantity"));
+    element->setCurrentIndex(element->findText(QStringLiteral("点 2")));
+    quantity->setCurrentIndex(quantity->findText(QStringLiteral("速度大小")));
+    c->findChild<QPushButton*>(QStringLiteral("AddCurve"))->click();
+    QCOMPARE(c->channels().size(), std::size_t(3));
+    QCOMPARE(c->channels()[2].Quantity, CycleQuantity::V);
+    QCOMPARE(element->currentText(), QStringLiteral("点 2"));
+    // The crank pin turns at radius 20 and 1 rad per time unit: speed 20.
+    QVERIFY(std::abs(c->cycle().Values[2][100] - 20) < 1e-9);
+    c->findChild<QListWidget*>(QStringLiteral("Curves"))->setCurrentRow(2);
+    c->findChild<QPushButton*>(QStringLiteral("RemoveCurve"))->click();
+    QCOMPARE(c->channels().size(), std::size_t(2));
     // A second Ctrl+L reuses the window.
     QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(w->findChildren<CycleWindow*>().size(), 1);

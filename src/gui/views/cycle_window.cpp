@@ -318,7 +318,11 @@ void CycleWindow::setSelfCheck(bool on) {
 }
 
 void CycleWindow::refresh() {
+    // The element list anew (the mechanism may have changed), the choice kept.
+    const QVariant chosen = element_->currentData();
     FillElements(element_, names_);
+    const int again = element_->findData(chosen);
+    if (again >= 0) element_->setCurrentIndex(again);
     chosen_->clear();
     for (const CycleChannel& c : channels_) chosen_->addItem(Q(ChannelTitle(names_, c)));
     plot_->showCycle(names_, cycle_, {axis_, selfCheck_});
