@@ -313,6 +313,16 @@ CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request) {
         out.Message = plan.Message;
         return out;
     }
+    // A motion stopped at a limit leaves its drivers a step beyond it: the
+    // cycle starts from the exact limit instead.
+    Mechanism atLimit;
+    if ((!planned.AnalysisOk || planned.AssemblyFailed) && m.AnalysisOk && m.AssemblyFailed &&
+        LimitOfStop(m, +1, atLimit).found) {
+        planned = atLimit;
+        planned.ReciprocatingMode = false;
+        ResetAnalysis(planned);
+        PlanMotion(planned);
+    }
     if (!planned.AnalysisOk || planned.AssemblyFailed) {
         out.Message = CycleMessage("机构在当前位置不能装配：" + ExplainFrameFailure(planned));
         return out;

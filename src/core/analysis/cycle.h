@@ -106,7 +106,7 @@ CycleDriver FirstCycleDriver(const Mechanism& m);
 
 // The mechanism's current frame is the starting position: a copy is planned
 // as "完 成" plans it (the model is never touched) and run through one
-// cycle. Refuses a step outside [kMinCycleStep, kMaxCycleStep] and a
+// cycle; a motion that stopped at a limit starts from the exact limit. Refuses a step outside [kMinCycleStep, kMaxCycleStep] and a
 // mechanism the planner refuses (Ok false, Message set). A frame that fails
 // part way ends the cycle there (End Failed, the samples before it kept).
 CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request);

@@ -396,6 +396,30 @@ TEST(Cycle, ANonGrashofFourBarSwingsBetweenItsLimits) {
     EXPECT_NEAR(f.TransmissionMin, 0, 1e-3);
 }
 
+TEST(Cycle, AMotionStoppedAtALimitSwingsFromThere) {
+    // The animation ran into the limit ahead and stopped, the crank a tick
+    // beyond it: the cycle is still the swing between the two limits.
+    Mechanism m = NonGrashofFourBar(60);
+    ResetAnalysis(m);
+    PlanMotion(m);
+    SetTimeStep(m, 1.0);
+    int ticks = 0;
+    while (StepMotion(m) == StepOutcome::Good && ticks < 400) ++ticks;
+    ASSERT_TRUE(m.AssemblyFailed);
+    // Planned where the drivers stand, the mechanism does not assemble.
+    Mechanism there = m;
+    ResetAnalysis(there);
+    PlanMotion(there);
+    ASSERT_TRUE(!there.AnalysisOk || there.AssemblyFailed);
+    CycleRequest r;
+    r.Channels = {{CycleElement::Bar, 3, Q::Angle}};
+    const CycleResult cy = ComputeCycle(m, r);
+    ASSERT_TRUE(cy.Ok) << cy.Message.Text;
+    EXPECT_EQ(cy.End, CycleEnd::Limit);
+    const double limit = std::acos(-0.1875) / kDeg;
+    EXPECT_NEAR(cy.Driver1.back() - cy.Driver1.front(), 2 * limit, 1e-6);
+}
+
 TEST(Cycle, AFrameFailingPartWayEndsTheCycleThereExplained) {
     // A bar of fixed length from the rocker's pin to a pivot far below: the
     // pin's distance from it changes as the rocker swings, and the bar length
