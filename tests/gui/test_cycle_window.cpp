@@ -48,6 +48,7 @@ private slots:
     void aMechanismThatCannotBeAnalysedOpensNothing();
     void stepsOutsideTheRangeAreRefused();
     void aCycleFailingPartWayIsPlottedToTheFailure();
+    void aClockwiseCrankReadsInTheOrderOfItsMotion();
     void theCursorDrawsTheMechanismAndLeavesTheModel();
     void exportsWriteEveryFormatAndReportAnUnwritablePath();
     void resultWindowsOpenItForTheirElement();
@@ -184,6 +185,27 @@ void TestCycleWindow::aCycleFailingPartWayIsPlottedToTheFailure() {
             marked = marked || t->text() == QStringLiteral("装配失败");
     QVERIFY(marked);
     QCOMPARE(prompt->asked.size(), std::size_t(0));
+}
+
+void TestCycleWindow::aClockwiseCrankReadsInTheOrderOfItsMotion() {
+    load("crank_rocker.KMA");
+    m->Bars[1].Omega = -1;
+    planAndPause();
+    CycleWindow* c = CycleWindow::open(*w, {{CycleElement::Bar, 3, CycleQuantity::Angle}});
+    QVERIFY(c);
+    const CycleResult& cy = c->cycle();
+    QVERIFY(cy.Driver1.back() < cy.Driver1.front());
+    QVERIFY(c->plot()->xAxis->rangeReversed());
+    // The curve holds every sample, each at its own crank angle.
+    QCPGraph* g = c->plot()->curves()[0];
+    QCOMPARE(g->dataCount(), cy.count());
+    for (int k : {0, 90, 360}) {
+        const auto it = g->data()->findBegin(cy.Driver1[static_cast<std::size_t>(k)], false);
+        QCOMPARE(it->key, cy.Driver1[static_cast<std::size_t>(k)]);
+        QCOMPARE(it->value, cy.Values[0][static_cast<std::size_t>(k)]);
+    }
+    c->moveCursor(90);
+    QVERIFY(readoutOf(c).contains(QString::fromStdString(FormatSignificant(cy.Values[0][90]))));
 }
 
 void TestCycleWindow::theCursorDrawsTheMechanismAndLeavesTheModel() {

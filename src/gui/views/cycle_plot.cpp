@@ -156,7 +156,9 @@ void CyclePlot::showCycle(const Mechanism& names, const CycleResult& c, const Cy
         QCPGraph* g = addGraph(xAxis, valueAxis);
         g->setName(Q(ChannelTitle(names, c.Channels[i])));
         g->setPen(QPen(color, 1.5));
-        g->setData(x, QVector<double>(c.Values[i].begin(), c.Values[i].end()), true);
+        // A driver turning clockwise runs its axis downwards: the graph sorts it.
+        const bool rising = xv.size() < 2 || xv.back() >= xv.front();
+        g->setData(x, QVector<double>(c.Values[i].begin(), c.Values[i].end()), rising);
         curves_.push_back(g);
 
         // The extremes: a filled triangle at the maximum, an open one at the minimum.
