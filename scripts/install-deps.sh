@@ -16,6 +16,8 @@ packages=(
   qt6-l10n-tools
   # Qt SVG: the picture export's vector pictures
   qt6-svg-dev
+  # the cycle diagrams: QCustomPlot's Qt 6 build (with Qt SVG above for their SVG export)
+  libqcustomplot-dev
   # CJK faces the windows' font names are mapped to
   fonts-arphic-ukai fonts-arphic-uming fonts-wqy-zenhei
   # screenshots under a virtual X server

@@ -204,6 +204,14 @@
         <source>保存CSV文件失败：</source>
         <translation>Could not save the CSV file: </translation>
     </message>
+    <message>
+        <source>运动线图</source>
+        <translation>Cycle Diagram</translation>
+    </message>
+    <message>
+        <source>这个构件在一个运动周期中的运动线图</source>
+        <translation>Diagram of this element over one whole cycle</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::AboutWindow</name>
@@ -396,6 +404,196 @@ for courses in the theory of machines.</translation>
     <message>
         <source>关闭</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::CyclePlot</name>
+    <message>
+        <source>（差分）</source>
+        <translation> (finite difference)</translation>
+    </message>
+    <message>
+        <source>动画位置</source>
+        <translation>Animation position</translation>
+    </message>
+    <message>
+        <source>装配失败</source>
+        <translation>Assembly failed</translation>
+    </message>
+    <message>
+        <source>极限位置</source>
+        <translation>Limit position</translation>
+    </message>
+    <message>
+        <source>运动线图</source>
+        <translation>Cycle Diagram</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::CycleWindow</name>
+    <message>
+        <source>运动线图</source>
+        <translation>Cycle Diagram</translation>
+    </message>
+    <message>
+        <source>曲线</source>
+        <translation>Curves</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除选中的曲线</source>
+        <translation>Remove Selected Curves</translation>
+    </message>
+    <message>
+        <source>计算</source>
+        <translation>Compute</translation>
+    </message>
+    <message>
+        <source>原动件位置</source>
+        <translation>Driver position</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>重新计算</source>
+        <translation>Compute Again</translation>
+    </message>
+    <message>
+        <source>导数自检（差分点）</source>
+        <translation>Check derivatives (finite-difference dots)</translation>
+    </message>
+    <message>
+        <source>横轴</source>
+        <translation>Horizontal axis</translation>
+    </message>
+    <message>
+        <source>步长（°）</source>
+        <translation>Step (°)</translation>
+    </message>
+    <message>
+        <source>最大值</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>位于</source>
+        <translation>at</translation>
+    </message>
+    <message>
+        <source>最小值</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>图片…</source>
+        <translation>Picture…</translation>
+    </message>
+    <message>
+        <source>数据…</source>
+        <translation>Data…</translation>
+    </message>
+    <message>
+        <source>%1 个位置</source>
+        <translation>%1 positions</translation>
+    </message>
+    <message>
+        <source>位置表…</source>
+        <translation>Position Table…</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>极值</source>
+        <translation>Extremes</translation>
+    </message>
+    <message>
+        <source>机构</source>
+        <translation>Mechanism</translation>
+    </message>
+    <message>
+        <source>一个整周：%1 转过 360°，%2 个位置。</source>
+        <translation>One whole cycle: %1 turns through 360°, %2 positions.</translation>
+    </message>
+    <message>
+        <source>%1 运动 360 步，%2 个位置。</source>
+        <translation>%1 moves for 360 ticks, %2 positions.</translation>
+    </message>
+    <message>
+        <source>在极限位置之间运动，%1 个位置。</source>
+        <translation>Swinging between the limit positions, %1 positions.</translation>
+    </message>
+    <message>
+        <source>起点：</source>
+        <translation>Start: </translation>
+    </message>
+    <message>
+        <source>。</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>终点：</source>
+        <translation>End: </translation>
+    </message>
+    <message>
+        <source>运动中途装配失败，曲线画到失败之前的 %1 个位置：</source>
+        <translation>Assembly failed part way; the curves end at the %1 positions before the failure: </translation>
+    </message>
+    <message>
+        <source>没有识别出四杆机构或曲柄滑块机构。</source>
+        <translation>No four-bar or slider-crank loop was recognised.</translation>
+    </message>
+    <message>
+        <source>位置 %1</source>
+        <translation>Position %1</translation>
+    </message>
+    <message>
+        <source>时间 = </source>
+        <translation>time = </translation>
+    </message>
+    <message>
+        <source>该文件已经存在，要覆盖吗？</source>
+        <translation>The file already exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>注意</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>不能写入文件“%1”。</source>
+        <translation>Cannot write the file “%1”.</translation>
+    </message>
+    <message>
+        <source>提醒</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Export Picture</translation>
+    </message>
+    <message>
+        <source>PNG 图片(*.png)|*.png|SVG 图形(*.svg)|*.svg|PDF 文档(*.pdf)|*.pdf</source>
+        <translation>PNG pictures (*.png)|*.png|SVG graphics (*.svg)|*.svg|PDF documents (*.pdf)|*.pdf</translation>
+    </message>
+    <message>
+        <source>导出数据</source>
+        <translation>Export Data</translation>
+    </message>
+    <message>
+        <source>CSV 表格(*.csv)|*.csv</source>
+        <translation>CSV tables (*.csv)|*.csv</translation>
+    </message>
+    <message>
+        <source>导出位置表</source>
+        <translation>Export Position Table</translation>
     </message>
 </context>
 <context>
@@ -625,6 +823,10 @@ for courses in the theory of machines.</translation>
     <message>
         <source>按住中键（或空格键和左键）拖动是移动画面</source>
         <translation>Drag with the middle button (or Space and the left button): move the view</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+L键是查看运动线图</source>
+        <translation>Ctrl+L: show the cycle diagram</translation>
     </message>
     <message>
         <source>按 Ctrl+1键是显示/隐藏速度矢量</source>
@@ -1012,6 +1214,10 @@ for courses in the theory of machines.</translation>
     <message>
         <source>画面已复制到剪贴板。</source>
         <translation>The picture was copied to the clipboard.</translation>
+    </message>
+    <message>
+        <source>运动线图</source>
+        <translation>Cycle Diagram</translation>
     </message>
 </context>
 <context>

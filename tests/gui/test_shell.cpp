@@ -210,7 +210,8 @@ void TestShell::helpListsTheShortcuts() {
         "按 Ctrl+D键是输入滑块", "按 Ctrl+F键是输入滑道", "按 Ctrl+G键是输入任意点",
         "按 Ctrl+H键是输入齿轮", "按 Ctrl+Z键是严格检测模式", "按 Ctrl+X键是往返模式",
         "按 Ctrl+B键是输入备注   ", "按 Ctrl+Q键是退出", "按 Ctrl+N键是新建任务",
-        "按 Ctrl+F2键是显示/隐藏工具栏", "按 Ctrl+J键是查看机构组成"};
+        "按 Ctrl+F2键是显示/隐藏工具栏", "按 Ctrl+J键是查看机构组成",
+        "按 Ctrl+L键是查看运动线图"};
     QString expected;
     for (const char* line : lines) expected += QString::fromUtf8(line) + QStringLiteral("\r\n");
     // The design's list first, then the commands added since.

@@ -37,6 +37,7 @@
 #include "model/model_reset.h"
 #include "shell/about_window.h"
 #include "shell/help_window.h"
+#include "views/cycle_window.h"
 #include "views/structure_window.h"
 
 namespace tavolin {
@@ -223,6 +224,7 @@ void MainWindow::buildMenus() {
     // the current positions even while the animation runs.
     item(params, QT_TR_NOOP("完    成"), "MS_JiSuan", "F9", [this] { Cmd_Finish_Click(); });
     item(params, QT_TR_NOOP("机构组成"), "MS_JiGou", "Ctrl+J", [this] { StructureWindow::open(*this); });
+    item(params, QT_TR_NOOP("运动线图"), "MS_XianTu", "Ctrl+L", [this] { CycleWindow::open(*this, CycleWindow::DefaultChannels(*this)); });
 
     QMenu* settings = menu(QT_TR_NOOP("系统设置"), "M_ChaKanCanShu");
     msCheck_ = item(settings, QT_TR_NOOP("严格检测模式"), "MS_Check", "Ctrl+Z", [this] { strictModeCommand(); });

@@ -6,6 +6,8 @@
 
 #include "editor/main_layout.h"
 #include "views/curve_samples.h"
+#include "views/cycle_button.h"
+#include "views/cycle_window.h"
 
 namespace tavolin {
 
@@ -83,6 +85,10 @@ void AngularCurveWindow::buildControls() {
         addSwatch(c, ch.swatch, (bar ? kBarColors : kGearColors)[c], QRect(8760, ch.top, 732, 372));
         addLegend(ch.legend, tr(ch.caption), QRect(8640, ch.top + 480, 1092, 372), legendFont);
     }
+    // Below the legends, the cycle diagram of the element.
+    const CycleElement e = bar ? CycleElement::Bar : CycleElement::Gear;
+    AddCycleButton(this, main_, QRect(8640, 4440, 1032, 492), false,
+                   CycleWindow::DefaultChannels(e, CurveElement()));
 }
 
 int AngularCurveWindow::shownChannel() const {

@@ -6,6 +6,7 @@
 
 #include "editor/main_layout.h"
 #include "views/curve_samples.h"
+#include "views/cycle_button.h"
 #include "views/result_windows.h"
 
 namespace tavolin {
@@ -68,6 +69,15 @@ void PointCurveWindow::buildControls() {
     connect(addButton("Command5", velocity ? tr("加速度曲线") : tr("速度曲线"), Button(3420, 8040)),
             &QPushButton::clicked, this, [this] { openOther(false); });
     addTableToggle("Command12", Button(8040, 8040));
+    // The strip right of the plot takes the cycle diagram's button.
+    using Qy = CycleQuantity;
+    const int p = CurveElement();
+    const std::vector<CycleChannel> curves =
+        velocity ? std::vector<CycleChannel>{{CycleElement::Point, p, Qy::Vx}, {CycleElement::Point, p, Qy::Vy},
+                                             {CycleElement::Point, p, Qy::V}}
+                 : std::vector<CycleChannel>{{CycleElement::Point, p, Qy::Ax}, {CycleElement::Point, p, Qy::Ay},
+                                             {CycleElement::Point, p, Qy::A}};
+    AddCycleButton(this, main_, QRect(8955, 120, 435, 1560), true, curves);
 
     static const Legend kVelocityLegends[3] = {{0x00FF00, 240, 600, 960, QT_TR_NOOP("方向的速度")},
                                                {0x0000FF, 2640, 3000, 3360, QT_TR_NOOP("方向的速度")},

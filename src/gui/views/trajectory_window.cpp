@@ -14,6 +14,7 @@
 #include "editor/main_layout.h"
 #include "editor/main_window.h"
 #include "views/curve_samples.h"
+#include "views/cycle_button.h"
 #include "views/result_windows.h"
 #include "views/table_csv.h"
 #include "views/table_export.h"
@@ -138,6 +139,10 @@ void TrajectoryWindow::buildControls() {
     connect(viewToggle_, &QPushButton::clicked, this, &TrajectoryWindow::toggleView);
     connect(addButton("Command8", QT_TR_NOOP("调  整"), QRect(6360, 5760, 1332, 492), false),
             &QPushButton::clicked, this, &TrajectoryWindow::fitView);
+    // The buttons fill the column: the cycle diagram's lies on the picture's
+    // lower right corner, as the tool frame lies on the main canvas.
+    AddCycleButton(this, main_, QRect(4920, 5640, 1140, 420), false,
+                   {{CycleElement::Point, element_, CycleQuantity::X}, {CycleElement::Point, element_, CycleQuantity::Y}});
 }
 
 void TrajectoryWindow::tick() {

@@ -1,0 +1,52 @@
+// One whole cycle of the largest plan the tables allow (496 steps), sampled
+// at 0.1 degree of the driving crank: 3600 positions, each one a fractional
+// advance and a replay of the plan, with a velocity and an acceleration curve
+// recorded (and their finite differences). Also the same cycle at 1 degree,
+// and the recognition and measurement of a crank-rocker's loop.
+#include <benchmark/benchmark.h>
+
+#include "analysis/cycle.h"
+#include "analysis/engine.h"
+#include "analysis_mechanisms.h"
+#include "example_mechanisms.h"
+#include "views/cycle_loops.h"
+
+namespace {
+
+using namespace tavolin;
+
+Mechanism Planned(Mechanism m) {
+    ResetAnalysis(m);
+    PlanMotion(m);
+    SetTimeStep(m, 1.0);
+    return m;
+}
+
+void BM_CapacityCycle(benchmark::State& state) {
+    const Mechanism m = Planned(testing::CapacityPlanMechanism());
+    CycleRequest r;
+    r.StepDegrees = static_cast<double>(state.range(0)) / 10;
+    r.Channels = {{CycleElement::Point, m.Points.count(), CycleQuantity::V},
+                  {CycleElement::Bar, m.Bars.count() - 1, CycleQuantity::Alpha}};
+    int positions = 0;
+    for (auto _ : state) {
+        const CycleResult c = ComputeCycle(m, r);
+        positions = c.count();
+        benchmark::DoNotOptimize(c.Values.data());
+    }
+    state.counters["positions"] = positions;
+}
+BENCHMARK(BM_CapacityCycle)->ArgName("step_tenths")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+void BM_CrankRockerLoops(benchmark::State& state) {
+    Mechanism m;
+    for (const auto& e : testing::ClassicExamples())
+        if (e.FileName == "crank_rocker.KMA") e.Build(m);
+    m = Planned(m);
+    for (auto _ : state) benchmark::DoNotOptimize(AnalyseLoops(m, 0.1).size());
+}
+BENCHMARK(BM_CrankRockerLoops)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,379 @@
+// Whole-cycle sampling on a copy of the mechanism.
+#include "analysis/cycle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/engine.h"
+#include "analysis/explain.h"
+#include "analysis/limits.h"
+
+namespace tavolin {
+
+namespace {
+
+constexpr double kDegree = kPi / 180;
+
+// The sampling advance: the drivers move by a fraction of a tick of the
+// normal run and the plan is replayed and checked, exactly as an animation
+// tick does with its time step scaled, in pieces of at most one tick so that
+// angles stay continuous. Unlike AdvanceCopy it watches no group's closure on
+// the way: the samples only need the frames, and the limits come from
+// FindLimit once a frame fails. False on a failed frame.
+bool SampleAdvance(Mechanism& copy, double ticks) {
+    const double normal = copy.TimeStep;
+    const double sense = ticks < 0 ? -1 : 1;
+    double left = std::abs(ticks);
+    bool good = true;
+    do {
+        // A remainder of rounding joins the piece before it.
+        const double piece = left <= 1 + 1e-9 ? left : 1.0;
+        left -= piece;
+        copy.TimeStep = normal * sense * piece;
+        good = StepMotion(copy) == StepOutcome::Good;
+    } while (good && left > 0);
+    copy.TimeStep = normal;
+    return good;
+}
+
+bool IsAngle(CycleQuantity q) { return q == CycleQuantity::Angle; }
+
+// The quantity a rate is the time derivative of; `second` is the other
+// component for a magnitude (|V| from X and Y, |A| from Vx and Vy).
+bool RateOf(CycleQuantity q, CycleQuantity& base, CycleQuantity& second) {
+    using Q = CycleQuantity;
+    switch (q) {
+        case Q::Vx: base = Q::X; break;
+        case Q::Vy: base = Q::Y; break;
+        case Q::V: base = Q::X; break;
+        case Q::Ax: base = Q::Vx; break;
+        case Q::Ay: base = Q::Vy; break;
+        case Q::A: base = Q::Vx; break;
+        case Q::Omega: base = Q::Angle; break;
+        case Q::Alpha: base = Q::Omega; break;
+        case Q::Velocity: base = Q::Position; break;
+        case Q::Accel: base = Q::Velocity; break;
+        default: return false;
+    }
+    second = q == Q::V ? Q::Y : q == Q::A ? Q::Vy : base;
+    return true;
+}
+
+// Adds whole turns (of `turn`) to `value` so that it lies within half a turn
+// of `previous`: an angle read frame by frame stays continuous.
+double Continue(double previous, double value, double turn) {
+    return value - turn * std::round((value - previous) / turn);
+}
+
+// Shifts a continuous angle series by whole turns so its first value lies in
+// [low, low + turn).
+void ShiftFirstInto(std::vector<double>& v, double low, double turn) {
+    if (v.empty()) return;
+    const double shift = turn * std::floor((v[0] - low) / turn);
+    for (double& x : v) x -= shift;
+}
+
+// Derivative at node t[i] of the parabola through three neighbouring samples
+// (the centred one inside, the end ones at the ends); a straight line for two.
+std::vector<double> Differentiate(const std::vector<double>& t, const std::vector<double>& f) {
+    const std::size_t n = t.size();
+    std::vector<double> d(n, 0.0);
+    if (n < 2) return d;
+    if (n == 2) {
+        const double slope = (f[1] - f[0]) / (t[1] - t[0]);
+        d[0] = d[1] = slope;
+        return d;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = i == 0 ? 0 : (i == n - 1 ? n - 3 : i - 1);
+        const double t0 = t[j], t1 = t[j + 1], t2 = t[j + 2], x = t[i];
+        d[i] = f[j] * (2 * x - t1 - t2) / ((t0 - t1) * (t0 - t2)) +
+               f[j + 1] * (2 * x - t0 - t2) / ((t1 - t0) * (t1 - t2)) +
+               f[j + 2] * (2 * x - t0 - t1) / ((t2 - t0) * (t2 - t1));
+    }
+    return d;
+}
+
+UserMessage CycleMessage(const std::string& text) {
+    return UserMessage{text, "提醒", MessageIcon::Exclamation};
+}
+
+// Ticks the normal run needs to move the first driver by one degree (one
+// degree of the fastest driver for a slider or a driver standing still).
+double TicksPerDegree(const Mechanism& m, const CycleDriver& d) {
+    double speed = m.MaxDriverSpeed;
+    if (d.Element == CycleElement::Bar && std::abs(m.Bars[d.Index].Omega) > 1e-12)
+        speed = std::abs(m.Bars[d.Index].Omega);
+    if (d.Element == CycleElement::Gear && std::abs(m.Gears[d.Index].Omega) > 1e-12)
+        speed = std::abs(m.Gears[d.Index].Omega);
+    return kDegree / (speed * m.TimeStep);
+}
+
+double DriverPosition(const Mechanism& m, const CycleDriver& d) {
+    switch (d.Element) {
+        case CycleElement::Bar: return m.Bars[d.Index].Angle / kDegree;
+        case CycleElement::Gear: return m.Gears[d.Index].Angle / kDegree;
+        case CycleElement::Slider: return m.Sliders[d.Index].Position;
+        default: return 0;
+    }
+}
+
+// The sampling run: one reader per channel, and for a rate the one or two
+// quantities it is the derivative of.
+struct Recorder {
+    const CycleRequest& request;
+    CycleResult& out;
+    std::vector<std::vector<double>> base, second;  // raw (radians), per channel
+
+    void reserve(std::size_t n) {
+        const std::size_t c = request.Channels.size();
+        out.Values.assign(c, {});
+        base.assign(c, {});
+        second.assign(c, {});
+        for (std::size_t i = 0; i < c; ++i) out.Values[i].reserve(n);
+    }
+
+    void record(const Mechanism& m, double ticks) {
+        const bool first = out.Ticks.empty();
+        out.Ticks.push_back(ticks);
+        out.Time.push_back(ticks * out.TimeStep);
+        double drv = DriverPosition(m, out.Driver);
+        if (out.Driver.Rotary && !first) drv = Continue(out.Driver1.back(), drv, 360);
+        out.Driver1.push_back(drv);
+        for (std::size_t i = 0; i < request.Channels.size(); ++i) {
+            CycleChannel c = request.Channels[i];
+            double v = ReadQuantity(m, c);
+            if (IsAngle(c.Quantity)) {
+                v /= kDegree;
+                if (!first) v = Continue(out.Values[i].back(), v, 360);
+            }
+            out.Values[i].push_back(v);
+            CycleQuantity b, s;
+            if (!RateOf(c.Quantity, b, s)) continue;
+            c.Quantity = b;
+            double bv = ReadQuantity(m, c);
+            if (IsAngle(b) && !base[i].empty()) bv = Continue(base[i].back(), bv, kTwoPi);
+            base[i].push_back(bv);
+            if (s != b) {
+                c.Quantity = s;
+                second[i].push_back(ReadQuantity(m, c));
+            }
+        }
+    }
+
+    void finish() {
+        if (out.Driver.Rotary) ShiftFirstInto(out.Driver1, 0, 360);
+        out.Check.assign(request.Channels.size(), {});
+        for (std::size_t i = 0; i < request.Channels.size(); ++i) {
+            if (IsAngle(request.Channels[i].Quantity)) ShiftFirstInto(out.Values[i], -180, 360);
+            if (base[i].empty()) continue;
+            std::vector<double> d = Differentiate(out.Time, base[i]);
+            if (!second[i].empty()) {
+                const std::vector<double> d2 = Differentiate(out.Time, second[i]);
+                for (std::size_t k = 0; k < d.size(); ++k) d[k] = std::hypot(d[k], d2[k]);
+            }
+            out.Check[i] = std::move(d);
+        }
+    }
+};
+
+}  // namespace
+
+bool operator==(const CycleChannel& a, const CycleChannel& b) {
+    return a.Element == b.Element && a.Index == b.Index && a.Quantity == b.Quantity;
+}
+
+std::vector<CycleQuantity> QuantitiesOf(CycleElement element) {
+    using Q = CycleQuantity;
+    switch (element) {
+        case CycleElement::Point: return {Q::X, Q::Y, Q::Vx, Q::Vy, Q::V, Q::Ax, Q::Ay, Q::A};
+        case CycleElement::Bar:
+        case CycleElement::Gear: return {Q::Angle, Q::Omega, Q::Alpha};
+        case CycleElement::Slider: return {Q::Position, Q::Velocity, Q::Accel};
+    }
+    return {};
+}
+
+CycleDriver FirstCycleDriver(const Mechanism& m) {
+    int kind = kDriverNone, index = 0;
+    FirstDriver(m, kind, index);
+    switch (kind) {
+        case kDriverBar: return {CycleElement::Bar, index, true};
+        case kDriverSlider: return {CycleElement::Slider, index, false};
+        case kDriverGear: return {CycleElement::Gear, index, true};
+        default: return {};
+    }
+}
+
+double ReadQuantity(const Mechanism& m, const CycleChannel& c) {
+    using Q = CycleQuantity;
+    switch (c.Element) {
+        case CycleElement::Point: {
+            if (!m.Points.inUse(c.Index)) return 0;
+            const PointRec& p = m.Points[c.Index];
+            switch (c.Quantity) {
+                case Q::X: return p.X;
+                case Q::Y: return p.Y;
+                case Q::Vx: return p.Vx;
+                case Q::Vy: return p.Vy;
+                case Q::V: return std::hypot(p.Vx, p.Vy);
+                case Q::Ax: return p.Ax;
+                case Q::Ay: return p.Ay;
+                case Q::A: return std::hypot(p.Ax, p.Ay);
+                default: return 0;
+            }
+        }
+        case CycleElement::Bar: {
+            if (!m.Bars.inUse(c.Index)) return 0;
+            const BarRec& b = m.Bars[c.Index];
+            return c.Quantity == Q::Angle ? b.Angle : c.Quantity == Q::Omega ? b.Omega : b.Alpha;
+        }
+        case CycleElement::Gear: {
+            if (!m.Gears.inUse(c.Index)) return 0;
+            const GearRec& g = m.Gears[c.Index];
+            return c.Quantity == Q::Angle ? g.Angle : c.Quantity == Q::Omega ? g.Omega : g.Alpha;
+        }
+        case CycleElement::Slider: {
+            if (!m.Sliders.inUse(c.Index)) return 0;
+            const SliderRec& s = m.Sliders[c.Index];
+            return c.Quantity == Q::Position ? s.Position
+                   : c.Quantity == Q::Velocity ? s.Velocity
+                                               : s.Accel;
+        }
+    }
+    return 0;
+}
+
+UserMessage CycleStepRefusedMessage() {
+    return CycleMessage("步长必须在0.01°与10°之间！");
+}
+
+namespace {
+
+// Samples `length` ticks forward from `start` (a planned copy) into `out`;
+// false when a frame fails on the way, `failed` then holds it.
+bool SampleRun(const Mechanism& start, double length, const CycleRequest& request, double h,
+               CycleResult& out, Mechanism& failed) {
+    int n = std::max(1, static_cast<int>(std::ceil(length / h - 1e-9)));
+    int keepEvery = 1;  // every sample, or the N table positions only
+    if (request.Divisions > 0) {
+        keepEvery = std::max(1, static_cast<int>(std::ceil(length / request.Divisions / h - 1e-9)));
+        n = request.Divisions * keepEvery;
+        h = length / n;
+    }
+    out.TicksPerSample = h * keepEvery;
+    out.SnapshotEvery = std::max(1, (n / keepEvery + 23) / 24);
+    out.Ticks.clear();
+    out.Time.clear();
+    out.Driver1.clear();
+    out.Snapshots.clear();
+
+    auto copy = std::make_shared<Mechanism>(start);
+    Recorder rec{request, out, {}, {}};
+    rec.reserve(static_cast<std::size_t>(n / keepEvery) + 1);
+    rec.record(*copy, 0);
+    out.Snapshots.push_back(std::make_shared<const Mechanism>(*copy));
+    double at = 0;
+    bool good = true;
+    for (int k = 1; k <= n && good; ++k) {
+        const double next = k == n ? length : k * h;
+        if (!SampleAdvance(*copy, next - at)) {
+            failed = *copy;
+            good = false;
+            break;
+        }
+        at = next;
+        if (k % keepEvery) continue;
+        // A table of a full turn ends one division short of the start again.
+        if (k == n && request.Divisions > 0 && out.End == CycleEnd::FullCycle) break;
+        rec.record(*copy, at);
+        const int kept = k / keepEvery;
+        if (kept % out.SnapshotEvery == 0 && k < n)
+            out.Snapshots.push_back(std::make_shared<const Mechanism>(*copy));
+    }
+    rec.finish();
+    return good;
+}
+
+}  // namespace
+
+CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request) {
+    CycleResult out;
+    if (!(request.StepDegrees >= kMinCycleStep && request.StepDegrees <= kMaxCycleStep)) {
+        out.Message = CycleStepRefusedMessage();
+        return out;
+    }
+    // The copy is planned from the frame on the canvas, as "完 成" plans it,
+    // in the strict mode: the cycle itself knows where the motion turns.
+    Mechanism planned = m;
+    planned.ReciprocatingMode = false;
+    ResetAnalysis(planned);
+    const PlanOutcome plan = PlanMotion(planned);
+    if (plan.HasMessage) {
+        out.Message = plan.Message;
+        return out;
+    }
+    // A motion stopped at a limit leaves its drivers a step beyond it: the
+    // cycle starts from the exact limit instead.
+    Mechanism atLimit;
+    if ((!planned.AnalysisOk || planned.AssemblyFailed) && m.AnalysisOk && m.AssemblyFailed &&
+        LimitOfStop(m, +1, atLimit).found) {
+        planned = atLimit;
+        planned.ReciprocatingMode = false;
+        ResetAnalysis(planned);
+        PlanMotion(planned);
+    }
+    if (!planned.AnalysisOk || planned.AssemblyFailed) {
+        out.Message = CycleMessage("机构在当前位置不能装配：" + ExplainFrameFailure(planned));
+        return out;
+    }
+    SetTimeStep(planned, 1.0);
+    out.Channels = request.Channels;
+    out.Driver = FirstCycleDriver(planned);
+    out.TimeStep = planned.TimeStep;
+    const double perDegree = TicksPerDegree(planned, out.Driver);
+    const double cycle = 360 * perDegree;
+    const double h = request.StepDegrees * perDegree;
+
+    // Most cycles run through: a whole turn from where the mechanism stands.
+    Mechanism failed;
+    if (SampleRun(planned, cycle, request, h, out, failed)) {
+        out.Ok = true;
+        return out;
+    }
+    // A frame failed on the way: at a limit position (then the cycle is the
+    // swing between the limits ahead and behind), or for another reason
+    // (then it ends at that frame).
+    const LimitResult ahead = FindLimit(planned, +1, cycle);
+    out.Ok = true;
+    if (!ahead.found) {
+        out.End = CycleEnd::Failed;
+        out.EndExplanation = ahead.checkFailed ? ahead.explanation : ExplainFrameFailure(failed);
+        return out;
+    }
+    const LimitResult behind = FindLimit(planned, -1, cycle);
+    const Mechanism& start = behind.found && behind.position ? *behind.position : planned;
+    out.StartsAtLimit = behind.found && behind.position;
+    out.StartTicks = out.StartsAtLimit ? -behind.ticks : 0;
+    out.End = CycleEnd::Limit;
+    out.EndExplanation = ahead.explanation;
+    if (out.StartsAtLimit) out.StartExplanation = behind.explanation;
+    if (!SampleRun(start, ahead.ticks - out.StartTicks, request, h, out, failed)) {
+        out.End = CycleEnd::Failed;
+        out.EndExplanation = ExplainFrameFailure(failed);
+    }
+    return out;
+}
+
+bool PositionCopy(const CycleResult& cycle, int k, Mechanism& out) {
+    if (k < 0 || k >= cycle.count() || cycle.Snapshots.empty()) return false;
+    const int s = std::min(k / cycle.SnapshotEvery, static_cast<int>(cycle.Snapshots.size()) - 1);
+    out = *cycle.Snapshots[static_cast<std::size_t>(s)];
+    for (int j = s * cycle.SnapshotEvery + 1; j <= k; ++j)
+        if (!SampleAdvance(out, cycle.Ticks[static_cast<std::size_t>(j)] -
+                                   cycle.Ticks[static_cast<std::size_t>(j - 1)]))
+            return false;
+    return true;
+}
+
+}  // namespace tavolin

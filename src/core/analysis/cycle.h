@@ -1,0 +1,124 @@
+// One whole cycle of a mechanism's motion, computed on a copy: the samples the
+// cycle diagrams plot, the exact position of each sample, and the way back to
+// any sample's frame (the diagram's cursor draws it on the canvas).
+//
+// The cycle is what the first driving member needs to turn once (360 degrees;
+// the first driver in the batch tool's order: bars, then sliders, then gears,
+// each by ascending number), every other driver moving with its own speed. A
+// driving slider, or a driver that does not move, covers 360 ticks of the
+// normal run instead (the fastest driver turning 1 degree per tick). Where the
+// motion meets limit positions within that, the cycle is the swing between
+// them. Samples are taken every `StepDegrees` of the first driver (a fraction
+// of a tick), and the last one at the cycle's exact end.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/mechanism.h"
+#include "model/messages.h"
+
+namespace tavolin {
+
+enum class CycleElement { Point, Bar, Slider, Gear };
+
+// What can be plotted of an element. Point: X, Y, Vx, Vy, |V|, Ax, Ay, |A|;
+// bar and gear: angle, omega, alpha; slider: position, velocity, acceleration.
+enum class CycleQuantity {
+    X, Y, Vx, Vy, V, Ax, Ay, A,  // point
+    Angle, Omega, Alpha,         // bar, gear
+    Position, Velocity, Accel,   // slider
+};
+
+struct CycleChannel {
+    CycleElement Element = CycleElement::Point;
+    int Index = 0;
+    CycleQuantity Quantity = CycleQuantity::X;
+};
+
+bool operator==(const CycleChannel& a, const CycleChannel& b);
+
+// The quantities an element kind offers, in menu order.
+std::vector<CycleQuantity> QuantitiesOf(CycleElement element);
+
+// Steps the user may choose, in degrees of the first driver.
+constexpr double kMinCycleStep = 0.01;
+constexpr double kMaxCycleStep = 10;
+constexpr double kDefaultCycleStep = 1;
+
+struct CycleRequest {
+    std::vector<CycleChannel> Channels;
+    double StepDegrees = kDefaultCycleStep;
+    // When > 0: only N equal positions of the cycle are kept (the textbook
+    // table), stepped at no more than StepDegrees between them; a full turn
+    // keeps positions 0..N-1, a swing or a failed cycle 0..N (or up to the
+    // failure).
+    int Divisions = 0;
+};
+
+// The first driving member, in the batch tool's order.
+struct CycleDriver {
+    CycleElement Element = CycleElement::Bar;
+    int Index = 0;
+    bool Rotary = true;  // a bar or gear (its angle is the horizontal axis)
+};
+
+// How the cycle ended: the full turn (or 360 ticks), a limit position the
+// driver cannot pass, or a frame that failed part way.
+enum class CycleEnd { FullCycle, Limit, Failed };
+
+struct CycleResult {
+    bool Ok = false;      // false: nothing computed; Message says why
+    UserMessage Message;  // the planner's message, or the refused step
+
+    std::vector<CycleChannel> Channels;  // as requested
+    CycleDriver Driver;
+    double TimeStep = 0;        // of the normal run (1 degree of the fastest driver a tick)
+    double TicksPerSample = 0;  // the chosen step, in ticks
+    bool StartsAtLimit = false; // the cycle starts at a limit behind the start position
+    double StartTicks = 0;      // the cycle's start, in ticks from the position it was asked at
+    CycleEnd End = CycleEnd::FullCycle;
+    std::string EndExplanation;    // the limit or the failure, in words (empty for a full cycle)
+    std::string StartExplanation;  // the limit the cycle starts at, when StartsAtLimit
+
+    // Per sample k = 0..count-1.
+    std::vector<double> Ticks;   // from the cycle's start
+    std::vector<double> Time;    // Ticks * TimeStep, in time units of the motion
+    std::vector<double> Driver1; // the first driver's angle in degrees (continuous) or position
+    std::vector<std::vector<double>> Values;  // [channel][k], angles in degrees, continuous
+    // Finite differences of the quantity each channel is the rate of (a
+    // position for a velocity, a velocity for an acceleration), per time unit,
+    // central inside and one-sided at the ends; empty for a channel that is
+    // not a rate (coordinates, angles, positions).
+    std::vector<std::vector<double>> Check;  // [channel][k]
+
+    // The mechanism at the cycle's start and at every SnapshotEvery-th sample,
+    // planned and ready to step: PositionCopy replays from the nearest one.
+    std::vector<std::shared_ptr<const Mechanism>> Snapshots;
+    int SnapshotEvery = 1;
+
+    int count() const { return static_cast<int>(Ticks.size()); }
+};
+
+// The first driving member (Index 0 when there is none).
+CycleDriver FirstCycleDriver(const Mechanism& m);
+
+// The mechanism's current frame is the starting position: a copy is planned
+// as "完 成" plans it (the model is never touched) and run through one
+// cycle; a motion that stopped at a limit starts from the exact limit. Refuses a step outside [kMinCycleStep, kMaxCycleStep] and a
+// mechanism the planner refuses (Ok false, Message set). A frame that fails
+// part way ends the cycle there (End Failed, the samples before it kept).
+CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request);
+
+// The frame at sample k, as the sampling run reached it; false when k is
+// outside the cycle.
+bool PositionCopy(const CycleResult& cycle, int k, Mechanism& out);
+
+// Samples of one channel taken from a frame (radians for angles).
+double ReadQuantity(const Mechanism& m, const CycleChannel& c);
+
+// The message refusing a step outside the allowed range.
+UserMessage CycleStepRefusedMessage();
+
+}  // namespace tavolin

@@ -1,0 +1,408 @@
+// The cycle diagram window "运动线图": opened from the menu (Ctrl+L) and from
+// the result windows, refused for a mechanism the planner refuses, steps
+// outside the range refused, the cursor drawing the mechanism at its position
+// while the model stays put, and the exports (a path that cannot be written
+// is reported and the window stays open).
+//
+// With TAVOLIN_SHOTS set to a directory, screenshots() writes pictures of the
+// window on the classic mechanisms, the canvas under the cursor and an
+// exported SVG drawn back into a PNG.
+#include <QAction>
+#include <QComboBox>
+#include <QListWidget>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSvgRenderer>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "editor/canvas_widget.h"
+#include "example_mechanisms.h"
+#include "model/engine_messages.h"
+#include "result_window_rig.h"
+#include "views/angular_curve_window.h"
+#include "views/cycle_plot.h"
+#include "views/cycle_window.h"
+#include "views/result_windows.h"
+#include "views/trajectory_window.h"
+
+using namespace tavolin;
+using namespace tavolin::testing;
+
+class TestCycleWindow : public QObject, private ResultWindowRig {
+    Q_OBJECT
+
+private slots:
+    void init() { setUp(); }
+    void cleanup() {
+        closeCycleWindow();
+        tearDown();
+    }
+
+    void menuItemOpensTheDiagramOfTheLastBar();
+    void aMechanismThatCannotBeAnalysedOpensNothing();
+    void stepsOutsideTheRangeAreRefused();
+    void aCycleFailingPartWayIsPlottedToTheFailure();
+    void aClockwiseCrankReadsInTheOrderOfItsMotion();
+    void theCursorDrawsTheMechanismAndLeavesTheModel();
+    void exportsWriteEveryFormatAndReportAnUnwritablePath();
+    void resultWindowsOpenItForTheirElement();
+    void screenshots();
+
+private:
+    void load(const char* file) {
+        for (const auto& e : ClassicExamples())
+            if (e.FileName == file) e.Build(*m);
+        w->autoFit();
+    }
+    // "完 成", then the animation paused (show/pause).
+    void planAndPause() {
+        w->Cmd_Finish_Click();
+        QVERIFY(m->AnalysisOk);
+        w->timer(1)->stop();
+    }
+    QAction* menuItem() const { return w->findChild<QAction*>(QStringLiteral("MS_XianTu")); }
+    CycleWindow* cycleWindow() const { return w->findChild<CycleWindow*>(); }
+    void closeCycleWindow() {
+        if (w && cycleWindow()) delete cycleWindow();
+    }
+    QImage canvasImage() const { return w->canvas()->grab().toImage(); }
+    static QString readoutOf(CycleWindow* c) { return c->findChild<QLabel*>(QStringLiteral("Readout"))->text(); }
+};
+
+void TestCycleWindow::menuItemOpensTheDiagramOfTheLastBar() {
+    QAction* a = menuItem();
+    QVERIFY(a);
+    QCOMPARE(a->text(), QStringLiteral("运动线图"));
+    QCOMPARE(a->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+    auto* params = w->findChild<QMenu*>(QStringLiteral("M_ChanShuShuRu"));
+    QCOMPARE(params->actions().last(), a);
+
+    load("crank_rocker.KMA");
+    planAndPause();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);
+    CycleWindow* c = cycleWindow();
+    QVERIFY(c);
+    QCOMPARE(c->windowTitle(), QStringLiteral("运动线图"));
+    // The rocker (the last bar the crank moves): its angle and angular velocity.
+    QCOMPARE(c->channels().size(), std::size_t(2));
+    QCOMPARE(c->channels()[0].Index, 3);
+    QCOMPARE(c->cycle().count(), 361);
+    QCOMPARE(c->plot()->curves().size(), std::size_t(2));
+    QCOMPARE(c->plot()->curves()[0]->name(), QStringLiteral("杆 3 角位移（°）"));
+    QCOMPARE(c->plot()->yAxis->label(), QStringLiteral("杆 3 角位移（°）"));
+    QCOMPARE(c->plot()->yAxis2->label(), QStringLiteral("杆 3 角速度（rad/时间单位）"));
+    QCOMPARE(c->plot()->xAxis->label(), QStringLiteral("杆 1 转角（°）"));
+    auto* extremes = c->findChild<QTableWidget*>(QStringLiteral("Extremes"));
+    QCOMPARE(extremes->rowCount(), 2);
+    const QString loops = c->findChild<QPlainTextEdit*>(QStringLiteral("Loops"))->toPlainText();
+    QVERIFY2(loops.contains(QStringLiteral("曲柄摇杆机构")), qPrintable(loops));
+    QVERIFY2(loops.contains(QStringLiteral("行程速比系数 K")), qPrintable(loops));
+    // Over time: the crank turns at 1 rad per time unit, a turn in 2 pi.
+    c->setAxis(CycleAxis::Time);
+    QCOMPARE(c->plot()->xAxis->label(), QStringLiteral("时间（时间单位）"));
+    QCOMPARE(c->plot()->curves()[0]->data()->begin()->key, 0.0);
+    QVERIFY(std::abs((c->plot()->curves()[0]->data()->end() - 1)->key - 2 * kPi) < 1e-9);
+    // The self-check: dots over the one rate among the curves (omega).
+    QVERIFY(c->plot()->checkDots().empty());
+    c->setSelfCheck(true);
+    QCOMPARE(c->plot()->checkDots().size(), std::size_t(1));
+    // A curve added from the two lists, and removed again.
+    auto* element = c->findChild<QComboBox*>(QStringLiteral("Element"));
+    auto* quantity = c->findChild<QComboBox*>(QStringLiteral("Quantity"));
+    element->setCurrentIndex(element->findText(QStringLiteral("点 2")));
+    quantity->setCurrentIndex(quantity->findText(QStringLiteral("速度大小")));
+    c->findChild<QPushButton*>(QStringLiteral("AddCurve"))->click();
+    QCOMPARE(c->channels().size(), std::size_t(3));
+    QCOMPARE(c->channels()[2].Quantity, CycleQuantity::V);
+    QCOMPARE(element->currentText(), QStringLiteral("点 2"));
+    // The crank pin turns at radius 20 and 1 rad per time unit: speed 20.
+    QVERIFY(std::abs(c->cycle().Values[2][100] - 20) < 1e-9);
+    c->findChild<QListWidget*>(QStringLiteral("Curves"))->setCurrentRow(2);
+    c->findChild<QPushButton*>(QStringLiteral("RemoveCurve"))->click();
+    QCOMPARE(c->channels().size(), std::size_t(2));
+    // A second Ctrl+L reuses the window.
+    QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(w->findChildren<CycleWindow*>().size(), 1);
+    QCOMPARE(prompt->asked.size(), std::size_t(0));
+}
+
+void TestCycleWindow::aMechanismThatCannotBeAnalysedOpensNothing() {
+    load("crank_rocker.KMA");
+    m->DriverBars.clear();
+    menuItem()->trigger();
+    QVERIFY(!cycleWindow());
+    QCOMPARE(prompt->asked.size(), std::size_t(1));
+    QCOMPARE(prompt->asked[0].text, QString::fromStdString(NoDriverMessage().Text));
+}
+
+void TestCycleWindow::stepsOutsideTheRangeAreRefused() {
+    load("crank_rocker.KMA");
+    planAndPause();
+    menuItem()->trigger();
+    CycleWindow* c = cycleWindow();
+    QVERIFY(c);
+    auto* step = c->findChild<QLineEdit*>(QStringLiteral("Step"));
+    for (const char* bad : {"0.005", "10.5", "-1", ""}) {
+        prompt->clear();
+        step->setText(QString::fromLatin1(bad));
+        QVERIFY(!c->recompute());
+        QCOMPARE(prompt->asked.size(), std::size_t(1));
+        QCOMPARE(prompt->asked[0].text, QStringLiteral("步长必须在0.01°与10°之间！"));
+        QCOMPARE(c->cycle().count(), 361);  // the diagram kept
+    }
+    step->setText(QStringLiteral("0.1"));
+    QVERIFY(c->recompute());
+    QCOMPARE(c->cycle().count(), 3601);
+}
+
+void TestCycleWindow::aCycleFailingPartWayIsPlottedToTheFailure() {
+    // The crank-rocker with a bar from the rocker's pin to a pivot far below:
+    // its length check fails part way through the turn.
+    load("crank_rocker.KMA");
+    MechanismBuilder b(*m);
+    b.ConfirmBar(b.AddBar(3, b.AddFixedPoint(110, -5000)));
+    planAndPause();
+    CycleWindow* c = CycleWindow::open(*w, {{CycleElement::Bar, 3, CycleQuantity::Angle}});
+    QVERIFY(c);
+    QCOMPARE(c->cycle().End, CycleEnd::Failed);
+    QVERIFY(c->cycle().count() > 10 && c->cycle().count() < 361);
+    QCOMPARE(c->plot()->curves()[0]->dataCount(), c->cycle().count());
+    const QString status = c->findChild<QLabel*>(QStringLiteral("Status"))->text();
+    QVERIFY2(status.contains(QStringLiteral("装配失败")) && status.contains(QStringLiteral("杆长检查")),
+             qPrintable(status));
+    // The failure is marked on the plot with its words.
+    bool marked = false;
+    for (int i = 0; i < c->plot()->itemCount(); ++i)
+        if (auto* t = qobject_cast<QCPItemText*>(c->plot()->item(i)))
+            marked = marked || t->text() == QStringLiteral("装配失败");
+    QVERIFY(marked);
+    QCOMPARE(prompt->asked.size(), std::size_t(0));
+}
+
+void TestCycleWindow::aClockwiseCrankReadsInTheOrderOfItsMotion() {
+    load("crank_rocker.KMA");
+    m->Bars[1].Omega = -1;
+    planAndPause();
+    CycleWindow* c = CycleWindow::open(*w, {{CycleElement::Bar, 3, CycleQuantity::Angle}});
+    QVERIFY(c);
+    const CycleResult& cy = c->cycle();
+    QVERIFY(cy.Driver1.back() < cy.Driver1.front());
+    QVERIFY(c->plot()->xAxis->rangeReversed());
+    // The curve holds every sample, each at its own crank angle.
+    QCPGraph* g = c->plot()->curves()[0];
+    QCOMPARE(g->dataCount(), cy.count());
+    for (int k : {0, 90, 360}) {
+        const auto it = g->data()->findBegin(cy.Driver1[static_cast<std::size_t>(k)], false);
+        QCOMPARE(it->key, cy.Driver1[static_cast<std::size_t>(k)]);
+        QCOMPARE(it->value, cy.Values[0][static_cast<std::size_t>(k)]);
+    }
+    c->moveCursor(90);
+    QVERIFY(readoutOf(c).contains(QString::fromStdString(FormatSignificant(cy.Values[0][90]))));
+}
+
+void TestCycleWindow::theCursorDrawsTheMechanismAndLeavesTheModel() {
+    load("crank_rocker.KMA");
+    planAndPause();
+    const double crank = m->Bars[1].Angle, rocker = m->Bars[3].Angle;
+    menuItem()->trigger();
+    CycleWindow* c = cycleWindow();
+    QVERIFY(c);
+    const QImage before = canvasImage();
+    c->moveCursor(120);
+    QCOMPARE(c->plot()->cursorSample(), 120);
+    QVERIFY(canvasImage() != before);
+    // The canvas draws the copy at the cursor in place of the model.
+    QVERIFY(w->showsDisplayCopy());
+    Mechanism at;
+    QVERIFY(PositionCopy(c->cycle(), 120, at));
+    QCOMPARE(w->displayed().Points[3].X, at.Points[3].X);
+    QCOMPARE(m->Bars[1].Angle, crank);
+    QCOMPARE(m->Bars[3].Angle, rocker);
+    QVERIFY2(readoutOf(c).contains(QStringLiteral("位置 120")), qPrintable(readoutOf(c)));
+    // A click on the plot puts the cursor on the nearest sample: at 180
+    // degrees on, sample 180 of the turn.
+    CyclePlot* plot = c->plot();
+    plot->replot();
+    const double x = plot->xAxis->coordToPixel(c->cycle().Driver1[180]);
+    const double y = plot->axisRect()->center().y();
+    QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(std::lround(x)), static_cast<int>(y)));
+    QVERIFY(std::abs(plot->cursorSample() - 180) <= 1);
+    QVERIFY(readoutOf(c).contains(QStringLiteral("位置 %1").arg(plot->cursorSample())));
+    // The animation's position is marked: the start of the cycle.
+    QTRY_VERIFY(std::abs(c->plot()->animationMark()) < 1e-9);
+    // Closed, the canvas shows the model again.
+    c->close();
+    QVERIFY(!w->showsDisplayCopy());
+    QCOMPARE(canvasImage(), before);
+    menuItem()->trigger();
+    c = cycleWindow();
+    // Running, the cursor only reads the curves.
+    w->timer(1)->start();
+    w->RedrawCanvas();
+    const QImage running = canvasImage();
+    c->moveCursor(200);
+    QCOMPARE(canvasImage(), running);
+}
+
+void TestCycleWindow::exportsWriteEveryFormatAndReportAnUnwritablePath() {
+    load("offset_slider_crank.KMA");
+    planAndPause();
+    menuItem()->trigger();
+    CycleWindow* c = cycleWindow();
+    QVERIFY(c);
+    QTemporaryDir dir;
+    for (const char* name : {"d.png", "d.svg", "d.pdf"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QVERIFY(c->exportPicture(path));
+        QVERIFY(QFileInfo(path).size() > 1000);
+    }
+    QFile svg(dir.filePath(QStringLiteral("d.svg")));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QVERIFY(svg.readAll().contains("<svg"));
+    // Through the dialog: a name without extension becomes a PNG.
+    prompt->fileNames = {dir.filePath(QStringLiteral("chosen"))};
+    c->findChild<QPushButton*>(QStringLiteral("ExportPicture"))->click();
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("chosen.png"))));
+    QCOMPARE(prompt->filters.last(),
+             QStringLiteral("PNG 图片(*.png)|*.png|SVG 图形(*.svg)|*.svg|PDF 文档(*.pdf)|*.pdf"));
+
+    const QString csv = dir.filePath(QStringLiteral("d.csv"));
+    QVERIFY(c->exportData(csv));
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(bytes.count("\r\n"), 1 + 361);
+    const QString table = dir.filePath(QStringLiteral("t.csv"));
+    QVERIFY(c->exportPositionTable(table, 12));
+    QFile t(table);
+    QVERIFY(t.open(QIODevice::ReadOnly));
+    QCOMPARE(t.readAll().count("\r\n"), 1 + 12);
+
+    prompt->clear();
+    const QString nowhere = dir.filePath(QStringLiteral("missing/d.png"));
+    QVERIFY(!c->exportPicture(nowhere));
+    QVERIFY(!c->exportData(dir.filePath(QStringLiteral("missing/d.csv"))));
+    QCOMPARE(prompt->asked.size(), std::size_t(2));
+    QVERIFY(prompt->asked[0].text.contains(nowhere));
+    QVERIFY(prompt->asked[0].text.startsWith(QStringLiteral("不能写入文件")));
+    QVERIFY(c->isVisible());
+}
+
+void TestCycleWindow::resultWindowsOpenItForTheirElement() {
+    load("crank_rocker.KMA");
+    w->Cmd_Finish_Click();
+    w->Cmd_Watch_Click();
+    QPointer<AngularCurveWindow> bar = OpenBarCurveWindow(*w, 2);
+    bar->timer()->stop();
+    QPushButton* b = bar->findChild<QPushButton*>(QStringLiteral("Cmd_XianTu"));
+    QVERIFY(b);
+    QCOMPARE(b->text(), QStringLiteral("运动线图"));
+    b->click();
+    QTRY_VERIFY(!bar);
+    CycleWindow* c = cycleWindow();
+    QVERIFY(c);
+    QCOMPARE(c->channels()[0].Element, CycleElement::Bar);
+    QCOMPARE(c->channels()[0].Index, 2);
+    closeCycleWindow();
+
+    QPointer<PointCurveWindow> v = OpenPointCurveWindow(*w, 3, PointQuantity::Acceleration);
+    v->timer()->stop();
+    v->findChild<QPushButton*>(QStringLiteral("Cmd_XianTu"))->click();
+    QTRY_VERIFY(!v);
+    QVERIFY(cycleWindow());
+    QCOMPARE(cycleWindow()->channels().size(), std::size_t(3));
+    QCOMPARE(cycleWindow()->channels()[2].Quantity, CycleQuantity::A);
+    closeCycleWindow();
+
+    QPointer<TrajectoryWindow> p = OpenTrajectoryWindow(*w, 3);
+    p->findChild<QPushButton*>(QStringLiteral("Cmd_XianTu"))->click();
+    QTRY_VERIFY(!p);
+    QCOMPARE(cycleWindow()->channels()[1].Quantity, CycleQuantity::Y);
+}
+
+void TestCycleWindow::screenshots() {
+    const QString dir = shotDirectory();
+    if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
+    useProgramFonts();
+    auto shot = [&](QWidget* win, const char* name) {
+        QCoreApplication::processEvents();
+        QVERIFY(win->grab().save(dir + "/" + QString::fromLatin1(name) + ".png"));
+    };
+    // The crank-rocker's rocker angle and angular velocity over a turn, with
+    // the self-check dots.
+    load("crank_rocker.KMA");
+    planAndPause();
+    menuItem()->trigger();
+    CycleWindow* c = cycleWindow();
+    c->setSelfCheck(true);
+    c->moveCursor(150);
+    shot(c, "cycle_crank_rocker");
+    // The cursor moving the mechanism on the canvas.
+    shot(w.get(), "cycle_cursor_canvas");
+    QVERIFY(c->exportPicture(dir + "/cycle_crank_rocker.svg"));
+    QSvgRenderer svg(dir + "/cycle_crank_rocker.svg");
+    QImage back(svg.defaultSize(), QImage::Format_ARGB32);
+    back.fill(Qt::white);
+    QPainter painter(&back);
+    svg.render(&painter);
+    painter.end();
+    QVERIFY(back.save(dir + "/cycle_crank_rocker_svg.png"));
+    closeCycleWindow();
+
+    tearDown();
+    setUp();
+    load("quick_return.KMA");
+    planAndPause();
+    CycleWindow::open(*w, {{CycleElement::Bar, 1, CycleQuantity::Angle}, {CycleElement::Bar, 1, CycleQuantity::Omega}});
+    shot(cycleWindow(), "cycle_quick_return");
+    closeCycleWindow();
+
+    // A non-Grashof four-bar: frame 60, crank 50, coupler 40, rocker 45.
+    tearDown();
+    setUp();
+    {
+        MechanismBuilder b(*m);
+        const int o2 = b.AddFixedPoint(60, 40), o4 = b.AddFixedPoint(120, 40);
+        const int a = b.AddPoint(85, 40 + 25 * std::sqrt(3.0));
+        // B on the circles about A (40) and O4 (45), above the line A O4.
+        const double ax = 85, ay = 40 + 25 * std::sqrt(3.0), dx = 120 - ax, dy = 40 - ay;
+        const double d = std::hypot(dx, dy), along = (d * d + 1600 - 2025) / (2 * d);
+        const double h = std::sqrt(1600 - along * along);
+        const int q = b.AddPoint(ax + along * dx / d - h * dy / d, ay + along * dy / d + h * dx / d);
+        const int crank = b.AddBar(o2, a);
+        b.ConfirmBar(b.AddBar(a, q), 40);
+        b.ConfirmBar(b.AddBar(q, o4), 45);
+        b.MakeDriverBar(crank, 1, 0, 50);
+    }
+    w->autoFit();
+    planAndPause();
+    CycleWindow::open(*w, {{CycleElement::Bar, 3, CycleQuantity::Angle}, {CycleElement::Point, 4, CycleQuantity::V}});
+    cycleWindow()->moveCursor(cycleWindow()->cycle().count() - 1);
+    shot(cycleWindow(), "cycle_non_grashof");
+    shot(w.get(), "cycle_non_grashof_canvas");
+    closeCycleWindow();
+
+    // The result windows with their button.
+    w->Cmd_Watch_Click();
+    auto* v = OpenPointCurveWindow(*w, 4, PointQuantity::Velocity);
+    v->timer()->stop();
+    shot(v, "cycle_button_velocity");
+    auto* t = OpenTrajectoryWindow(*w, 4);
+    t->timer()->stop();
+    shot(t, "cycle_button_trajectory");
+    auto* bar = OpenBarCurveWindow(*w, 2);
+    bar->timer()->stop();
+    shot(bar, "cycle_button_bar");
+}
+
+QTEST_MAIN(TestCycleWindow)
+#include "test_cycle_window.moc"
