@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever this machine lacks to build, test
 # and run Tavolin. A no-op (one dpkg-query) when everything is there. Works as
-# root, or through sudo for an ordinary user.
+# root, or through sudo for an ordinary user. Extra package names given as
+# arguments are installed the same way.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,8 @@ packages=(
   # screenshots under a virtual X server
   xvfb xauth
 )
+# Callers add what only they need (scripts/fuzz.sh: clang and its fuzzer runtime).
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
