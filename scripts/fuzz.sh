@@ -33,7 +33,7 @@ if [ "${1:-}" = "--minimise" ]; then
     kept="$root/tests/fuzz/corpus/$t"
     merged="$dir/merged/$t"
     rm -rf "$merged" && mkdir -p "$merged"
-    scripts/unprivileged.sh --writable "$merged" "$dir/tests/fuzz/fuzz_$t" -merge=1 -max_len=16384 \
+    scripts/unprivileged.sh --writable "$merged" "$dir/tests/fuzz/fuzz_$t" -merge=1 -use_counters=0 -max_len=16384 \
       "$merged" "$kept" "$dir/corpus/$t" >"$dir/merge_$t.log" 2>&1
     rm -f "$kept"/* && cp "$merged"/* "$kept"/
     echo "$t: kept corpus $(ls "$kept" | wc -l) files"

@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <random>
 
@@ -180,7 +181,9 @@ void TestMonkey::randomEvents() {
     int events = qEnvironmentVariableIntValue("TAVOLIN_MONKEY_EVENTS", &given);
     if (!given || events <= 0) events = 1500;
     rng_.seed(seed_);
-    qInfo("%s, %d events", qPrintable(seedText()), events);
+    // Printed directly: Qt Test stops passing messages on after its limit.
+    std::printf("%s, %d events\n", qPrintable(seedText()), events);
+    std::fflush(stdout);
 
     // Real mechanisms to open, copied into the working folder.
     const QDir work = QDir::current();
@@ -227,13 +230,14 @@ void TestMonkey::randomEvents() {
 
     QString summary;
     for (auto it = kinds_.cbegin(); it != kinds_.cend(); ++it) summary += QStringLiteral(" %1 %2").arg(it.key()).arg(*it);
-    qInfo("%s: %d events (%s), main window shown again %d times; prompt: %d questions, %d open, %d save, "
-          "%d colour dialogs",
+    std::printf("%s: %d events (%s), main window shown again %d times; prompt: %d questions, %d open, %d save, "
+          "%d colour dialogs\n",
           qPrintable(seedText()), events, qPrintable(summary.trimmed()), revived, prompt.questions,
           prompt.opens, prompt.saves, prompt.colours);
     QString seen;
     for (auto it = windows_.cbegin(); it != windows_.cend(); ++it) seen += QStringLiteral(" %1 %2").arg(it.key()).arg(*it);
-    qInfo("windows acted on:%s", qPrintable(seen));
+    std::printf("windows acted on:%s\n", qPrintable(seen));
+    std::fflush(stdout);
 
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != main.get() && w != splash.get()) w->close();
@@ -249,8 +253,14 @@ QWidget* TestMonkey::pickWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && !qobject_cast<QMenu*>(w)) shown << w;
     if (shown.isEmpty()) return nullptr;
-    QWidget* w = shown[Below(rng_, static_cast<int>(shown.size()))];
-    w->activateWindow();
+    // The windows the main window opened get most of the events while they
+    // are open (many close when the main window is activated again).
+    QList<QWidget*> opened;
+    for (QWidget* w : shown)
+        if (!qobject_cast<MainWindow*>(w)) opened << w;
+    const QList<QWidget*>& from = !opened.isEmpty() && Chance(rng_, 0.75) ? opened : shown;
+    QWidget* w = from[Below(rng_, static_cast<int>(from.size()))];
+    if (!w->isActiveWindow()) w->activateWindow();
     return w;
 }
 
