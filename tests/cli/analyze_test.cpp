@@ -398,9 +398,13 @@ TEST_F(AnalyzeTool, AFileWithAnAngleBeyondTheBoundIsRefusedAtOnce) {
     // unwrapping, now refused by the loader naming the line and the field.
     Mechanism m;
     ASSERT_TRUE(LoadMechanism(m, Example("crank_rocker.KMA")).Ok);
-    m.Bars[2].Angle = 8.9e39;
+    // Saving refuses such an angle: a marked angle is replaced in the bytes.
+    m.Bars[2].Angle = 0.015625;
     std::string bytes;
     ASSERT_TRUE(MechanismToBytes(m, bytes).Ok);
+    const std::size_t at = bytes.find(",0.015625,");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at + 1, 8, "8.9E+39");
     for (const char* mode : {"", " --reciprocating"}) {
         const ToolRun r = Analyze("'" + WriteBytes(bytes, "crafted.KMA") + "'" + mode);
         EXPECT_EQ(r.Status, 1) << mode;

@@ -147,6 +147,21 @@ void GearMeshFields(V& v, R& g) {
     v.Bool(g.Solved);
 }
 
+// Coordinates, lengths and angles beyond this magnitude are refused on load
+// (and never saved, so that every file written loads again):
+// the drawing and the solvers work in doubles, and far beyond it a turn or a
+// pixel is lost in the rounding of the numbers.
+constexpr double kLargestMagnitude = 1e9;
+
+// The fields that place an element or give its size or angle.
+bool IsBoundedField(const char* name) {
+    static const char* const kBounded[] = {"X",        "Y",         "Distance", "Length", "Angle",
+                                           "Position", "ExtLength", "FixAngle", "Radius", "Phase"};
+    for (const char* b : kBounded)
+        if (std::strcmp(b, name) == 0) return true;
+    return false;
+}
+
 // How a table is named in messages: its records ("点 3") and its count line.
 struct TableInfo {
     const char* word;
@@ -255,6 +270,9 @@ public:
     }
     void Dbl(double v, const char* name) {
         if (!std::isfinite(v)) Fail(owner_ + " 的 " + name + " 不是有效的数值（" + FormatFileDouble(v) + "）。");
+        else if (IsBoundedField(name) && std::fabs(v) > kLargestMagnitude)
+            Fail(owner_ + " 的 " + name + " 超出范围：绝对值不能超过 " + FormatFileDouble(kLargestMagnitude) + "（" +
+                 FormatFileDouble(v) + "）。");
         Separate();
         out_ += FormatFileDouble(v);
     }
@@ -272,10 +290,11 @@ public:
             if (c == '"') text += kFullWidthQuote;
             else text.push_back(c);
         }
+        const std::string where = owner_.empty() ? std::string(label) : owner_ + " 的" + label;
+        if (s.find('\0') != std::string::npos) Fail(where + "含有空字符（\\0）。");
         std::size_t bad = 0;
         out_.push_back('"');
         if (!Utf8ToGbk(text, out_, &bad)) {
-            const std::string where = owner_.empty() ? std::string(label) : owner_ + " 的" + label;
             const std::string ch = Utf8CharAt(text, bad);
             if (ch.empty()) Fail(where + "含有无效的文字编码。");
             else Fail(where + "含有 GBK 编码无法表示的字符“" + ch + "”。");
@@ -357,20 +376,6 @@ std::string Shown(std::string_view raw) {
     std::size_t cut = kMax;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     return text.substr(0, cut) + "…";
-}
-
-// Coordinates, lengths and angles beyond this magnitude are refused on load:
-// the drawing and the solvers work in doubles, and far beyond it a turn or a
-// pixel is lost in the rounding of the numbers.
-constexpr double kLargestMagnitude = 1e9;
-
-// The fields that place an element or give its size or angle.
-bool IsBoundedField(const char* name) {
-    static const char* const kBounded[] = {"X",        "Y",         "Distance", "Length", "Angle",
-                                           "Position", "ExtLength", "FixAngle", "Radius", "Phase"};
-    for (const char* b : kBounded)
-        if (std::strcmp(b, name) == 0) return true;
-    return false;
 }
 
 // Splits the file into lines of comma-separated items. Line ends are CR LF, LF

@@ -21,9 +21,14 @@ std::string Example(const std::string& name) { return (fs::path(TAVOLIN_EXAMPLES
 TEST(FarValues, TheCraftedCrankRockerIsRefusedNamingTheLineAndTheField) {
     auto m = std::make_unique<Mechanism>();
     ASSERT_TRUE(LoadMechanism(*m, Example("crank_rocker.KMA")).Ok);
-    m->Bars[2].Angle = 8.9e39;
+    // Saving refuses such an angle: a marked angle is replaced in the bytes.
+    m->Bars[2].Angle = 0.015625;
     std::string bytes;
     ASSERT_TRUE(MechanismToBytes(*m, bytes).Ok);
+    const std::size_t at = bytes.find(",0.015625,");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bytes.find(",0.015625,", at + 1), std::string::npos);
+    bytes.replace(at + 1, 8, "8.9E+39");
     auto fresh = std::make_unique<Mechanism>();
     const FileResult r = MechanismFromBytes(*fresh, bytes);
     EXPECT_FALSE(r.Ok);
@@ -36,6 +41,7 @@ TEST(FarValues, TheCraftedCrankRockerIsRefusedNamingTheLineAndTheField) {
 // Every example with its angles pushed far out, as a file could once hold
 // them: the plan and fifty ticks end, in both modes.
 TEST(FarValues, EveryExamplePlansAndStepsWithAnglesFarOut) {
+    int stepped = 0;
     for (const auto& entry : fs::directory_iterator(TAVOLIN_EXAMPLES_DIR)) {
         if (entry.path().extension() != ".KMA") continue;
         for (const double far : {8.9e39, -3e17, 1.7e308}) {
@@ -53,10 +59,12 @@ TEST(FarValues, EveryExamplePlansAndStepsWithAnglesFarOut) {
                 SetTimeStep(*m, 1);
                 int ticks = 0;
                 while (ticks < 50 && StepMotion(*m) != StepOutcome::Failed) ++ticks;
-                EXPECT_LE(ticks, 50);
+                stepped += ticks > 0;
             }
         }
     }
+    // Most runs still assemble: their solvers met the far angles.
+    EXPECT_GE(stepped, 40);  // 47 of the 60 runs
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -455,6 +456,38 @@ TEST(MechanismFile, TextGbkCannotHoldIsAnErrorNamingTheFieldAndWritesNothing) {
     EXPECT_FALSE(r.Ok);
     EXPECT_NE(r.Error.find("杆 1 的 Length"), std::string::npos) << r.Error;
 
+    EXPECT_EQ(ReadFileBytes(path), existing);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.KMA"});
+}
+
+// What the loader would refuse is never written: a NUL in a text, a place,
+// size or angle beyond 1E+09.
+TEST(MechanismFile, ValuesTheLoaderRefusesAreNotSaved) {
+    TempDir dir;
+    const fs::path path = dir / "m.KMA";
+    const std::string existing = Fixture("every_table.KMA");
+    WriteBytes(path, existing);
+    struct Case {
+        const char* mention;
+        std::function<void(Mechanism&)> change;
+    };
+    const Case cases[] = {
+        {"点 2 的名称含有空字符（\\0）", [](Mechanism& m) { m.Points[2].Name = std::string("a\0b", 3); }},
+        {"备注含有空字符", [](Mechanism& m) { m.RemarkText = std::string("\0", 1); }},
+        {"点 3 的 X 超出范围：绝对值不能超过 1000000000（2000000000）",
+         [](Mechanism& m) { m.Points[3].X = 2e9; }},
+        {"杆 2 的 Angle 超出范围", [](Mechanism& m) { m.Bars[2].Angle = -8.9e39; }},
+        {"齿轮 1 的 Radius 超出范围", [](Mechanism& m) { m.Gears[1].Radius = 1e10; }},
+    };
+    for (const Case& c : cases) {
+        auto m = std::make_unique<Mechanism>();
+        ASSERT_TRUE(MechanismFromBytes(*m, existing).Ok);
+        c.change(*m);
+        const FileResult r = SaveMechanism(*m, path.string());
+        EXPECT_FALSE(r.Ok) << c.mention;
+        EXPECT_NE(r.Error.find(c.mention), std::string::npos) << r.Error;
+        EXPECT_EQ(r.Error.find('\0'), std::string::npos) << r.Error;
+    }
     EXPECT_EQ(ReadFileBytes(path), existing);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.KMA"});
 }

@@ -33,6 +33,7 @@
 #include <random>
 
 #include "editor/analysis_engine.h"
+#include "editor/canvas_widget.h"
 #include "editor/main_window.h"
 #include "model/mechanism_file.h"
 #include "shell/start_window.h"
@@ -136,6 +137,9 @@ private:
     Qt::KeyboardModifiers pickModifiers();
 
     void click(QWidget* w);
+    // A click on the canvas right on one of the model's points: in analysis
+    // and watch state that is what opens the parameter and result windows.
+    void clickOnAPoint(MainWindow& main);
     void drag(QWidget* w);
     void key(QWidget* w);
     void wheel(QWidget* w);
@@ -216,7 +220,8 @@ void TestMonkey::randomEvents() {
         windows_[QString::fromLatin1(window->metaObject()->className())]++;
         QPointer<QWidget> target = pickWidget(window);
         const int kind = Below(rng_, 100);
-        if (kind < 45) click(target);
+        if (kind < 8 && qobject_cast<MainWindow*>(window)) clickOnAPoint(*main);
+        else if (kind < 45) click(target);
         else if (kind < 65) drag(target);
         else if (kind < 90) key(target);
         else wheel(target);
@@ -300,6 +305,20 @@ void TestMonkey::click(QWidget* w) {
         kinds_[QStringLiteral("clicks")]++;
         QTest::mouseClick(w, button, Chance(rng_, 0.9) ? Qt::NoModifier : pickModifiers(), p);
     }
+}
+
+void TestMonkey::clickOnAPoint(MainWindow& main) {
+    const Mechanism& m = main.model();
+    CanvasWidget* canvas = main.canvas();
+    if (m.Points.count() == 0 || !canvas || !canvas->isVisible()) return;
+    const PointRec& p = m.Points[1 + Below(rng_, m.Points.count())];
+    const Surface& s = canvas->surface();
+    if (s.scaleWidth() == 0 || s.scaleHeight() == 0) return;
+    const QPoint at(static_cast<int>((p.X - s.scaleLeft()) / s.scaleWidth() * canvas->width()),
+                    static_cast<int>((p.Y - s.scaleTop()) / s.scaleHeight() * canvas->height()));
+    if (!canvas->rect().contains(at)) return;
+    kinds_[QStringLiteral("clicks on a point")]++;
+    QTest::mouseClick(canvas, Chance(rng_, 0.85) ? Qt::LeftButton : Qt::RightButton, Qt::NoModifier, at);
 }
 
 void TestMonkey::drag(QWidget* target) {
