@@ -27,14 +27,23 @@ case "$1" in
 esac
 
 sandbox=$(mktemp -d "${TMPDIR:-/tmp}/tavolin-sandbox.XXXXXX")
+trap 'rm -rf "$sandbox"' EXIT
 mkdir -p "$sandbox/home" "$sandbox/work" "$sandbox/runtime"
 chmod 700 "$sandbox/runtime"
 
 run=()
 if [ "$(id -u)" -eq 0 ]; then
   chown -R nobody:nogroup "$sandbox"
-  for d in "${writable[@]}"; do chown -R nobody:nogroup "$d"; done
+  owners=()
+  for d in "${writable[@]}"; do
+    owners+=("$(stat -c %u:%g "$d")")
+    chown -R nobody:nogroup "$d"
+  done
   run=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+  if ! "${run[@]}" test -x "$1" 2>/dev/null && [[ "$1" == */* ]]; then
+    echo "$0: the user nobody cannot run $1: its folders must be readable by other users" >&2
+    exit 1
+  fi
 fi
 
 status=0
@@ -47,7 +56,6 @@ status=0
 ) || status=$?
 
 if [ "$(id -u)" -eq 0 ]; then
-  for d in "${writable[@]}"; do chown -R "$(id -u):$(id -g)" "$d"; done
+  for k in "${!writable[@]}"; do chown -R "${owners[$k]}" "${writable[$k]}"; done
 fi
-rm -rf "$sandbox"
 exit "$status"
