@@ -11,7 +11,9 @@
 //
 //   TAVOLIN_MONKEY_EVENTS  number of events (default 1500)
 //   TAVOLIN_MONKEY_SEED    the seed (default: from the clock); printed at the
-//                          start and in every failure, to replay a run
+//                          start and in every failure, to replay a run (the
+//                          same seed gives the same events; the timer ticks
+//                          that fall between them may differ)
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
@@ -195,7 +197,6 @@ void TestMonkey::randomEvents() {
     for (const QString& f : examples.entryList({QStringLiteral("*.KMA")}, QDir::Files))
         QFile::copy(examples.filePath(f), work.filePath(f));
 
-    StandardDialogGuard& guard = guard_;
     auto m = std::make_unique<Mechanism>();
     CoreAnalysisEngine engine;
     MonkeyPrompt prompt(rng_, work);
@@ -228,17 +229,17 @@ void TestMonkey::randomEvents() {
         QCoreApplication::processEvents();
         // Now and then the timers run: the animation and the curve windows move.
         if (n % 25 == 0) QTest::qWait(20);
-        QVERIFY2(guard.seen.isEmpty(),
+        QVERIFY2(guard_.seen.isEmpty(),
                  qPrintable(seedText() + QStringLiteral(", event %1: a standard dialog opened: ").arg(n) +
-                            guard.seen.join(QStringLiteral(", "))));
+                            guard_.seen.join(QStringLiteral(", "))));
     }
 
     QString summary;
     for (auto it = kinds_.cbegin(); it != kinds_.cend(); ++it) summary += QStringLiteral(" %1 %2").arg(it.key()).arg(*it);
-    std::printf("%s: %d events (%s), main window shown again %d times; prompt: %d questions, %d open, %d save, "
-          "%d colour dialogs\n",
-          qPrintable(seedText()), events, qPrintable(summary.trimmed()), revived, prompt.questions,
-          prompt.opens, prompt.saves, prompt.colours);
+    std::printf("%s: %d events (%s), main window shown again %d times; prompt: %d questions, "
+                "%d open, %d save, %d colour dialogs\n",
+                qPrintable(seedText()), events, qPrintable(summary.trimmed()), revived, prompt.questions,
+                prompt.opens, prompt.saves, prompt.colours);
     QString seen;
     for (auto it = windows_.cbegin(); it != windows_.cend(); ++it) seen += QStringLiteral(" %1 %2").arg(it.key()).arg(*it);
     std::printf("windows acted on:%s\n", qPrintable(seen));
