@@ -27,7 +27,8 @@ packages=(
   # validators of the desktop entry, the metainfo and the manual pages (tests)
   desktop-file-utils appstream man-db
 )
-# Callers add what they need beyond the build and the tests (package.sh).
+# Callers add what only they need (package.sh: the package tools;
+# scripts/fuzz.sh: clang and its fuzzer runtime).
 packages+=("$@")
 
 missing=()

@@ -56,6 +56,8 @@ constexpr const char* kHelp =
     "every point (X, Y, Vx, Vy, Ax, Ay), bar (Angle, Omega, Alpha, Length),\n"
     "slider (Position, Velocity, Accel) and gear (Angle, Omega, Alpha), each kind\n"
     "in ascending index. Unused fields are empty; numbers round-trip exactly.\n"
+    "A tick whose frame failed to assemble prints no rows: with --reciprocating\n"
+    "the ticks on which the drivers reverse are absent from the output.\n"
     "\n"
     "Exit status: 0 all ticks ran; 1 wrong command line, the file cannot be\n"
     "opened or is malformed, or the output could not be written; 2 the\n"
@@ -308,11 +310,15 @@ int Analyse(const Options& o) {
 
     PrintFrame(csv, m, 0);
     for (long tick = 1; tick <= o.Ticks; ++tick) {
-        if (StepMotion(m) == StepOutcome::Failed) {
+        const StepOutcome step = StepMotion(m);
+        if (step == StepOutcome::Failed) {
             csv.flush();
             ReportFailure(m, tick);
             return kExitAssemblyFailed;
         }
+        // The frame on which the drivers turned round failed to assemble: it
+        // is no data, and its tick prints no rows.
+        if (step == StepOutcome::Reversed) continue;
         if (tick % o.Every == 0) PrintFrame(csv, m, tick);
     }
     csv.flush();

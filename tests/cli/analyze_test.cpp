@@ -312,14 +312,59 @@ TEST_F(AnalyzeTool, AFrameThatCannotBeAssembledExitsThree) {
     EXPECT_NE(step.Err.find("tick " + std::to_string(last + 1) + ":"), std::string::npos)
         << step.Err;
 
-    // In the reciprocating mode the block runs back instead, and all ticks run.
-    const ToolRun back = Analyze("--reciprocating '" + Example("slider_driven.KMA") + "'");
+    // In the reciprocating mode the block runs back instead, and all ticks run;
+    // the tick on which it turns failed to assemble and prints no rows (at
+    // 312: its bar of length 50 had its ends 50.495 apart).
+    const ToolRun back = Analyze("--ticks 313 --reciprocating '" + Example("slider_driven.KMA") + "'");
     EXPECT_EQ(back.Status, 0) << back.Err;
     const auto backRows = ParseRows(back);
-    EXPECT_EQ(std::get<0>(backRows.rbegin()->first), 360);
+    EXPECT_EQ(std::get<0>(backRows.rbegin()->first), 313);
+    EXPECT_EQ(backRows.count({312, "slider", 1}), 0u);
+    Mechanism model;
+    ASSERT_TRUE(LoadMechanism(model, Example("slider_driven.KMA")).Ok);
+    std::vector<long> absent;
     bool reversed = false;
-    for (long t = 0; t <= 360; ++t) reversed |= Num(backRows.at({t, "slider", 1})[1]) < 0;
+    for (long t = 0; t <= 313; ++t) {
+        if (!backRows.count({t, "slider", 1})) {
+            absent.push_back(t);
+            continue;
+        }
+        reversed |= Num(backRows.at({t, "slider", 1})[1]) < 0;
+        // Every printed frame assembled: each bar's printed ends lie at its length.
+        for (int b = 1; b <= model.Bars.count(); ++b) {
+            const auto& a = backRows.at({t, "point", model.Bars[b].EndA});
+            const auto& e = backRows.at({t, "point", model.Bars[b].EndB});
+            const double length = Num(backRows.at({t, "bar", b})[3]);
+            EXPECT_NEAR(std::hypot(Num(e[0]) - Num(a[0]), Num(e[1]) - Num(a[1])), length, 1e-6 * length)
+                << "tick " << t << " bar " << b;
+        }
+    }
     EXPECT_TRUE(reversed);
+    // The block turns at both ends of its travel: two reversal ticks, 312 the last.
+    ASSERT_EQ(absent.size(), 2u);
+    EXPECT_EQ(absent.back(), 312);
+}
+
+TEST_F(AnalyzeTool, AFileWithAnAngleBeyondTheBoundIsRefusedAtOnce) {
+    // The crank-rocker with bar 2's angle 8.9e39: once a hang in the angle
+    // unwrapping, now refused by the loader naming the line and the field.
+    Mechanism m;
+    ASSERT_TRUE(LoadMechanism(m, Example("crank_rocker.KMA")).Ok);
+    // Saving refuses such an angle: a marked angle is replaced in the bytes.
+    m.Bars[2].Angle = 0.015625;
+    std::string bytes;
+    ASSERT_TRUE(MechanismToBytes(m, bytes).Ok);
+    const std::size_t at = bytes.find(",0.015625,");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at + 1, 8, "8.9E+39");
+    for (const char* mode : {"", " --reciprocating"}) {
+        const ToolRun r = Analyze("'" + WriteBytes(bytes, "crafted.KMA") + "'" + mode);
+        EXPECT_EQ(r.Status, 1) << mode;
+        EXPECT_EQ(r.Out, "");
+        EXPECT_NE(r.Err.find("（杆 2）"), std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find("Angle"), std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find("8.9E+39"), std::string::npos) << r.Err;
+    }
 }
 
 }  // namespace

@@ -101,13 +101,12 @@ void TestAngularCurveWindows::barTableListsTheShownChannel() {
     Button(b, "Command3")->click();
     QVERIFY(!b->table()->isHidden());
     QCOMPARE(b->table()->toPlainText(), QStringLiteral("角加速度大小:"));
-    // On a failed frame the line is still listed, then the timer stops.
+    // A failed frame is no data: nothing is listed, and the timer stops.
     m->AssemblyFailed = true;
-    const double alpha = m->Bars[coupler].Alpha;
     b->timer()->start();
     b->tick();
     QVERIFY(!b->timer()->isActive());
-    QCOMPARE(b->table()->toPlainText(), QStringLiteral("角加速度大小:\n") + Fmt(alpha, kTablePattern));
+    QCOMPARE(b->table()->toPlainText(), QStringLiteral("角加速度大小:"));
 }
 
 void TestAngularCurveWindows::gearWindowOfAMeshedGear() {

@@ -54,8 +54,10 @@ void ReplayPlan(Mechanism& m);
 
 // One animation tick: drivers advance, a proxy bar is calibrated, the plan is
 // replayed, the frame checks run. On a failed frame in the reciprocating mode
-// AssemblyFailed is cleared and every driver turns round (Reversed); in strict
-// mode AssemblyFailed stays set (Failed) and the caller stops calling.
+// AssemblyFailed is cleared, FrameReversed set and every driver turns round
+// (Reversed); in strict mode AssemblyFailed stays set (Failed) and the caller
+// stops calling. A failed frame of either kind is never data: the batch tool
+// prints no rows for it and the result windows take no sample from it.
 StepOutcome StepMotion(Mechanism& m);
 
 // The first part of a tick: every driving bar, slider and gear advances by

@@ -9,20 +9,53 @@ namespace tavolin {
 namespace {
 // The unwrap limit, 1.9 pi with the system's pi.
 constexpr double kUnwrapLimit = 1.9 * kPi;
+// Below this difference the number of turns is a double that counts exactly
+// and one product with 2 pi is as good as adding the turns one by one.
+constexpr double kCountableDifference = 1e15;
+
+// The whole turns that take `angle` towards `previous`, added in one go:
+// after it previous - angle lies in (limit - 2 pi, limit] when the
+// difference was above the limit, in [-limit, 2 pi - limit) when it was below.
+double TurnsTowards(double previous, double angle) {
+    const double d = previous - angle;
+    if (std::fabs(d) < kCountableDifference) {
+        const double turns = d > 0 ? std::ceil((d - kUnwrapLimit) / kTwoPi)
+                                   : -std::ceil((-d - kUnwrapLimit) / kTwoPi);
+        return angle + turns * kTwoPi;
+    }
+    // Far apart (or a difference beyond the largest double): the turns cannot
+    // be counted, so the remaining difference comes from the remainders of
+    // both angles, which fmod gives exactly, and is brought into the window.
+    double rest = std::fmod(previous, kTwoPi) - std::fmod(angle, kTwoPi);
+    const double low = d > 0 ? kUnwrapLimit - kTwoPi : -kUnwrapLimit;
+    if (rest < low) rest += kTwoPi;
+    if (rest > low + kTwoPi) rest -= kTwoPi;
+    return previous - rest;
+}
 }  // namespace
 
 double UnwrapAngle(double previous, double& angle) {
     // A value that is not a number, or infinite, cannot be brought nearer by
-    // whole turns: it is left as it is instead of looping for ever.
+    // whole turns: it is left as it is.
     if (!std::isfinite(previous) || !std::isfinite(angle)) return angle;
-    // A difference of a million turns or more is closed by one multiple first,
-    // so the loops below stay short; angles of a real motion never get there
-    // and keep the turn-by-turn additions.
-    constexpr double kManyTurns = 1e6 * kTwoPi;
-    if (std::fabs(previous - angle) > kManyTurns)
-        angle += std::floor((previous - angle) / kTwoPi) * kTwoPi;
-    while (previous - angle > kUnwrapLimit) angle += kTwoPi;
-    while (previous - angle < -kUnwrapLimit) angle -= kTwoPi;
+    if (std::fabs(previous - angle) <= kUnwrapLimit) return angle;
+    // Whole turns are added while previous - angle > limit, then taken away
+    // while it is below -limit: the count is worked out at once, so the time
+    // is the same for every input, however far apart the two angles are.
+    const bool upwards = previous - angle > 0;
+    angle = TurnsTowards(previous, angle);
+    // The product rounds once where adding turn by turn rounds at every turn.
+    // A difference that lands on the limit itself is settled by the same tests
+    // as the turn-by-turn additions: a turn fewer when that already
+    // satisfies the limit, a turn more while it does not (twice at most, which
+    // also ends where a turn no longer changes a double).
+    if (upwards) {
+        if (previous - (angle - kTwoPi) <= kUnwrapLimit) angle -= kTwoPi;
+        for (int i = 0; i < 2 && previous - angle > kUnwrapLimit; ++i) angle += kTwoPi;
+    } else {
+        if (previous - (angle + kTwoPi) >= -kUnwrapLimit) angle += kTwoPi;
+        for (int i = 0; i < 2 && previous - angle < -kUnwrapLimit; ++i) angle -= kTwoPi;
+    }
     return angle;
 }
 

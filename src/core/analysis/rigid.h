@@ -17,7 +17,9 @@ constexpr double kTiny = 1e-6;
 // Shifts `angle` by whole turns while it differs from `previous` by more than
 // 1.9 pi (first upwards, then downwards), stores the result in `angle` and
 // returns it. Only jumps of nearly a full turn are taken out, so a bar that
-// keeps turning accumulates its angle.
+// keeps turning accumulates its angle. The turns are counted at once: the time
+// is the same for every finite pair, however far apart; a value that is not
+// finite is returned unchanged.
 double UnwrapAngle(double previous, double& angle);
 
 // Direction of the vector (x, y) in (-pi/2, 3pi/2]: atan(y/x) for x > 0,

@@ -28,6 +28,7 @@ void ResetAnalysis(Mechanism& m) {
     m.FailureRecord.Kind = kFailNone;
     m.AnalysisOk = false;
     m.AssemblyFailed = false;
+    m.FrameReversed = false;
     m.Plan.clear();
 }
 
@@ -92,9 +93,11 @@ StepOutcome StepMotion(Mechanism& m) {
     AdvanceDrivers(m);
     ReplayPlan(m);
     RunFrameChecks(m);
+    m.FrameReversed = false;
     if (!m.AssemblyFailed) return StepOutcome::Good;
     if (!m.ReciprocatingMode) return StepOutcome::Failed;
     m.AssemblyFailed = false;
+    m.FrameReversed = true;
     ReverseDrivers(m);
     return StepOutcome::Reversed;
 }

@@ -175,6 +175,9 @@ struct Mechanism {
     double TimeStep = 0;
     bool AnalysisOk = false;
     bool AssemblyFailed = false;
+    // Reciprocating mode: the frame now in the tables failed to assemble and
+    // the drivers turned round on it. It is shown but never given out as data.
+    bool FrameReversed = false;
     bool ReciprocatingMode = false;
     std::string RemarkText;
     double MaxDriverSpeed = 0;

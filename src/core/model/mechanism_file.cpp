@@ -147,6 +147,21 @@ void GearMeshFields(V& v, R& g) {
     v.Bool(g.Solved);
 }
 
+// Coordinates, lengths and angles beyond this magnitude are refused on load
+// (and never saved, so that every file written loads again):
+// the drawing and the solvers work in doubles, and far beyond it a turn or a
+// pixel is lost in the rounding of the numbers.
+constexpr double kLargestMagnitude = 1e9;
+
+// The fields that place an element or give its size or angle.
+bool IsBoundedField(const char* name) {
+    static const char* const kBounded[] = {"X",        "Y",         "Distance", "Length", "Angle",
+                                           "Position", "ExtLength", "FixAngle", "Radius", "Phase"};
+    for (const char* b : kBounded)
+        if (std::strcmp(b, name) == 0) return true;
+    return false;
+}
+
 // How a table is named in messages: its records ("点 3") and its count line.
 struct TableInfo {
     const char* word;
@@ -255,6 +270,9 @@ public:
     }
     void Dbl(double v, const char* name) {
         if (!std::isfinite(v)) Fail(owner_ + " 的 " + name + " 不是有效的数值（" + FormatFileDouble(v) + "）。");
+        else if (IsBoundedField(name) && std::fabs(v) > kLargestMagnitude)
+            Fail(owner_ + " 的 " + name + " 超出范围：绝对值不能超过 " + FormatFileDouble(kLargestMagnitude) + "（" +
+                 FormatFileDouble(v) + "）。");
         Separate();
         out_ += FormatFileDouble(v);
     }
@@ -272,10 +290,11 @@ public:
             if (c == '"') text += kFullWidthQuote;
             else text.push_back(c);
         }
+        const std::string where = owner_.empty() ? std::string(label) : owner_ + " 的" + label;
+        if (s.find('\0') != std::string::npos) Fail(where + "含有空字符（\\0）。");
         std::size_t bad = 0;
         out_.push_back('"');
         if (!Utf8ToGbk(text, out_, &bad)) {
-            const std::string where = owner_.empty() ? std::string(label) : owner_ + " 的" + label;
             const std::string ch = Utf8CharAt(text, bad);
             if (ch.empty()) Fail(where + "含有无效的文字编码。");
             else Fail(where + "含有 GBK 编码无法表示的字符“" + ch + "”。");
@@ -325,10 +344,33 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-// An item's text for a message: decoded, and shortened when long.
+// Control bytes written as escapes ("\0" for NUL, "\x1F" and so on), so a
+// message holds only printable text and is never cut short where it is shown.
+std::string EscapeControls(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == 0) {
+            out += "\\0";
+        } else if (u < 0x20 || u == 0x7F) {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// An item's text for a message: decoded, control bytes escaped, and
+// shortened when long.
 std::string Shown(std::string_view raw) {
     std::string text;
     if (!GbkToUtf8(raw, text)) return "（无法显示的文字）";
+    text = EscapeControls(text);
     constexpr std::size_t kMax = 40;
     if (text.size() <= kMax) return text;
     std::size_t cut = kMax;
@@ -480,21 +522,28 @@ public:
         if (!ParseInt16(it->text, n)) return Fail("应为整数，读到的是“" + Shown(it->text) + "”。");
         v = static_cast<tavolin::Ref>(n);
     }
-    void Dbl(double& v, const char*) {
+    void Dbl(double& v, const char* name) {
         const Item* it = Take();
         if (!it) return;
-        if (!ParseNumber(it->text, v)) Fail("应为数值，读到的是“" + Shown(it->text) + "”。");
+        if (!ParseNumber(it->text, v)) return Fail("应为数值，读到的是“" + Shown(it->text) + "”。");
+        if (IsBoundedField(name) && !(std::fabs(v) <= kLargestMagnitude))
+            Fail("（" + std::string(name) + "）超出范围：绝对值不能超过 " + FormatFileDouble(kLargestMagnitude) +
+                 "，读到的是“" + Shown(it->text) + "”。");
     }
     void Bool(bool& v) {
         const Item* it = Take();
         if (!it) return;
         if (!ParseBool(it->text, v)) Fail("应为 #TRUE# 或 #FALSE#，读到的是“" + Shown(it->text) + "”。");
     }
-    void Str(std::string& v, const char*) {
+    void Str(std::string& v, const char* label) {
         const Item* it = Take();
         if (!it) return;
         std::string text;
         if (!GbkToUtf8(it->text, text)) return Fail("不是有效的 GBK 文字。");
+        // The editor cannot type a NUL, and text cut at one would not save back
+        // as it was read.
+        if (text.find('\0') != std::string::npos)
+            return Fail("（" + std::string(label) + "）含有空字符（\\0），不是有效的文字。");
         v = std::move(text);
     }
 
@@ -690,6 +739,10 @@ bool ReadFirstLine(Scanner& s, std::string& remark, int& oldCount, FileResult& e
     std::string text;
     if (!GbkToUtf8(item.text, text)) {
         err = Failure(1, "备注不是有效的 GBK 文字。");
+        return false;
+    }
+    if (text.find('\0') != std::string::npos) {
+        err = Failure(1, "备注含有空字符（\\0），不是有效的文字。");
         return false;
     }
     // The remark line is recognised by an "@" anywhere in it; its first

@@ -24,6 +24,7 @@ void ClearMechanism(Mechanism& m) {
     m.ReciprocatingMode = false;
     m.AnalysisOk = false;
     m.AssemblyFailed = false;
+    m.FrameReversed = false;
     m.MaxDriverSpeed = 0;
     m.FailureRecord.Kind = 0;
 }

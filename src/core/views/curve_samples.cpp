@@ -38,6 +38,8 @@ std::array<double, 3> GearAngularSample(const Mechanism& m, int gear) {
     return {Degrees(g.Angle), g.Omega, g.Alpha};
 }
 
+bool FrameIsData(const Mechanism& m) { return !m.AssemblyFailed && !m.FrameReversed; }
+
 void PointPosition(const Mechanism& m, int point, double& x, double& y) {
     x = y = 0;
     if (!m.Points.inUse(point)) return;

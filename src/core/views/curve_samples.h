@@ -21,6 +21,11 @@ std::array<double, 3> BarAngularSample(const Mechanism& m, int bar);
 // Angle in degrees, Omega and Alpha of a gear.
 std::array<double, 3> GearAngularSample(const Mechanism& m, int gear);
 
+// True when the frame in the tables assembled and may be sampled: false on a
+// frame that failed (strict mode) or on which the drivers turned round
+// (reciprocating mode); such a frame is shown but its values are not data.
+bool FrameIsData(const Mechanism& m);
+
 // Position of a point, (0, 0) for no point.
 void PointPosition(const Mechanism& m, int point, double& x, double& y);
 

@@ -19,6 +19,7 @@
 #include "editor/canvas_widget.h"
 #include "editor/main_layout.h"
 #include "editor/main_window.h"
+#include "views/curve_samples.h"
 #include "views/table_csv.h"
 #include "views/table_export.h"
 
@@ -255,17 +256,25 @@ void CurveWindow::load() {
 }
 
 void CurveWindow::tick() {
-    history_.store(sample());
-    afterStore();
+    // A frame that failed to assemble is no sample: on a reversal the plot
+    // and its slot stay as they are for this tick, and the table lists only
+    // frames that assembled.
+    const bool stored = FrameIsData(m_);
+    if (stored) {
+        history_.store(sample());
+        afterStore();
+    }
     if (m_.AssemblyFailed) {
         timer_->stop();
         return;
     }
     main_.Timer1_Timer();
-    newest_ = history_.slot();
-    redraw();
-    plot_.advanced(history_.advance());
-    afterAdvance();
+    if (stored) {
+        newest_ = history_.slot();
+        redraw();
+        plot_.advanced(history_.advance());
+    }
+    if (FrameIsData(m_)) afterAdvance();
 }
 
 void CurveWindow::redraw() {

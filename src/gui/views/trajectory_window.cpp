@@ -146,12 +146,15 @@ void TrajectoryWindow::buildControls() {
 }
 
 void TrajectoryWindow::tick() {
-    PointPosition(m_, element_, path_.PrevX, path_.PrevY);
+    // A frame that failed to assemble is no position of the path: the segment
+    // runs from the last frame that assembled to the next one.
+    if (FrameIsData(m_)) PointPosition(m_, element_, path_.PrevX, path_.PrevY);
     if (m_.AssemblyFailed) {
         timer_->stop();
         return;
     }
     main_.Timer1_Timer();
+    if (!FrameIsData(m_)) return;
     double x, y;
     PointPosition(m_, element_, x, y);
     path_.extend(x, y);

@@ -3,7 +3,9 @@
 // solvers' own positions and velocities along a smooth motion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <functional>
@@ -71,6 +73,58 @@ TEST(UnwrapAngle, ReturnsOnNonFiniteAndHugeDifferences) {
     double far = 1e12;
     UnwrapAngle(0.25, far);
     EXPECT_LE(std::fabs(0.25 - far), 1.9 * kPi);
+}
+
+// The rule as it reads: whole turns added one at a time while the difference
+// is above the limit, then taken away while it is below minus the limit.
+double UnwrapTurnByTurn(double previous, double angle) {
+    while (previous - angle > 1.9 * kPi) angle += kTwoPi;
+    while (previous - angle < -1.9 * kPi) angle -= kTwoPi;
+    return angle;
+}
+
+TEST(UnwrapAngle, GivesTheTurnByTurnResultOnOrdinaryAngles) {
+    // The worked cases, then angles a long run reaches, to a thousand turns.
+    struct Case {
+        double previous, angle;
+    };
+    std::vector<Case> cases = {{0, 6.0}, {0, 5.9}, {3.0, -3.0}, {100, 0.5}, {-100, 0.5},
+                               {0.5, 100}, {6000, -6000}, {1.9 * kPi, 0}, {0, 1.9 * kPi}};
+    std::uint64_t seed = 12345;
+    auto next = [&seed] {  // a small fixed linear congruential sequence
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(seed >> 11) / 9007199254740992.0;  // [0, 1)
+    };
+    for (int i = 0; i < 2000; ++i) cases.push_back({(next() - 0.5) * 12000, (next() - 0.5) * 40});
+    for (const Case& c : cases) {
+        double a = c.angle;
+        const double expected = UnwrapTurnByTurn(c.previous, c.angle);
+        EXPECT_NEAR(UnwrapAngle(c.previous, a), expected, 1e-12 * std::max(1.0, std::fabs(expected)))
+            << c.previous << " " << c.angle;
+    }
+    double a = 0.5;
+    EXPECT_NEAR(UnwrapAngle(100, a), 0.5 + 15 * 6.2831853071796, 1e-12);  // fifteen turns
+}
+
+TEST(UnwrapAngle, EndsAtOnceOnEveryFiniteAngle) {
+    // Above about 1.4e17 a turn no longer changes a double: adding turns one
+    // by one never ends there. Every finite pair gives a finite angle at once,
+    // within the limit of `previous` wherever a turn is still resolved.
+    const double big = std::numeric_limits<double>::max();
+    const double cases[][2] = {{8.9e39, 0.3}, {0.3, 8.9e39}, {-8.9e39, 2}, {1e17, -1},
+                               {0.25, 1e200}, {big, -big}, {-big, big}, {big, 1},
+                               {1, -big}, {5e-324, 7e15}, {2e15, -3e15}};
+    for (const auto& c : cases) {
+        double a = c[1];
+        const double r = UnwrapAngle(c[0], a);
+        ASSERT_TRUE(std::isfinite(r)) << c[0] << " " << c[1];
+        if (std::fabs(c[0]) < 1e15) {
+            EXPECT_LE(c[0] - r, 1.9 * kPi) << c[0] << " " << c[1];
+            EXPECT_GE(c[0] - r, -1.9 * kPi) << c[0] << " " << c[1];
+        } else {
+            EXPECT_LE(std::fabs(c[0] - r), 1e-15 * std::fabs(c[0]) + 2 * kTwoPi) << c[0] << " " << c[1];
+        }
+    }
 }
 
 TEST(UnwrapAngle, FollowsARawArctangentOverSeveralTurns) {

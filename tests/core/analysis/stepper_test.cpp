@@ -34,7 +34,7 @@ TEST(ResetAnalysis, PerFrameFlagsToTheirStartingValues) {
     for (GearMeshRec& mesh : m.GearMeshes) mesh.Solved = true;
     m.FailureRecord.Kind = 2;
     m.FailureRecord.Ref1 = 7;
-    m.AnalysisOk = m.AssemblyFailed = true;
+    m.AnalysisOk = m.AssemblyFailed = m.FrameReversed = true;
     m.ProxyDrive = {1, 2, 3};
     m.Plan.PlanLength = 3;
     m.Plan.DyadRRR.Count = 2;
@@ -56,7 +56,7 @@ TEST(ResetAnalysis, PerFrameFlagsToTheirStartingValues) {
     EXPECT_FALSE(m.GearMeshes[1].Solved);
     EXPECT_EQ(m.FailureRecord.Kind, 0);
     EXPECT_EQ(m.FailureRecord.Ref1, 7);  // only the kind is cleared
-    EXPECT_FALSE(m.AnalysisOk || m.AssemblyFailed);
+    EXPECT_FALSE(m.AnalysisOk || m.AssemblyFailed || m.FrameReversed);
     EXPECT_EQ(m.ProxyDrive.Active, 0);
     EXPECT_EQ(m.Plan.PlanLength, 0);
     EXPECT_EQ(m.Plan.DyadRRR.Count, 0);
@@ -195,6 +195,7 @@ TEST(StepMotion, FailedFrameStopsOrTurnsEveryDriverRound) {
         if (!reciprocating) {
             EXPECT_EQ(StepMotion(m), StepOutcome::Failed);
             EXPECT_TRUE(m.AssemblyFailed);
+            EXPECT_FALSE(m.FrameReversed);
             EXPECT_EQ(m.FailureRecord.Kind, kFailBarLength);
             EXPECT_EQ(m.FailureRecord.Ref1, broken);
             EXPECT_NEAR(bar.Angle, th0 + 2 * dt, 1e-12);
@@ -205,6 +206,7 @@ TEST(StepMotion, FailedFrameStopsOrTurnsEveryDriverRound) {
         }
         EXPECT_EQ(StepMotion(m), StepOutcome::Reversed);
         EXPECT_FALSE(m.AssemblyFailed);
+        EXPECT_TRUE(m.FrameReversed);  // shown, but no data
         EXPECT_EQ(m.FailureRecord.Kind, kFailBarLength);  // kept for the display
         EXPECT_EQ(m.FailureRecord.Ref1, broken);
         EXPECT_EQ(bar.Omega, -2);
@@ -217,6 +219,7 @@ TEST(StepMotion, FailedFrameStopsOrTurnsEveryDriverRound) {
         EXPECT_EQ(gear.Alpha, -0.1);
         EXPECT_NEAR(gear.Angle, ph0 + dt, 1e-12);
         EXPECT_EQ(StepMotion(m), StepOutcome::Reversed);
+        EXPECT_TRUE(m.FrameReversed);
         EXPECT_EQ(bar.Omega, 2);
         EXPECT_NEAR(bar.Angle, th0, 1e-12);
         EXPECT_EQ(sl.Velocity, 1.5);

@@ -113,7 +113,7 @@ void ExpectHandTypedTables(const Mechanism& m) {
     const GearRec gears[] = {
         {1, 10, 0, 0, 40, 0.5, 3, 0, 0, 0, -1.25, 0.75, T, T, T, F, F, F},
         {2, 11, 7.5, -8.25, 20, -0.333333333333333, -6, 1.5, 0, 6, 2.25e-6, -0.1, F, T, F, T, T, F},
-        {4, 12, 0, 0, 12.5, 1e20, 0, -4, 0, 0, 0, 0, F, F, T, F, T, F},
+        {4, 12, 0, 0, 12.5, 1e9, 0, -4, 0, 0, 0, 0, F, F, T, F, T, F},
     };
     const GearFixRec gearFixes[] = {{6, 1, 0.25, 10, F}, {5, 3, -1.5e-8, 7, T}};
     const GearMeshRec meshes[] = {{1, 2, T, F}, {2, 3, F, T}};

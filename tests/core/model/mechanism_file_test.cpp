@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -311,6 +312,19 @@ std::vector<BadFile> BadFiles() {
         {"file cut inside a name", Join(Lines(f), 4) + "1,\"" + Gbk("点"), 5, "引号没有结束"},
         {"content after the last table", f + "1\r\n", 38, "多余"},
         {"text after a closing quote", WithItem(f, 5, 2, "\"x\"y"), 5, "多余的字符"},
+        // Places, sizes and angles beyond what can be drawn and analysed.
+        {"coordinate beyond the bound", WithItem(f, 6, 3, "1.5E+09"), 6, "第 3 项（X）超出范围：绝对值不能超过 1000000000"},
+        {"bar angle beyond the bound", WithItem(f, 17, 6, "8.9E+39"), 17, "第 6 项（Angle）超出范围"},
+        {"negative length beyond the bound", WithItem(f, 16, 5, "-2E+09"), 16, "（Length）超出范围"},
+        {"slider position beyond the bound", WithItem(f, 21, 5, "1E+10"), 21, "（Position）超出范围"},
+        {"arbitrary point distance beyond the bound", WithItem(f, 14, 3, "-1E+300"), 14, "（Distance）"},
+        {"bar fix angle beyond the bound", WithItem(f, 24, 1, "4E+09"), 24, "（FixAngle）"},
+        {"gear radius beyond the bound", WithItem(f, 26, 5, "1E+12"), 26, "（Radius）"},
+        // A NUL: refused in any quoted item, shown as an escape elsewhere.
+        {"NUL in a name", WithItem(f, 5, 2, std::string("\"a\0b\"", 5)), 5, "第 2 项（名称）含有空字符（\\0）"},
+        {"NUL in a guide name", WithItem(f, 22, 10, std::string("\"x\0\"", 4)), 22, "（导路名称）含有空字符"},
+        {"NUL in the remark", WithLine(f, 2, std::string("ab\0cd", 5)), 1, "备注含有空字符（\\0）"},
+        {"NUL in a number", WithItem(f, 6, 3, std::string("1\0x", 3)), 6, "读到的是“1\\0x”。"},
     };
 }
 
@@ -328,6 +342,8 @@ TEST(MechanismFile, MalformedFilesAreRefusedWithTheLineAndLeaveTheMechanismUntou
         EXPECT_EQ(r.Line, c.line) << r.Error;
         EXPECT_NE(r.Error.find("第 " + std::to_string(c.line) + " 行"), std::string::npos) << r.Error;
         EXPECT_NE(r.Error.find(c.mention), std::string::npos) << r.Error;
+        // Whatever bytes the file holds, the message is printable text.
+        EXPECT_EQ(r.Error.find('\0'), std::string::npos) << r.Error;
         EXPECT_EQ(Saved(*m), before);
         EXPECT_TRUE(m->ArbPoints[1].Confirmed);
     }
@@ -440,6 +456,38 @@ TEST(MechanismFile, TextGbkCannotHoldIsAnErrorNamingTheFieldAndWritesNothing) {
     EXPECT_FALSE(r.Ok);
     EXPECT_NE(r.Error.find("杆 1 的 Length"), std::string::npos) << r.Error;
 
+    EXPECT_EQ(ReadFileBytes(path), existing);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.KMA"});
+}
+
+// What the loader would refuse is never written: a NUL in a text, a place,
+// size or angle beyond 1E+09.
+TEST(MechanismFile, ValuesTheLoaderRefusesAreNotSaved) {
+    TempDir dir;
+    const fs::path path = dir / "m.KMA";
+    const std::string existing = Fixture("every_table.KMA");
+    WriteBytes(path, existing);
+    struct Case {
+        const char* mention;
+        std::function<void(Mechanism&)> change;
+    };
+    const Case cases[] = {
+        {"点 2 的名称含有空字符（\\0）", [](Mechanism& m) { m.Points[2].Name = std::string("a\0b", 3); }},
+        {"备注含有空字符", [](Mechanism& m) { m.RemarkText = std::string("\0", 1); }},
+        {"点 3 的 X 超出范围：绝对值不能超过 1000000000（2000000000）",
+         [](Mechanism& m) { m.Points[3].X = 2e9; }},
+        {"杆 2 的 Angle 超出范围", [](Mechanism& m) { m.Bars[2].Angle = -8.9e39; }},
+        {"齿轮 1 的 Radius 超出范围", [](Mechanism& m) { m.Gears[1].Radius = 1e10; }},
+    };
+    for (const Case& c : cases) {
+        auto m = std::make_unique<Mechanism>();
+        ASSERT_TRUE(MechanismFromBytes(*m, existing).Ok);
+        c.change(*m);
+        const FileResult r = SaveMechanism(*m, path.string());
+        EXPECT_FALSE(r.Ok) << c.mention;
+        EXPECT_NE(r.Error.find(c.mention), std::string::npos) << r.Error;
+        EXPECT_EQ(r.Error.find('\0'), std::string::npos) << r.Error;
+    }
     EXPECT_EQ(ReadFileBytes(path), existing);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.KMA"});
 }
