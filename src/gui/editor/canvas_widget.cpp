@@ -12,7 +12,8 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::CrossCursor);
     // The picture covers the whole widget: nothing underneath needs painting.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    surface_.setChangedCallback([this] { update(); });
+    surface_.setRegionRedraw(true);
+    surface_.setChangedCallback([this](const QRegion& changed) { update(changed); });
 }
 
 int CanvasWidget::buttonMask(Qt::MouseButtons buttons) {
@@ -32,9 +33,14 @@ int CanvasWidget::modifierMask(Qt::KeyboardModifiers modifiers) {
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
+    // Each rectangle copied on its own: an unclipped copy of pixels in the
+    // backing store's own format, no clip region to walk.
+    const QImage& image = surface_.image();
+    const qreal dpr = image.devicePixelRatio();
     QPainter p(this);
-    p.setClipRegion(event->region());
-    p.drawImage(QPoint(0, 0), surface_.image());
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : event->region())
+        p.drawImage(QRectF(r), image, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent* event) {

@@ -1,10 +1,15 @@
 // The canvas widget: shows the persistent picture of its QtSurface and turns
 // mouse events into user coordinates for the canvas tools.
 //
+// The surface redraws only the changed part of a picture (region redraw, on
+// by default) and the widget repaints only that part of itself.
+//
 // Button masks are 1 left, 2 right, 4 middle; modifier masks 1 Shift, 2 Ctrl,
 // 4 Alt. Press and release name the button that changed; a move names the
 // buttons held (0 while the mouse only hovers: tracking is on).
 #pragma once
+
+#include <functional>
 
 #include <QWidget>
 
@@ -18,6 +23,16 @@ public:
     explicit CanvasWidget(QWidget* parent = nullptr);
 
     QtSurface& surface() { return surface_; }
+
+    // Region redraw of the surface and the matching partial repaints; off,
+    // every picture is drawn and repainted whole.
+    void setRegionRedraw(bool on) { surface_.setRegionRedraw(on); }
+
+    // Drawing added to every whole picture of the canvas, after the
+    // mechanism (overlays): it draws through the surface, which finds the
+    // place of each of its primitives, so it is redrawn and repainted only
+    // where it changed, like the mechanism itself.
+    void setExtraDrawing(std::function<void(Surface&)> fn) { surface_.setExtraDrawing(std::move(fn)); }
 
     // User coordinates of a point in widget (logical pixel) coordinates.
     QPointF toUser(QPointF widgetPos) const { return surface_.toUser(widgetPos); }

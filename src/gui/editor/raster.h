@@ -1,0 +1,65 @@
+// Antialiased shapes rasterised straight into an RGB32 image, for the canvas
+// surface's lean drawing: QPainter spends most of a redraw on slanted wide
+// lines, wide circle outlines and pies, and on the set-up of every small
+// image it draws.
+//
+// Every function draws only inside the target's clip rectangle, and a pixel's
+// value never depends on the clip: a picture redrawn in parts equals the
+// picture drawn at once, pixel for pixel.
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QRect>
+
+#include "drawing/surface.h"
+
+namespace tavolin {
+
+// The pixels of an RGB32 (or premultiplied ARGB32) image and the rectangle,
+// in device pixels, that drawing may change.
+struct RasterTarget {
+    explicit RasterTarget(QImage& image)
+        : bits(reinterpret_cast<QRgb*>(image.bits())),
+          stride(image.bytesPerLine() / 4),
+          width(image.width()),
+          height(image.height()),
+          clip(0, 0, image.width(), image.height()) {}
+
+    QRgb* row(int y) const { return bits + y * stride; }
+
+    QRgb* bits;
+    qsizetype stride;  // pixels per row
+    int width, height;
+    QRect clip;  // within the image
+};
+
+// Clips segment a-b to the rectangle [x0, x1] x [y0, y1]; false when nothing
+// of it is inside.
+bool ClipSegment(QPointF& a, QPointF& b, double x0, double y0, double x1, double y1);
+
+// A flat-capped segment of the given width from a to b (device pixels), each
+// pixel covered by the exact fraction of its square inside the band.
+void FillSegment(const RasterTarget& t, QPointF a, QPointF b, double width, Color color);
+
+// A filled pie sector grown by a margin d: the points within d of the sector
+// centred at c with radius r from angle a0 over span (at most a half turn;
+// radians counter-clockwise on the screen).
+void FillPie(const RasterTarget& t, QPointF c, double r, double a0, double span, double d,
+             Color color);
+
+// A circle of radius r about c with an outline of the given width (0: none)
+// and, when filled, its disc in the fill colour beneath: as QPainter's
+// ellipse with pen and brush, each pixel covered by how far its centre lies
+// inside each shape, over a ramp one pixel wide.
+void FillRing(const RasterTarget& t, QPointF c, double r, double width, Color outline,
+              bool filled, Color fill);
+
+// A premultiplied ARGB32 image drawn over the target with its top-left
+// corner at `at`, source over.
+void BlitSprite(const RasterTarget& t, const QImage& sprite, QPoint at);
+
+// The clip rectangle filled with a colour.
+void FillClip(const RasterTarget& t, Color color);
+
+}  // namespace tavolin
