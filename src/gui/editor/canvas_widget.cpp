@@ -1,5 +1,6 @@
 #include "editor/canvas_widget.h"
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -35,12 +36,15 @@ int CanvasWidget::modifierMask(Qt::KeyboardModifiers modifiers) {
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     // Each rectangle copied on its own: an unclipped copy of pixels in the
     // backing store's own format, no clip region to walk.
+    QElapsedTimer clock;
+    if (paintObserver_) clock.start();
     const QImage& image = surface_.image();
     const qreal dpr = image.devicePixelRatio();
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& r : event->region())
         p.drawImage(QRectF(r), image, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+    if (paintObserver_) paintObserver_(clock.nsecsElapsed());
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent* event) {

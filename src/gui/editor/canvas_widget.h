@@ -9,6 +9,7 @@
 // buttons held (0 while the mouse only hovers: tracking is on).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include <QWidget>
@@ -33,6 +34,9 @@ public:
     // place of each of its primitives, so it is redrawn and repainted only
     // where it changed, like the mechanism itself.
     void setExtraDrawing(std::function<void(Surface&)> fn) { surface_.setExtraDrawing(std::move(fn)); }
+
+    // Told how long each repaint took, in nanoseconds (the tick counter).
+    void setPaintObserver(std::function<void(std::int64_t)> fn) { paintObserver_ = std::move(fn); }
 
     // User coordinates of a point in widget (logical pixel) coordinates.
     QPointF toUser(QPointF widgetPos) const { return surface_.toUser(widgetPos); }
@@ -59,6 +63,7 @@ protected:
 
 private:
     QtSurface surface_;
+    std::function<void(std::int64_t)> paintObserver_;
 };
 
 }  // namespace tavolin

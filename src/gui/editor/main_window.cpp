@@ -25,6 +25,7 @@
 #include "editing/pending.h"
 #include "editing/take_lengths.h"
 #include "editor/canvas_widget.h"
+#include "editor/frame_stats.h"
 #include "editor/main_layout.h"
 #include "editor/scale_dialog.h"
 #include "model/engine_messages.h"
@@ -64,6 +65,10 @@ MainWindow::MainWindow(Mechanism& m, AnalysisEngine& engine, Prompt& prompt, QWi
     buildControls();
     buildMenus();
     buildTimers();
+    if (FrameStats::requested()) {
+        frameStats_ = std::make_unique<FrameStats>();
+        canvas_->setPaintObserver([this](std::int64_t ns) { frameStats_->painted(ns); });
+    }
 
     checkGuLian_->setEnabled(false);
     frameHuaKuai_->setEnabled(false);
@@ -458,12 +463,18 @@ void MainWindow::Cmd_Watch_Click() {
 }
 
 void MainWindow::Timer1_Timer() {
+    if (frameStats_) frameStats_->tickStarted();
     if (engine_.stepMotion(m_) == StepOutcome::Failed) {
         timer(1)->stop();
         timer(6)->start();
         cmdFinish_->setEnabled(true);
     }
     RedrawCanvas();
+    if (frameStats_) {
+        double area = 0;
+        for (const QRect& r : canvas_->surface().lastChange()) area += double(r.width()) * r.height();
+        frameStats_->tickEnded(area / std::max(1, canvas_->width() * canvas_->height()));
+    }
 }
 
 void MainWindow::strictModeCommand() {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -36,6 +37,7 @@ class QTimer;
 namespace tavolin {
 
 class CanvasWidget;
+class FrameStats;
 class ScaleDialog;
 
 // The canvas colour: the classic colour of highlighted items, fixed so that
@@ -184,6 +186,7 @@ private:
     QAction* msTurn_ = nullptr;
 
     std::array<QTimer*, 6> timers_{};
+    std::unique_ptr<FrameStats> frameStats_;  // with TAVOLIN_FRAME_STATS=1
     QPointer<ScaleDialog> scaleDialog_;
 
     Color chosenColor_ = 0;  // the colour dialog's value, kept between uses

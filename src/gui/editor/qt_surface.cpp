@@ -140,6 +140,44 @@ void QtSurface::TileMask::markRing(QPointF c, double r, double reach) {
         }
 }
 
+void QtSurface::TileMask::add(const TileMask& o) {
+    if (o.count_ == 0) return;
+    for (std::size_t i = 0; i < bits_.size(); ++i)
+        if (o.bits_[i] && !bits_[i]) {
+            bits_[i] = 1;
+            ++count_;
+        }
+}
+
+bool QtSurface::TileMask::meets(const QRect& r) const {
+    const QRect in = r.intersected(QRect(QPoint(0, 0), device_));
+    if (in.isEmpty()) return false;
+    for (int ty = in.top() / kTile; ty <= in.bottom() / kTile; ++ty)
+        for (int tx = in.left() / kTile; tx <= in.right() / kTile; ++tx)
+            if (bits_[static_cast<std::size_t>(ty) * cols_ + tx]) return true;
+    return false;
+}
+
+void QtSurface::TileMask::spans(SpanMask& out) const {
+    out.bandHeight = kTile;
+    out.first.clear();
+    out.runs.clear();
+    for (int ty = 0; ty < rows_; ++ty) {
+        out.first.push_back(static_cast<int>(out.runs.size()));
+        for (int tx = 0; tx < cols_;) {
+            if (!bits_[static_cast<std::size_t>(ty) * cols_ + tx]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end + 1 < cols_ && bits_[static_cast<std::size_t>(ty) * cols_ + end + 1]) ++end;
+            out.runs.emplace_back(tx * kTile, std::min((end + 1) * kTile, device_.width()) - 1);
+            tx = end + 1;
+        }
+    }
+    out.first.push_back(static_cast<int>(out.runs.size()));
+}
+
 std::vector<QRect> QtSurface::TileMask::rects() const {
     // Runs of marked squares along each row; a run just like the one above it
     // extends that rectangle downwards.
@@ -286,7 +324,10 @@ QPainter& QtSurface::painter() {
 
 void QtSurface::applyClip() {
     if (!painter_.isActive()) return;
-    if (clip_ == image_.rect()) {
+    if (spans_) {
+        painter_.setClipRegion(clipRegion_);
+        painterClipped_ = true;
+    } else if (clip_ == image_.rect()) {
         if (painterClipped_) painter_.setClipping(false);
         painterClipped_ = false;
     } else {
@@ -303,6 +344,7 @@ RasterTarget QtSurface::target() {
     painter();  // the image is the painter's, unshared, from here on
     RasterTarget t(image_);
     t.clip = clip_;
+    t.spans = spans_;
     return t;
 }
 
@@ -428,8 +470,14 @@ bool QtSurface::drawCircleSprite(QPointF centre, double radius, int penWidth, Co
         it = sprites_.emplace(key, std::move(sp)).first;
     }
     const Sprite& sp = it->second;
-    // Copied pixel for pixel.
-    BlitSprite(target(), sp.image, QPoint(ix - sp.margin, iy - sp.margin));
+    // Copied pixel for pixel: QPainter's blend where the whole image may
+    // change (its vector code is the faster), the same blend by runs where
+    // only a part is redrawn.
+    const QPoint at(ix - sp.margin, iy - sp.margin);
+    if (spans_)
+        BlitSprite(target(), sp.image, at);
+    else
+        painter().drawImage(at, sp.image);
     return true;
 }
 
@@ -653,49 +701,47 @@ void QtSurface::endPicture() {
             if (inNew) markPrim(damage, picture_[i]);
             if (inOld) markPrim(damage, shown_[i]);
         }
+        damage.add(drawnOver_);
     }
-    std::vector<QRect> rects;
-    if (!damage.full()) {
-        rects = damage.rects();
-        for (const QRect& r : drawnOver_.rects()) rects.push_back(r);
+    if (damage.share() > kWholeShare) {
+        replay(nullptr, {image_.rect()});
+        unreported_.push_back(image_.rect());
+    } else if (!damage.empty()) {
+        const std::vector<QRect> rects = damage.rects();
+        replay(&damage, rects);
+        unreported_.insert(unreported_.end(), rects.begin(), rects.end());
     }
-    // Merged squares may overlap the drawn-over ones: keep them apart, so no
-    // pixel is redrawn twice over a picture that is already there.
-    if (!drawnOver_.empty() && !damage.full()) {
-        QRegion all;
-        for (const QRect& r : rects) all += r;
-        rects.assign(all.begin(), all.end());
-    }
-    qint64 area = 0;
-    for (const QRect& r : rects) area += qint64(r.width()) * r.height();
-    if (damage.full() || area > kWholeShare * image_.width() * image_.height())
-        rects.assign(1, image_.rect());
-    replay(rects);
     shown_.swap(picture_);
     picture_.clear();
     shownBack_ = pictureBack_;
     shownValid_ = true;
     drawnOver_.clear();
-    for (const QRect& r : rects) unreported_.push_back(r);
 }
 
-void QtSurface::replay(const std::vector<QRect>& rects) {
+void QtSurface::replay(const TileMask* damage, const std::vector<QRect>& rects) {
     const Color back = pictureBack_;
     for (const QRect& r : rects) {
         clip_ = r;
-        applyClip();
         FillClip(target(), back);
-        int batch = -1;
-        for (const Prim& p : picture_) {
-            if (!p.box.intersects(r)) continue;
-            // Lines of one batch are drawn together, as a full redraw does.
-            if (p.kind == Kind::Line && p.batchFirst != batch) drawBatch();
-            batch = p.kind == Kind::Line ? p.batchFirst : -1;
-            rasterise(p);
-        }
-        drawBatch();
     }
     clip_ = image_.rect();
+    if (damage) {
+        damage->spans(spanMask_);
+        spans_ = &spanMask_;
+        clipRegion_ = QRegion();
+        for (const QRect& r : rects) clipRegion_ += r;
+    }
+    applyClip();
+    int batch = -1;
+    for (const Prim& p : picture_) {
+        if (damage && !damage->meets(p.box)) continue;
+        // Lines of one batch are drawn together, as a full redraw does.
+        if (p.kind == Kind::Line && p.batchFirst != batch) drawBatch();
+        batch = p.kind == Kind::Line ? p.batchFirst : -1;
+        rasterise(p);
+    }
+    drawBatch();
+    spans_ = nullptr;
     applyClip();
 }
 

@@ -160,8 +160,14 @@ private:
         void markRect(const QRect& r);
         void markLine(QPointF a, QPointF b, double reach);
         void markRing(QPointF c, double r, double reach);
+        void add(const TileMask& o);
         bool empty() const { return count_ == 0; }
         bool full() const { return count_ == static_cast<int>(bits_.size()); }
+        double share() const { return bits_.empty() ? 0 : double(count_) / bits_.size(); }
+        // True when a marked square meets the rectangle.
+        bool meets(const QRect& r) const;
+        // The marked squares as runs along each row of squares.
+        void spans(SpanMask& out) const;
         // The marked squares as rectangles, clipped to the image.
         std::vector<QRect> rects() const;
 
@@ -217,7 +223,8 @@ private:
     void markPrim(TileMask& mask, const Prim& p) const;
     // Ends the recorded picture: redraws what changed, returns that part.
     void endPicture();
-    void replay(const std::vector<QRect>& rects);
+    // Redraws the marked part of the picture, or all of it.
+    void replay(const TileMask* damage, const std::vector<QRect>& rects);
     void report(const QRect& deviceRect);
     RasterTarget target();
     void drawBatch();
@@ -255,6 +262,9 @@ private:
     std::vector<QRect> unreported_;  // device rects changed since the last report
     QRegion lastChange_;
     QRect clip_;                // device pixels drawing may change
+    const SpanMask* spans_ = nullptr;  // and within it, while a part is redrawn
+    SpanMask spanMask_;
+    QRegion clipRegion_;        // the same for QPainter
     bool painterClipped_ = false;
 
     double left_ = 0, top_ = 0, width_ = 1, height_ = -1;

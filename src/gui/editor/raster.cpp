@@ -65,6 +65,28 @@ struct Linear {
     double k, inv;
 };
 
+// std::floor and std::ceil to an int, for values far inside the int range
+// (held there), without the library's rounding round trip.
+inline int FloorToInt(double v) {
+    v = std::clamp(v, -1e9, 1e9);
+    const int i = static_cast<int>(v);
+    return i - (v < i);
+}
+inline int CeilToInt(double v) {
+    v = std::clamp(v, -1e9, 1e9);
+    const int i = static_cast<int>(v);
+    return i + (v > i);
+}
+
+// Source over with a coverage of alpha / 256 (0 < alpha < 256), red and
+// blue in one multiply.
+inline void BlendAlpha(QRgb& px, std::uint32_t srb, std::uint32_t sgg, std::uint32_t alpha) {
+    const std::uint32_t ia = 256 - alpha, d = px;
+    const std::uint32_t rb = ((srb * alpha + (d & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
+    const std::uint32_t g = ((sgg * alpha + (d & 0x00FF00u) * ia) >> 8) & 0x00FF00u;
+    px = 0xFF000000u | rb | g;
+}
+
 // Source over with an 8-bit coverage, red and blue in one multiply.
 inline void Blend(QRgb& px, std::uint32_t srb, std::uint32_t sgg, double cov) {
     if (!(cov > 0)) return;
@@ -129,8 +151,8 @@ void FillSegment(const RasterTarget& img, QPointF a, QPointF b, double width, Co
 
     const int w = img.width;
     const double ymin = std::min(a.y(), b.y()) - hw - 1, ymax = std::max(a.y(), b.y()) + hw + 1;
-    const int j0 = std::max(img.clip.top(), static_cast<int>(std::floor(ymin)));
-    const int j1 = std::min(img.clip.bottom(), static_cast<int>(std::ceil(ymax)));
+    const int j0 = std::max(img.clip.top(), FloorToInt(ymin));
+    const int j1 = std::min(img.clip.bottom(), CeilToInt(ymax));
     if (j0 > j1) return;
 
     const QRgb src = static_cast<QRgb>(color) | 0xFF000000u;
@@ -146,9 +168,7 @@ void FillSegment(const RasterTarget& img, QPointF a, QPointF b, double width, Co
     };
     // Source over with 8-bit coverage, red and blue in one multiply.
     const std::uint32_t srb = src & 0xFF00FFu, sgg = src & 0x00FF00u;
-    auto blend = [&](QRgb& px, double cov) {
-        if (!(cov > 0)) return;
-        const std::uint32_t alpha = static_cast<std::uint32_t>(std::min(cov, 1.0) * 256 + 0.5);
+    auto blendAlpha = [&](QRgb& px, std::uint32_t alpha) {
         if (alpha == 0) return;
         if (alpha >= 256) {
             px = src;
@@ -159,8 +179,29 @@ void FillSegment(const RasterTarget& img, QPointF a, QPointF b, double width, Co
         const std::uint32_t g = ((sgg * alpha + (d & 0x00FF00u) * ia) >> 8) & 0x00FF00u;
         px = 0xFF000000u | rb | g;
     };
+    auto alphaOf = [](double cov) {
+        return cov > 0 ? static_cast<std::uint32_t>(std::min(cov, 1.0) * 256 + 0.5) : 0u;
+    };
+    // A long wide line takes the coverage across its band from a table of
+    // the edge's profile, sampled every 1/kSteps of its extent, away from
+    // its ends: the same value for every pixel at the same distance.
+    constexpr int kSteps = 64;
+    const bool table = wide && len > 64;
+    std::uint32_t lut[kSteps + 1];
+    const double edge0 = hw - reach, scale = kSteps / (2 * reach);
+    if (table)
+        for (int k = 0; k <= kSteps; ++k) lut[k] = alphaOf(profile.below(reach - k / scale));
+    auto edgePixel = [&](QRgb& px, double s, double t) {
+        if (table && t >= reach && len - t >= reach) {
+            const double u = (std::fabs(s) - edge0) * scale;
+            blendAlpha(px, u <= 0 ? 256u : u >= kSteps ? 0u : lut[static_cast<int>(u + 0.5)]);
+            return;
+        }
+        blendAlpha(px, alphaOf(coverage(s, t)));
+    };
 
     for (int j = j0; j <= j1; ++j) {
+        if (img.rowIdle(j)) continue;
         const double yc = j + 0.5 - a.y();
         // s = (x - a.x) nx + yc ny across, t = (x - a.x) ux + yc uy along.
         const double s0 = -a.x() * nx + yc * ny, t0 = -a.x() * ux + yc * uy;
@@ -168,8 +209,8 @@ void FillSegment(const RasterTarget& img, QPointF a, QPointF b, double width, Co
         across.narrow(s0, -hw - m, hw + m, xlo, xhi);
         along.narrow(t0, -m, len + m, xlo, xhi);
         if (xlo > xhi) continue;
-        const int i0 = std::max(img.clip.left(), static_cast<int>(std::ceil(xlo - 0.5)));
-        const int i1 = std::min(img.clip.right(), static_cast<int>(std::floor(xhi - 0.5)));
+        const int i0 = std::max(img.clip.left(), CeilToInt(xlo - 0.5));
+        const int i1 = std::min(img.clip.right(), FloorToInt(xhi - 0.5));
         if (i0 > i1) continue;
         // The run of wholly covered pixels.
         int in0 = i1 + 1, in1 = i1;
@@ -178,8 +219,8 @@ void FillSegment(const RasterTarget& img, QPointF a, QPointF b, double width, Co
             across.narrow(s0, -(hw - reach), hw - reach, ilo, ihi);
             along.narrow(t0, reach, len - reach, ilo, ihi);
             if (ilo <= ihi) {
-                const int c0 = std::max(i0, static_cast<int>(std::ceil(ilo - 0.5)));
-                const int c1 = std::min(i1, static_cast<int>(std::floor(ihi - 0.5)));
+                const int c0 = std::max(i0, CeilToInt(ilo - 0.5));
+                const int c1 = std::min(i1, FloorToInt(ihi - 0.5));
                 if (c0 <= c1) {
                     in0 = c0;
                     in1 = c1;
@@ -187,10 +228,31 @@ void FillSegment(const RasterTarget& img, QPointF a, QPointF b, double width, Co
             }
         }
         QRgb* row = img.row(j);
-        for (int i = i0; i < in0; ++i) blend(row[i], coverage(s0 + (i + 0.5) * nx, t0 + (i + 0.5) * ux));
-        for (int i = in0; i <= in1; ++i) row[i] = src;
-        for (int i = std::max(in1 + 1, i0); i <= i1 && in0 <= in1; ++i)
-            blend(row[i], coverage(s0 + (i + 0.5) * nx, t0 + (i + 0.5) * ux));
+        // A row whose pixels all lie away from the ends reads the table alone.
+        const double ta = t0 + (i0 + 0.5) * ux, tb = t0 + (i1 + 0.5) * ux;
+        if (table && std::min(ta, tb) >= reach && len - std::max(ta, tb) >= reach) {
+            auto bandPixel = [&](QRgb& px, double sv) {
+                const double u = (std::fabs(sv) - edge0) * scale;
+                if (u >= kSteps) return;
+                blendAlpha(px, u <= 0 ? 256u : lut[static_cast<int>(u + 0.5)]);
+            };
+            for (RasterTarget::SpanCursor part = img.spansOf(j, i0, i1); part.next();) {
+                const int lo = part.lo, hi = part.hi;
+                for (int i = lo; i <= hi && i < in0; ++i) bandPixel(row[i], s0 + (i + 0.5) * nx);
+                for (int i = std::max(in0, lo); i <= std::min(in1, hi); ++i) row[i] = src;
+                for (int i = std::max(in1 + 1, lo); i <= hi && in0 <= in1; ++i)
+                    bandPixel(row[i], s0 + (i + 0.5) * nx);
+            }
+            continue;
+        }
+        for (RasterTarget::SpanCursor part = img.spansOf(j, i0, i1); part.next();) {
+            const int lo = part.lo, hi = part.hi;
+            for (int i = lo; i <= hi && i < in0; ++i)
+                edgePixel(row[i], s0 + (i + 0.5) * nx, t0 + (i + 0.5) * ux);
+            for (int i = std::max(in0, lo); i <= std::min(in1, hi); ++i) row[i] = src;
+            for (int i = std::max(in1 + 1, lo); i <= hi && in0 <= in1; ++i)
+                edgePixel(row[i], s0 + (i + 0.5) * nx, t0 + (i + 0.5) * ux);
+        }
     }
 }
 
@@ -220,8 +282,8 @@ void FillPie(const RasterTarget& img, QPointF c, double r, double a0, double spa
     };
     if (within(kExactPi / 2)) top = -r;
     if (within(3 * kExactPi / 2)) bottom = r;
-    const int j0 = std::max(img.clip.top(), static_cast<int>(std::floor(c.y() + top - reach)));
-    const int j1 = std::min(img.clip.bottom(), static_cast<int>(std::ceil(c.y() + bottom + reach)));
+    const int j0 = std::max(img.clip.top(), FloorToInt(c.y() + top - reach));
+    const int j1 = std::min(img.clip.bottom(), CeilToInt(c.y() + bottom + reach));
     if (j0 > j1) return;
     const QRgb src = static_cast<QRgb>(color) | 0xFF000000u;
     const std::uint32_t srb = src & 0xFF00FFu, sgg = src & 0x00FF00u;
@@ -234,6 +296,7 @@ void FillPie(const RasterTarget& img, QPointF c, double r, double a0, double spa
     };
     const Linear edge0(n0x), edge1(n1x);
     for (int j = j0; j <= j1; ++j) {
+        if (img.rowIdle(j)) continue;
         const double vy = j + 0.5 - c.y();
         const double chord2 = outer * outer - vy * vy;
         if (chord2 < 0) continue;
@@ -257,12 +320,12 @@ void FillPie(const RasterTarget& img, QPointF c, double r, double a0, double spa
         } else {
             ihi = ilo - 1;
         }
-        const int i0 = std::max(img.clip.left(), static_cast<int>(std::ceil(c.x() + xlo - 0.5)));
-        const int i1 = std::min(img.clip.right(), static_cast<int>(std::floor(c.x() + xhi - 0.5)));
+        const int i0 = std::max(img.clip.left(), CeilToInt(c.x() + xlo - 0.5));
+        const int i1 = std::min(img.clip.right(), FloorToInt(c.x() + xhi - 0.5));
         int in0 = i1 + 1, in1 = i1;
         if (ilo <= ihi) {
-            in0 = std::max(i0, static_cast<int>(std::ceil(c.x() + ilo - 0.5)));
-            in1 = std::min(i1, static_cast<int>(std::floor(c.x() + ihi - 0.5)));
+            in0 = std::max(i0, CeilToInt(c.x() + ilo - 0.5));
+            in1 = std::min(i1, FloorToInt(c.x() + ihi - 0.5));
             if (in0 > in1) {
                 in0 = i1 + 1;
                 in1 = i1;
@@ -289,9 +352,12 @@ void FillPie(const RasterTarget& img, QPointF c, double r, double a0, double spa
             const std::uint32_t g = ((sgg * alpha + (px & 0x00FF00u) * ia) >> 8) & 0x00FF00u;
             row[i] = 0xFF000000u | rb | g;
         };
-        for (int i = i0; i <= i1 && i < in0; ++i) edgePixel(i);
-        for (int i = in0; i <= in1; ++i) row[i] = src;
-        for (int i = std::max(i0, in1 + 1); i <= i1 && in0 <= in1; ++i) edgePixel(i);
+        for (RasterTarget::SpanCursor part = img.spansOf(j, i0, i1); part.next();) {
+            const int lo = part.lo, hi = part.hi;
+            for (int i = lo; i <= hi && i < in0; ++i) edgePixel(i);
+            for (int i = std::max(in0, lo); i <= std::min(in1, hi); ++i) row[i] = src;
+            for (int i = std::max(lo, in1 + 1); i <= hi && in0 <= in1; ++i) edgePixel(i);
+        }
     }
 }
 
@@ -300,8 +366,8 @@ void FillRing(const RasterTarget& t, QPointF c, double r, double width, Color ou
     if (!std::isfinite(c.x()) || !std::isfinite(c.y()) || !std::isfinite(r)) return;
     const double hw = width / 2;
     const double outer = r + hw + 1;  // beyond this distance nothing is covered
-    const int j0 = std::max(t.clip.top(), static_cast<int>(std::floor(c.y() - outer)));
-    const int j1 = std::min(t.clip.bottom(), static_cast<int>(std::ceil(c.y() + outer)));
+    const int j0 = std::max(t.clip.top(), FloorToInt(c.y() - outer));
+    const int j1 = std::min(t.clip.bottom(), CeilToInt(c.y() + outer));
     if (j0 > j1) return;
     const std::uint32_t orb = outline & 0xFF00FFu, og = outline & 0x00FF00u;
     const std::uint32_t frb = fill & 0xFF00FFu, fg = fill & 0x00FF00u;
@@ -310,7 +376,24 @@ void FillRing(const RasterTarget& t, QPointF c, double r, double width, Color ou
     // nearer than `solid` are wholly inside the disc.
     const double hole = r - hw - 0.5, solid = r - 0.5;
     const double inside = std::min(hole, solid);
+    // An outline alone takes its coverage from a table over the squared
+    // distance, which needs no root per pixel; its steps are a few
+    // thousandths of a pixel apart in distance.
+    constexpr int kSteps = 1024;
+    const double lo2 = std::max(0.0, hole) * std::max(0.0, hole), hi2 = (r + hw + 0.5) * (r + hw + 0.5);
+    const double inv = kSteps / (hi2 - lo2);
+    const bool table = !filled && width > 0 && r > 32;
+    std::vector<std::uint32_t> lut;
+    auto ringAlpha = [&](double d) {
+        const double cov = std::clamp(r + hw + 0.5 - d, 0.0, 1.0) - std::clamp(r - hw + 0.5 - d, 0.0, 1.0);
+        return cov > 0 ? static_cast<std::uint32_t>(std::min(cov, 1.0) * 256 + 0.5) : 0u;
+    };
+    if (table) {
+        lut.resize(kSteps + 1);
+        for (int k = 0; k <= kSteps; ++k) lut[static_cast<std::size_t>(k)] = ringAlpha(std::sqrt(lo2 + (k + 0.5) / inv));
+    }
     for (int j = j0; j <= j1; ++j) {
+        if (t.rowIdle(j)) continue;
         const double vy = j + 0.5 - c.y();
         const double o2 = outer * outer - vy * vy;
         if (o2 < 0) continue;
@@ -318,12 +401,12 @@ void FillRing(const RasterTarget& t, QPointF c, double r, double width, Color ou
         // The run of centres nearer than `inside`: skipped or filled at once.
         double xi = -1;
         if (inside > 0 && inside * inside > vy * vy) xi = std::sqrt(inside * inside - vy * vy);
-        const int a0 = std::max(t.clip.left(), static_cast<int>(std::ceil(c.x() - xo - 0.5)));
-        const int a1 = std::min(t.clip.right(), static_cast<int>(std::floor(c.x() + xo - 0.5)));
+        const int a0 = std::max(t.clip.left(), CeilToInt(c.x() - xo - 0.5));
+        const int a1 = std::min(t.clip.right(), FloorToInt(c.x() + xo - 0.5));
         int in0 = a1 + 1, in1 = a1;
         if (xi >= 0) {
-            in0 = std::max(a0, static_cast<int>(std::ceil(c.x() - xi - 0.5)));
-            in1 = std::min(a1, static_cast<int>(std::floor(c.x() + xi - 0.5)));
+            in0 = std::max(a0, CeilToInt(c.x() - xi - 0.5));
+            in1 = std::min(a1, FloorToInt(c.x() + xi - 0.5));
             if (in0 > in1) {
                 in0 = a1 + 1;
                 in1 = a1;
@@ -332,16 +415,29 @@ void FillRing(const RasterTarget& t, QPointF c, double r, double width, Color ou
         QRgb* row = t.row(j);
         auto edge = [&](int i) {
             const double vx = i + 0.5 - c.x();
+            if (table) {
+                const double k = (vx * vx + vy * vy - lo2) * inv;
+                if (k < 0 || k >= kSteps) return;
+                const std::uint32_t alpha = lut[static_cast<std::size_t>(k)];
+                if (alpha >= 256)
+                    row[i] = 0xFF000000u | outline;
+                else if (alpha > 0)
+                    BlendAlpha(row[i], orb, og, alpha);
+                return;
+            }
             const double d = std::sqrt(vx * vx + vy * vy);
             if (filled) Blend(row[i], frb, fg, r + 0.5 - d);
             if (width > 0)
                 Blend(row[i], orb, og,
                       std::clamp(r + hw + 0.5 - d, 0.0, 1.0) - std::clamp(r - hw + 0.5 - d, 0.0, 1.0));
         };
-        for (int i = a0; i < std::min(in0, a1 + 1); ++i) edge(i);
-        if (filled)
-            for (int i = in0; i <= in1; ++i) row[i] = fillPixel;
-        for (int i = std::max(a0, in1 + 1); i <= a1 && in0 <= in1; ++i) edge(i);
+        for (RasterTarget::SpanCursor part = t.spansOf(j, a0, a1); part.next();) {
+            const int lo = part.lo, hi = part.hi;
+            for (int i = lo; i <= hi && i < in0; ++i) edge(i);
+            if (filled)
+                for (int i = std::max(in0, lo); i <= std::min(in1, hi); ++i) row[i] = fillPixel;
+            for (int i = std::max(lo, in1 + 1); i <= hi && in0 <= in1; ++i) edge(i);
+        }
     }
 }
 
@@ -350,25 +446,27 @@ void BlitSprite(const RasterTarget& t, const QImage& sprite, QPoint at) {
     if (area.isEmpty()) return;
     const qsizetype sstride = sprite.bytesPerLine() / 4;
     const QRgb* sbits = reinterpret_cast<const QRgb*>(sprite.constBits());
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const QRgb* s = sbits + (y - at.y()) * sstride + (area.left() - at.x());
-        QRgb* d = t.row(y) + area.left();
-        for (int n = area.width(); n > 0; --n, ++s, ++d) {
-            const std::uint32_t a = *s >> 24;
-            if (a == 0) continue;
-            if (a == 255) {
-                *d = *s;
-                continue;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (RasterTarget::SpanCursor part = t.spansOf(y, area.left(), area.right()); part.next();) {
+            const QRgb* s = sbits + (y - at.y()) * sstride + (part.lo - at.x());
+            QRgb* d = t.row(y) + part.lo;
+            for (int n = part.hi - part.lo + 1; n > 0; --n, ++s, ++d) {
+                const std::uint32_t a = *s >> 24;
+                if (a == 0) continue;
+                if (a == 255) {
+                    *d = *s;
+                    continue;
+                }
+                // QPainter's source over for premultiplied pixels: d (255 - a) / 255 + s.
+                const std::uint32_t ia = 255 - a;
+                std::uint64_t x = *d;
+                x = ((x | (x << 24)) & 0x00FF00FF00FF00FFull) * ia;
+                x = (x + ((x >> 8) & 0x00FF00FF00FF00FFull) + 0x0080008000800080ull) >> 8;
+                x &= 0x00FF00FF00FF00FFull;
+                *d = 0xFF000000u |
+                     ((static_cast<std::uint32_t>(x) | static_cast<std::uint32_t>(x >> 24)) + *s);
             }
-            // QPainter's source over for premultiplied pixels: d (255 - a) / 255 + s.
-            const std::uint32_t ia = 255 - a;
-            std::uint64_t x = *d;
-            x = ((x | (x << 24)) & 0x00FF00FF00FF00FFull) * ia;
-            x = (x + ((x >> 8) & 0x00FF00FF00FF00FFull) + 0x0080008000800080ull) >> 8;
-            x &= 0x00FF00FF00FF00FFull;
-            *d = 0xFF000000u | ((static_cast<std::uint32_t>(x) | static_cast<std::uint32_t>(x >> 24)) + *s);
         }
-    }
 }
 
 void FillClip(const RasterTarget& t, Color color) {

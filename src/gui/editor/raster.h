@@ -8,6 +8,10 @@
 // picture drawn at once, pixel for pixel.
 #pragma once
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <QImage>
 #include <QPointF>
 #include <QRect>
@@ -16,8 +20,18 @@
 
 namespace tavolin {
 
-// The pixels of an RGB32 (or premultiplied ARGB32) image and the rectangle,
-// in device pixels, that drawing may change.
+// Runs of pixels that drawing may change, the same for every row of a band
+// of `bandHeight` rows: band b's runs are runs[first[b]] .. runs[first[b + 1] - 1],
+// each (left, right) inclusive, left to right.
+struct SpanMask {
+    int bandHeight = 1;
+    std::vector<int> first;
+    std::vector<std::pair<int, int>> runs;
+};
+
+// The pixels of an RGB32 (or premultiplied ARGB32) image and the part of it,
+// in device pixels, that drawing may change: the clip rectangle and, when
+// given, the runs of a span mask within it.
 struct RasterTarget {
     explicit RasterTarget(QImage& image)
         : bits(reinterpret_cast<QRgb*>(image.bits())),
@@ -28,10 +42,51 @@ struct RasterTarget {
 
     QRgb* row(int y) const { return bits + y * stride; }
 
+    // True when row y takes nothing.
+    bool rowIdle(int y) const {
+        if (!spans) return false;
+        const int b = y / spans->bandHeight;
+        return spans->first[b] == spans->first[b + 1];
+    }
+    // The parts of lo..hi on row y that may change, left to right:
+    //     for (SpanCursor c = t.spansOf(y, lo, hi); c.next();) ... c.lo .. c.hi
+    struct SpanCursor {
+        const std::pair<int, int>* run;
+        const std::pair<int, int>* end;
+        int from, to;
+        bool whole;  // no mask: from..to once
+        int lo = 0, hi = -1;
+        bool next() {
+            if (whole) {
+                whole = false;
+                end = run;
+                lo = from;
+                hi = to;
+                return from <= to;
+            }
+            for (; run != end; ++run) {
+                if (run->second < from) continue;
+                if (run->first > to) break;
+                lo = std::max(run->first, from);
+                hi = std::min(run->second, to);
+                ++run;
+                return true;
+            }
+            return false;
+        }
+    };
+    SpanCursor spansOf(int y, int lo, int hi) const {
+        if (!spans) return SpanCursor{nullptr, nullptr, lo, hi, true};
+        const int b = y / spans->bandHeight;
+        const auto* base = spans->runs.data();
+        return SpanCursor{base + spans->first[b], base + spans->first[b + 1], lo, hi, false};
+    }
+
     QRgb* bits;
     qsizetype stride;  // pixels per row
     int width, height;
     QRect clip;  // within the image
+    const SpanMask* spans = nullptr;
 };
 
 // Clips segment a-b to the rectangle [x0, x1] x [y0, y1]; false when nothing
