@@ -44,6 +44,18 @@ void Quantise(double v, int& whole, int& phase) {
     phase = static_cast<int>(p);
 }
 
+// Lines nearly all starting where the one before ends, enough of them to be
+// a curve rather than a symbol's outline.
+constexpr std::size_t kLongChain = 16;
+template <typename Line>
+bool IsLongChain(const Line* lines, std::size_t n) {
+    if (n < kLongChain) return false;
+    std::size_t breaks = 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if (!(lines[k].p1() == lines[k - 1].p2())) ++breaks;
+    return breaks * kLongChain <= n;
+}
+
 }  // namespace
 
 std::size_t QtSurface::SpriteKeyHash::operator()(const SpriteKey& k) const {
@@ -381,6 +393,15 @@ void QtSurface::drawBatch() {
         batchPen_.width > 1) {
         const RasterTarget t = target();
         const double width = batchPen_.width * dpr_;
+        // A long chain (a curve) is drawn as one shape: far fewer, larger
+        // pieces of work than a band and two discs per short segment.
+        const bool chain = batchChain_ >= 0 ? batchChain_ == 1 : IsLongChain(batch_.data(), batch_.size());
+        if (chain) {
+            FillSegmentsUnion(t, batch_.data(), static_cast<int>(batch_.size()), width, batchPen_.color,
+                              unionScratch_);
+            batch_.clear();
+            return;
+        }
         for (const QLineF& l : batch_) FillSegment(t, l.p1(), l.p2(), width, batchPen_.color);
         drawEndDiscs(batchPen_.color, batchPen_.width);
     } else {
@@ -736,11 +757,20 @@ void QtSurface::replay(const TileMask* damage, const std::vector<QRect>& rects) 
     for (const Prim& p : picture_) {
         if (damage && !damage->meets(p.box)) continue;
         // Lines of one batch are drawn together, as a full redraw does.
-        if (p.kind == Kind::Line && p.batchFirst != batch) drawBatch();
+        if (p.kind == Kind::Line && p.batchFirst != batch) {
+            drawBatch();
+            std::vector<QLineF> whole;
+            for (int k = p.batchFirst; k <= p.batchLast; ++k) {
+                const Prim& q = picture_[static_cast<std::size_t>(k)];
+                whole.emplace_back(q.v[0], q.v[1], q.v[2], q.v[3]);
+            }
+            batchChain_ = IsLongChain(whole.data(), whole.size()) ? 1 : 0;
+        }
         batch = p.kind == Kind::Line ? p.batchFirst : -1;
         rasterise(p);
     }
     drawBatch();
+    batchChain_ = -1;
     spans_ = nullptr;
     applyClip();
 }

@@ -289,6 +289,10 @@ private:
     // Consecutive lines waiting to be drawn with batchPen_.
     std::vector<QLineF> batch_;
     PenKey batchPen_;
+    // While a picture is redrawn in part: whether the whole batch the lines
+    // come from is one long chain (-1 outside a redraw: judged from batch_).
+    int batchChain_ = -1;
+    std::vector<std::uint16_t> unionScratch_;
 
     std::unordered_map<SpriteKey, Sprite, SpriteKeyHash> sprites_;
     std::size_t spriteBytes_ = 0;

@@ -476,3 +476,78 @@ void FillClip(const RasterTarget& t, Color color) {
 }
 
 }  // namespace tavolin
+
+namespace tavolin {
+
+void FillSegmentsUnion(const RasterTarget& t, const QLineF* lines, int n, double width, Color color,
+                       std::vector<std::uint16_t>& scratch) {
+    const double hw = width / 2, reach = hw + 0.5;
+    // The scratch holds a coverage per image pixel and is all zero between
+    // calls: every pixel set below is composited and cleared again.
+    const std::size_t size = static_cast<std::size_t>(t.width) * t.height;
+    if (scratch.size() != size) scratch.assign(size, 0);
+    std::uint16_t* cover = scratch.data();
+    struct Box {
+        int i0, i1, j0, j1;
+    };
+    auto boxOf = [&](const QLineF& l) {
+        return Box{std::max(t.clip.left(), FloorToInt(std::min(l.x1(), l.x2()) - reach)),
+                   std::min(t.clip.right(), CeilToInt(std::max(l.x1(), l.x2()) + reach)),
+                   std::max(t.clip.top(), FloorToInt(std::min(l.y1(), l.y2()) - reach)),
+                   std::min(t.clip.bottom(), CeilToInt(std::max(l.y1(), l.y2()) + reach))};
+    };
+    // Each pixel keeps the largest coverage any segment gives it: the
+    // distance of its centre to the nearest segment, over a ramp one pixel
+    // wide, as the lean pies take theirs; taken from a table over the squared
+    // distance (steps of a few thousandths of a pixel), no root per pixel.
+    constexpr int kSteps = 512;
+    std::uint16_t lut[kSteps + 1];
+    const double reach2 = reach * reach, toStep = kSteps / reach2;
+    for (int k = 0; k < kSteps; ++k) {
+        const double cov = reach - std::sqrt((k + 0.5) / toStep);
+        lut[k] = static_cast<std::uint16_t>(std::clamp(cov, 0.0, 1.0) * 256 + 0.5);
+    }
+    lut[kSteps] = 0;
+    for (int k = 0; k < n; ++k) {
+        const QLineF& l = lines[k];
+        const Box b = boxOf(l);
+        const double ax = l.x1(), ay = l.y1(), dx = l.x2() - ax, dy = l.y2() - ay;
+        const double len2 = dx * dx + dy * dy;
+        const double inv = len2 > 1e-18 ? 1 / len2 : 0;
+        for (int j = b.j0; j <= b.j1; ++j) {
+            const double py = j + 0.5 - ay;
+            std::uint16_t* row = cover + static_cast<std::size_t>(j) * t.width;
+            for (int i = b.i0; i <= b.i1; ++i) {
+                const double px = i + 0.5 - ax;
+                const double s = std::clamp((px * dx + py * dy) * inv, 0.0, 1.0);
+                const double ex = px - s * dx, ey = py - s * dy;
+                const double d2 = std::min(ex * ex + ey * ey, reach2);
+                const std::uint16_t alpha = lut[static_cast<int>(d2 * toStep)];
+                row[i] = std::max(row[i], alpha);
+            }
+        }
+    }
+    // Composited once each, segment box by segment box, and cleared.
+    const std::uint32_t srb = color & 0xFF00FFu, sgg = color & 0x00FF00u;
+    const QRgb src = 0xFF000000u | color;
+    for (int k = 0; k < n; ++k) {
+        const Box b = boxOf(lines[k]);
+        for (int j = b.j0; j <= b.j1; ++j) {
+            std::uint16_t* row = cover + static_cast<std::size_t>(j) * t.width;
+            QRgb* px = t.row(j);
+            if (!t.rowIdle(j))
+                for (RasterTarget::SpanCursor part = t.spansOf(j, b.i0, b.i1); part.next();)
+                    for (int i = part.lo; i <= part.hi; ++i) {
+                        const std::uint32_t alpha = row[i];
+                        if (alpha >= 256)
+                            px[i] = src;
+                        else if (alpha > 0)
+                            BlendAlpha(px[i], srb, sgg, alpha);
+                        row[i] = 0;
+                    }
+            if (b.i0 <= b.i1) std::fill(row + b.i0, row + b.i1 + 1, std::uint16_t{0});
+        }
+    }
+}
+
+}  // namespace tavolin

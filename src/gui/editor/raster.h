@@ -9,10 +9,12 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 #include <QImage>
+#include <QLineF>
 #include <QPointF>
 #include <QRect>
 
@@ -96,6 +98,11 @@ bool ClipSegment(QPointF& a, QPointF& b, double x0, double y0, double x1, double
 // A flat-capped segment of the given width from a to b (device pixels), each
 // pixel covered by the exact fraction of its square inside the band.
 void FillSegment(const RasterTarget& t, QPointF a, QPointF b, double width, Color color);
+
+// Round-capped segments of the given width drawn as one shape (their union,
+// each pixel composited once): a long polyline such as a curve.
+void FillSegmentsUnion(const RasterTarget& t, const QLineF* lines, int n, double width, Color color,
+                       std::vector<std::uint16_t>& scratch);
 
 // A filled pie sector grown by a margin d: the points within d of the sector
 // centred at c with radius r from angle a0 over span (at most a half turn;
