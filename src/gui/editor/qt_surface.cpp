@@ -26,7 +26,7 @@ constexpr std::size_t kSpriteBudgetBytes = 48u << 20;
 
 // Changes are tracked in squares of this many device pixels; a picture whose
 // changed squares cover more than this share of the image is redrawn whole.
-constexpr int kTile = 32;
+constexpr int kTile = 16;
 constexpr double kWholeShare = 0.6;
 
 // Sub-pixel positions are kept to a quarter pixel.
