@@ -7,6 +7,7 @@
 // of the picture only.
 #include <QtTest>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -163,6 +164,26 @@ private slots:
         qint64 area = 0;
         for (const QRect& r : s.lastChange()) area += qint64(r.width()) * r.height();
         QVERIFY2(area < 1200 * 700 / 3, qPrintable(QString::number(area)));
+    }
+
+    // Drawing added over a picture, as the trajectory view adds one segment
+    // per tick, is shown alone: the change reported is that segment's place.
+    void aSegmentAddedRepaintsItsPlaceOnly() {
+        QtSurface s(QSize(400, 400));
+        s.setRegionRedraw(true);
+        s.setScale(0, 100, 100, 0);
+        s.clear();
+        s.flush();
+        s.setPenWidth(2);
+        for (int k = 0; k < 20; ++k) {
+            const double a = 0.3 * k, b = 0.3 * (k + 1);
+            s.line(50 + 30 * std::cos(a), 50 + 30 * std::sin(a), 50 + 30 * std::cos(b),
+                   50 + 30 * std::sin(b), colors::kRed);
+            s.flush();
+            const QRect changed = s.lastChange().boundingRect();
+            QVERIFY2(changed.width() < 50 && changed.height() < 50,
+                     qPrintable(QStringLiteral("%1x%2").arg(changed.width()).arg(changed.height())));
+        }
     }
 
     // The extra drawing runs at the end of every whole picture and is part of
