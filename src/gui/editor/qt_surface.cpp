@@ -491,14 +491,9 @@ bool QtSurface::drawCircleSprite(QPointF centre, double radius, int penWidth, Co
         it = sprites_.emplace(key, std::move(sp)).first;
     }
     const Sprite& sp = it->second;
-    // Copied pixel for pixel: QPainter's blend where the whole image may
-    // change (its vector code is the faster), the same blend by runs where
-    // only a part is redrawn.
-    const QPoint at(ix - sp.margin, iy - sp.margin);
-    if (spans_)
-        BlitSprite(target(), sp.image, at);
-    else
-        painter().drawImage(at, sp.image);
+    // Copied pixel for pixel by QPainter's blend (its vector code is the
+    // faster), clipped to the changed part while a part is redrawn.
+    painter().drawImage(QPoint(ix - sp.margin, iy - sp.margin), sp.image);
     return true;
 }
 

@@ -441,34 +441,6 @@ void FillRing(const RasterTarget& t, QPointF c, double r, double width, Color ou
     }
 }
 
-void BlitSprite(const RasterTarget& t, const QImage& sprite, QPoint at) {
-    const QRect area = QRect(at, sprite.size()).intersected(t.clip);
-    if (area.isEmpty()) return;
-    const qsizetype sstride = sprite.bytesPerLine() / 4;
-    const QRgb* sbits = reinterpret_cast<const QRgb*>(sprite.constBits());
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (RasterTarget::SpanCursor part = t.spansOf(y, area.left(), area.right()); part.next();) {
-            const QRgb* s = sbits + (y - at.y()) * sstride + (part.lo - at.x());
-            QRgb* d = t.row(y) + part.lo;
-            for (int n = part.hi - part.lo + 1; n > 0; --n, ++s, ++d) {
-                const std::uint32_t a = *s >> 24;
-                if (a == 0) continue;
-                if (a == 255) {
-                    *d = *s;
-                    continue;
-                }
-                // QPainter's source over for premultiplied pixels: d (255 - a) / 255 + s.
-                const std::uint32_t ia = 255 - a;
-                std::uint64_t x = *d;
-                x = ((x | (x << 24)) & 0x00FF00FF00FF00FFull) * ia;
-                x = (x + ((x >> 8) & 0x00FF00FF00FF00FFull) + 0x0080008000800080ull) >> 8;
-                x &= 0x00FF00FF00FF00FFull;
-                *d = 0xFF000000u |
-                     ((static_cast<std::uint32_t>(x) | static_cast<std::uint32_t>(x >> 24)) + *s);
-            }
-        }
-}
-
 void FillClip(const RasterTarget& t, Color color) {
     const QRgb px = 0xFF000000u | color;
     for (int y = t.clip.top(); y <= t.clip.bottom(); ++y)

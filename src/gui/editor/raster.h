@@ -117,10 +117,6 @@ void FillPie(const RasterTarget& t, QPointF c, double r, double a0, double span,
 void FillRing(const RasterTarget& t, QPointF c, double r, double width, Color outline,
               bool filled, Color fill);
 
-// A premultiplied ARGB32 image drawn over the target with its top-left
-// corner at `at`, source over.
-void BlitSprite(const RasterTarget& t, const QImage& sprite, QPoint at);
-
 // The clip rectangle filled with a colour.
 void FillClip(const RasterTarget& t, Color color);
 
