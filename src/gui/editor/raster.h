@@ -1,7 +1,6 @@
 // Antialiased shapes rasterised straight into an RGB32 image, for the canvas
 // surface's lean drawing: QPainter spends most of a redraw on slanted wide
-// lines, wide circle outlines and pies, and on the set-up of every small
-// image it draws.
+// lines, wide circle outlines and pies.
 //
 // Every function draws only inside the target's clip rectangle, and a pixel's
 // value never depends on the clip: a picture redrawn in parts equals the
