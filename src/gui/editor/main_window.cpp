@@ -28,6 +28,7 @@
 #include "editing/pending.h"
 #include "editing/take_lengths.h"
 #include "editor/canvas_widget.h"
+#include "editor/frame_stats.h"
 #include "editor/main_layout.h"
 #include "editor/mechanism_edit.h"
 #include "editor/scale_dialog.h"
@@ -70,6 +71,10 @@ MainWindow::MainWindow(Mechanism& m, AnalysisEngine& engine, Prompt& prompt, QWi
     buildControls();
     buildMenus();
     buildTimers();
+    if (FrameStats::requested()) {
+        frameStats_ = std::make_unique<FrameStats>();
+        canvas_->setPaintObserver([this](std::int64_t ns) { frameStats_->painted(ns); });
+    }
 
     checkGuLian_->setEnabled(false);
     frameHuaKuai_->setEnabled(false);
@@ -488,6 +493,7 @@ void MainWindow::Cmd_Watch_Click() {
 
 void MainWindow::Timer1_Timer() {
     clearDisplayCopy();
+    if (frameStats_) frameStats_->tickStarted();
     const StepOutcome outcome = engine_.stepMotion(m_);
     if (outcome == StepOutcome::Failed) {
         timer(1)->stop();
@@ -496,6 +502,11 @@ void MainWindow::Timer1_Timer() {
     }
     if (outcome != StepOutcome::Good) showStop(outcome);
     RedrawCanvas();
+    if (frameStats_) {
+        double area = 0;
+        for (const QRect& r : canvas_->surface().lastChange()) area += double(r.width()) * r.height();
+        frameStats_->tickEnded(area / std::max(1, canvas_->width() * canvas_->height()));
+    }
 }
 
 void MainWindow::strictModeCommand() {
