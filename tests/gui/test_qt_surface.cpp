@@ -243,7 +243,12 @@ private slots:
         // QPainter strokes a pie's arc by offsetting the curve, which strays
         // by up to a pixel along wide outlines; the lean pie's outline is
         // exact. Tens of pixels along 24 pies' edges, no more.
-        const int allowed = which == 6 ? 40 : 8;
+        // Circles too large for the sprite cache are rasterised as exact
+        // rings; QPainter flattens them into chords that run up to a quarter
+        // pixel inside the curve. Some tens of pixels where a ring's edge runs
+        // along the pixel rows or columns, no more.
+        const bool largeRings = which == 4 || which == 5 || which == 10;
+        const int allowed = which == 6 ? 40 : largeRings ? 100 : 8;
         QVERIFY2(d.strong <= allowed, qPrintable(QString::number(d.strong)));
         // Faint edge differences add up where hundreds of circles crowd.
         QVERIFY(d.mean < (which == 10 ? 3.0 : 1.5));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -19,7 +20,8 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::CrossCursor);
     // The picture covers the whole widget: nothing underneath needs painting.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    surface_.setChangedCallback([this] { update(); });
+    surface_.setRegionRedraw(true);
+    surface_.setChangedCallback([this](const QRegion& changed) { update(changed); });
 }
 
 void CanvasWidget::setViewNavigation(bool on) {
@@ -50,9 +52,17 @@ int CanvasWidget::modifierMask(Qt::KeyboardModifiers modifiers) {
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
+    // Each rectangle copied on its own: an unclipped copy of pixels in the
+    // backing store's own format, no clip region to walk.
+    QElapsedTimer clock;
+    if (paintObserver_) clock.start();
+    const QImage& image = surface_.image();
+    const qreal dpr = image.devicePixelRatio();
     QPainter p(this);
-    p.setClipRegion(event->region());
-    p.drawImage(QPoint(0, 0), surface_.image());
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : event->region())
+        p.drawImage(QRectF(r), image, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+    if (paintObserver_) paintObserver_(clock.nsecsElapsed());
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent* event) {

@@ -1,6 +1,9 @@
 // The canvas widget: shows the persistent picture of its QtSurface and turns
 // mouse events into user coordinates for the canvas tools.
 //
+// The surface redraws only the changed part of a picture (region redraw, on
+// by default) and the widget repaints only that part of itself.
+//
 // Button masks are 1 left, 2 right, 4 middle; modifier masks 1 Shift, 2 Ctrl,
 // 4 Alt. Press and release name the button that changed; a move names the
 // buttons held (0 while the mouse only hovers: tracking is on).
@@ -11,6 +14,9 @@
 // surface's view, emit viewChanged() for the owner to redraw, and reach no
 // canvas tool. The result windows' pictures keep their fixed views.
 #pragma once
+
+#include <cstdint>
+#include <functional>
 
 #include <QWidget>
 
@@ -27,6 +33,18 @@ public:
 
     void setViewNavigation(bool on);
     bool viewNavigation() const { return navigation_; }
+    // Region redraw of the surface and the matching partial repaints; off,
+    // every picture is drawn and repainted whole.
+    void setRegionRedraw(bool on) { surface_.setRegionRedraw(on); }
+
+    // Drawing added to every whole picture of the canvas, after the
+    // mechanism (overlays): it draws through the surface, which finds the
+    // place of each of its primitives, so it is redrawn and repainted only
+    // where it changed, like the mechanism itself.
+    void setExtraDrawing(std::function<void(Surface&)> fn) { surface_.setExtraDrawing(std::move(fn)); }
+
+    // Told how long each repaint took, in nanoseconds (the tick counter).
+    void setPaintObserver(std::function<void(std::int64_t)> fn) { paintObserver_ = std::move(fn); }
 
     // User coordinates of a point in widget (logical pixel) coordinates.
     QPointF toUser(QPointF widgetPos) const { return surface_.toUser(widgetPos); }
@@ -63,6 +81,7 @@ private:
     bool spaceHeld_ = false;  // Space down in the canvas's window
     bool panning_ = false;
     QPointF panFrom_;  // widget position of the last pan step
+    std::function<void(std::int64_t)> paintObserver_;
 };
 
 }  // namespace tavolin

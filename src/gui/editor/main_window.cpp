@@ -28,6 +28,7 @@
 #include "editing/pending.h"
 #include "editing/take_lengths.h"
 #include "editor/canvas_widget.h"
+#include "editor/frame_stats.h"
 #include "editor/main_layout.h"
 #include "editor/overlay_menu.h"
 #include "editor/mechanism_edit.h"
@@ -71,6 +72,10 @@ MainWindow::MainWindow(Mechanism& m, AnalysisEngine& engine, Prompt& prompt, QWi
     buildControls();
     buildMenus();
     buildTimers();
+    if (FrameStats::requested()) {
+        frameStats_ = std::make_unique<FrameStats>();
+        canvas_->setPaintObserver([this](std::int64_t ns) { frameStats_->painted(ns); });
+    }
 
     checkGuLian_->setEnabled(false);
     frameHuaKuai_->setEnabled(false);
@@ -236,6 +241,8 @@ void MainWindow::buildMenus() {
     clever->setEnabled(false);
 
     overlays_ = AddOverlayMenu(*this);
+    // The overlays end every picture of the canvas, in its region redraw.
+    canvas_->setExtraDrawing([this](Surface& s) { overlays_->draw(displayed(), s); });
 
     QMenu* help = menu(QT_TR_NOOP("帮助"), "M_BangZhu");
     item(help, QT_TR_NOOP("改背景色变"), "MS_ChangeColor", "F11", [this] { changeColorCommand(); });
@@ -327,10 +334,7 @@ void MainWindow::resetCanvasScale() {
 
 void MainWindow::BZT(const QString& text) { textInfo_->setText(text); }
 
-void MainWindow::RedrawCanvas() {
-    RedrawMechanism(displayed(), canvas_->surface());
-    if (overlays_ && overlays_->draw(displayed(), canvas_->surface())) canvas_->surface().flush();
-}
+void MainWindow::RedrawCanvas() { RedrawMechanism(displayed(), canvas_->surface()); }
 
 void MainWindow::showDisplayCopy(const Mechanism& copy) {
     if (displayCopy_)
@@ -494,6 +498,7 @@ void MainWindow::Cmd_Watch_Click() {
 
 void MainWindow::Timer1_Timer() {
     clearDisplayCopy();
+    if (frameStats_) frameStats_->tickStarted();
     const StepOutcome outcome = engine_.stepMotion(m_);
     if (outcome == StepOutcome::Failed) {
         timer(1)->stop();
@@ -502,6 +507,11 @@ void MainWindow::Timer1_Timer() {
     }
     if (outcome != StepOutcome::Good) showStop(outcome);
     RedrawCanvas();
+    if (frameStats_) {
+        double area = 0;
+        for (const QRect& r : canvas_->surface().lastChange()) area += double(r.width()) * r.height();
+        frameStats_->tickEnded(area / std::max(1, canvas_->width() * canvas_->height()));
+    }
 }
 
 void MainWindow::strictModeCommand() {

@@ -41,6 +41,7 @@ class QTimer;
 namespace tavolin {
 
 class CanvasWidget;
+class FrameStats;
 class OverlayControl;
 class ScaleDialog;
 
@@ -251,6 +252,7 @@ private:
     QAction* msTurn_ = nullptr;
 
     std::array<QTimer*, 6> timers_{};
+    std::unique_ptr<FrameStats> frameStats_;  // with TAVOLIN_FRAME_STATS=1
     QPointer<ScaleDialog> scaleDialog_;
     OverlayControl* overlays_ = nullptr;
 

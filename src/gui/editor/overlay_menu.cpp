@@ -38,12 +38,6 @@ bool OverlayControl::draw(const Mechanism& m, Surface& s) {
     return true;
 }
 
-std::vector<UserRect> OverlayControl::regions(const Mechanism& m, const Surface& s, double margin) {
-    if (!settings_.anyShown()) return {};
-    SettleOverlayScales(m, settings_);
-    return OverlayRegions(m, settings_, s, margin);
-}
-
 bool OverlayControl::shiftClick(const Mechanism& m, double x, double y, double scaleWidth) {
     const bool vectors = settings_.Velocities || settings_.Accelerations;
     const bool groups = settings_.LoopCentres || settings_.VelocityPolygon;

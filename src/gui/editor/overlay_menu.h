@@ -2,8 +2,9 @@
 // between sessions in QSettings), the vector scales, the points picked for
 // vectors and the bar whose loop and group are shown.
 //
-// The main window draws the overlays after the mechanism on every redraw, so
-// they follow each animation tick, paused or running.
+// The canvas draws the overlays at the end of every picture, after the
+// mechanism (its extra drawing, part of the region redraw), so they follow
+// each animation tick, paused or running.
 #pragma once
 
 #include <vector>
@@ -29,10 +30,6 @@ public:
     // Draws the overlays that are on over the mechanism just drawn, without
     // flushing; false, nothing drawn at all, while every overlay is off.
     bool draw(const Mechanism& m, Surface& s);
-
-    // The rectangles the overlays drew over in the current view, grown by
-    // `margin` user units.
-    std::vector<UserRect> regions(const Mechanism& m, const Surface& s, double margin);
 
     // A Shift+click in watch state: a point toggles its place among the
     // points picked for vectors, a bar becomes the bar whose loop and group

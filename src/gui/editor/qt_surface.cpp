@@ -6,6 +6,8 @@
 
 #include <QPainterPath>
 
+#include "editor/raster.h"
+
 namespace tavolin {
 
 namespace {
@@ -22,6 +24,11 @@ constexpr double kFullTurn = 2 * kExactPi;
 constexpr int kMaxSpriteSide = 160;
 constexpr std::size_t kSpriteBudgetBytes = 48u << 20;
 
+// Changes are tracked in squares of this many device pixels; a picture whose
+// changed squares cover more than this share of the image is redrawn whole.
+constexpr int kTile = 16;
+constexpr double kWholeShare = 0.6;
+
 // Sub-pixel positions are kept to a quarter pixel.
 constexpr int kPhases = 4;
 
@@ -37,276 +44,16 @@ void Quantise(double v, int& whole, int& phase) {
     phase = static_cast<int>(p);
 }
 
-// Antialiased flat-capped segments, rasterised straight into the RGB32 image.
-// QPainter spends most of a redraw on slanted wide lines; here each pixel's
-// coverage is computed exactly for the band across the line (the fraction of
-// the pixel square between the two long edges) and multiplied by the same
-// fraction for the two ends, which the round end discs cover anyway.
-
-// Fraction of a unit pixel square lying below x along a direction whose
-// components have absolute values p <= q: the projection of the square is a
-// trapezoid of support (p + q) and a flat top of width (q - p).
-class PixelProfile {
-public:
-    explicit PixelProfile(double a, double b)
-        : p_(std::min(a, b)),
-          q_(std::max(a, b)),
-          half_((p_ + q_) / 2),
-          flat_((q_ - p_) / 2),
-          inv2pq_(p_ > 1e-12 ? 1 / (2 * p_ * q_) : 0) {}
-    double below(double x) const {
-        if (x <= -half_) return 0;
-        if (x >= half_) return 1;
-        if (x < -flat_) {
-            const double t = x + half_;
-            return t * t * inv2pq_;
-        }
-        if (x > flat_) {
-            const double t = half_ - x;
-            return 1 - t * t * inv2pq_;
-        }
-        return 0.5 + x / q_;
-    }
-    double reach() const { return half_; }
-
-private:
-    double p_, q_, half_, flat_, inv2pq_;
-};
-
-// Narrows [xlo, xhi] to the x where lo <= c0 + k x <= hi, for a linear
-// function of slope k given with its inverse (0 when k is 0).
-struct Linear {
-    explicit Linear(double slope) : k(slope), inv(std::fabs(slope) < 1e-12 ? 0 : 1 / slope) {}
-    void narrow(double c0, double lo, double hi, double& xlo, double& xhi) const {
-        if (inv == 0) {
-            if (c0 < lo || c0 > hi) xhi = xlo - 1;
-            return;
-        }
-        double x1 = (lo - c0) * inv, x2 = (hi - c0) * inv;
-        if (x1 > x2) std::swap(x1, x2);
-        xlo = std::max(xlo, x1);
-        xhi = std::min(xhi, x2);
-    }
-    double k, inv;
-};
-
-// Clips segment a-b to the rectangle [x0, x1] x [y0, y1]; false when nothing
-// of it is inside.
-bool ClipSegment(QPointF& a, QPointF& b, double x0, double y0, double x1, double y1) {
-    double t0 = 0, t1 = 1;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    auto edge = [&](double p, double q) {  // p t <= q
-        if (p == 0) return q >= 0;
-        const double r = q / p;
-        if (p < 0) {
-            if (r > t1) return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0) return false;
-            t1 = std::min(t1, r);
-        }
-        return true;
-    };
-    if (!edge(-dx, a.x() - x0) || !edge(dx, x1 - a.x()) || !edge(-dy, a.y() - y0) ||
-        !edge(dy, y1 - a.y()))
-        return false;
-    const QPointF start = a;
-    a = start + t0 * QPointF(dx, dy);
-    b = start + t1 * QPointF(dx, dy);
-    return true;
-}
-
-void FillSegment(QImage& img, QPointF a, QPointF b, double width, Color color) {
-    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
-        return;
-    // Only the part near the image matters (far ends, when zoomed in, lie
-    // beyond the image and keep their coverage out of it).
-    const double margin = width + 4;
-    if (!ClipSegment(a, b, -margin, -margin, img.width() + margin, img.height() + margin)) return;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double len = std::hypot(dx, dy);
-    if (!(len > 1e-9)) return;
-    const double ux = dx / len, uy = dy / len;  // along
-    const double nx = -uy, ny = ux;             // across
-    const double hw = width / 2;
-    const PixelProfile profile(std::fabs(ux), std::fabs(uy));  // the same both ways
-    const double reach = profile.reach();
-    const Linear across(nx), along(ux);
-    const double m = reach + 0.01;
-    // With both extents wider than a pixel's reach, only the nearer edge of
-    // each pair cuts a pixel: one profile value per direction.
-    const bool wide = hw >= reach && len >= 2 * reach;
-
-    const int w = img.width(), h = img.height();
-    const double ymin = std::min(a.y(), b.y()) - hw - 1, ymax = std::max(a.y(), b.y()) + hw + 1;
-    const int j0 = std::max(0, static_cast<int>(std::floor(ymin)));
-    const int j1 = std::min(h - 1, static_cast<int>(std::ceil(ymax)));
-    if (j0 > j1) return;
-
-    const QRgb src = static_cast<QRgb>(color) | 0xFF000000u;
-    uchar* bits = img.bits();
-    const qsizetype bpl = img.bytesPerLine();
-
-    auto coverage = [&](double s, double t) {
-        if (wide) {
-            const double band = profile.below(hw - std::fabs(s));
-            const double end = std::min(t, len - t);
-            return end >= reach ? band : band * profile.below(end);
-        }
-        return (profile.below(hw - s) - profile.below(-hw - s)) *
-               (profile.below(len - t) - profile.below(-t));
-    };
-    // Source over with 8-bit coverage, red and blue in one multiply.
-    const std::uint32_t srb = src & 0xFF00FFu, sgg = src & 0x00FF00u;
-    auto blend = [&](QRgb& px, double cov) {
-        if (!(cov > 0)) return;
-        const std::uint32_t alpha = static_cast<std::uint32_t>(std::min(cov, 1.0) * 256 + 0.5);
-        if (alpha == 0) return;
-        if (alpha >= 256) {
-            px = src;
-            return;
-        }
-        const std::uint32_t ia = 256 - alpha, d = px;
-        const std::uint32_t rb = ((srb * alpha + (d & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
-        const std::uint32_t g = ((sgg * alpha + (d & 0x00FF00u) * ia) >> 8) & 0x00FF00u;
-        px = 0xFF000000u | rb | g;
-    };
-
-    for (int j = j0; j <= j1; ++j) {
-        const double yc = j + 0.5 - a.y();
-        // s = (x - a.x) nx + yc ny across, t = (x - a.x) ux + yc uy along.
-        const double s0 = -a.x() * nx + yc * ny, t0 = -a.x() * ux + yc * uy;
-        double xlo = 0, xhi = w;
-        across.narrow(s0, -hw - m, hw + m, xlo, xhi);
-        along.narrow(t0, -m, len + m, xlo, xhi);
-        if (xlo > xhi) continue;
-        const int i0 = std::max(0, static_cast<int>(std::ceil(xlo - 0.5)));
-        const int i1 = std::min(w - 1, static_cast<int>(std::floor(xhi - 0.5)));
-        if (i0 > i1) continue;
-        // The run of wholly covered pixels.
-        int in0 = i1 + 1, in1 = i1;
-        if (wide) {
-            double ilo = xlo, ihi = xhi;
-            across.narrow(s0, -(hw - reach), hw - reach, ilo, ihi);
-            along.narrow(t0, reach, len - reach, ilo, ihi);
-            if (ilo <= ihi) {
-                const int c0 = std::max(i0, static_cast<int>(std::ceil(ilo - 0.5)));
-                const int c1 = std::min(i1, static_cast<int>(std::floor(ihi - 0.5)));
-                if (c0 <= c1) {
-                    in0 = c0;
-                    in1 = c1;
-                }
-            }
-        }
-        QRgb* row = reinterpret_cast<QRgb*>(bits + j * bpl);
-        for (int i = i0; i < in0; ++i) blend(row[i], coverage(s0 + (i + 0.5) * nx, t0 + (i + 0.5) * ux));
-        for (int i = in0; i <= in1; ++i) row[i] = src;
-        for (int i = std::max(in1 + 1, i0); i <= i1 && in0 <= in1; ++i)
-            blend(row[i], coverage(s0 + (i + 0.5) * nx, t0 + (i + 0.5) * ux));
-    }
-}
-
-// A filled pie sector grown by a margin d, rasterised straight into the
-// RGB32 image: the points within d of the sector centred at c with radius r
-// from angle a0 over span (at most a half turn; radians counter-clockwise on
-// the screen, y down in pixels). Each pixel takes its coverage from its
-// centre's distance to the sector, over a ramp one pixel wide.
-void FillPie(QImage& img, QPointF c, double r, double a0, double span, double d, Color color) {
-    const double a1 = a0 + span;
-    const double u0x = std::cos(a0), u0y = -std::sin(a0);  // along the radii
-    const double u1x = std::cos(a1), u1y = -std::sin(a1);
-    // Inward normals of the two radial edges: the sector lies where both
-    // e0 = v.n0 and e1 = v.n1 are positive (v from the centre).
-    const double n0x = u0y, n0y = -u0x;
-    const double n1x = -u1y, n1y = u1x;
-    const double reach = d + 1;  // beyond this distance nothing is covered
-    const double outer = r + reach;
-
-    // Rows: from the centre and the arc's ends, and its top or bottom when
-    // the arc passes straight up (a quarter turn) or down (three quarters).
-    double top = std::min({0.0, r * u0y, r * u1y}), bottom = std::max({0.0, r * u0y, r * u1y});
-    auto within = [a0, span](double a) {
-        const double k = std::ceil((a0 - a) / kFullTurn);  // the turn of a at or after a0
-        return a + k * kFullTurn - a0 <= span;
-    };
-    if (within(kExactPi / 2)) top = -r;
-    if (within(3 * kExactPi / 2)) bottom = r;
-    const int w = img.width(), h = img.height();
-    const int j0 = std::max(0, static_cast<int>(std::floor(c.y() + top - reach)));
-    const int j1 = std::min(h - 1, static_cast<int>(std::ceil(c.y() + bottom + reach)));
-    if (j0 > j1) return;
-    const QRgb src = static_cast<QRgb>(color) | 0xFF000000u;
-    const std::uint32_t srb = src & 0xFF00FFu, sgg = src & 0x00FF00u;
-    uchar* bits = img.bits();
-    const qsizetype bpl = img.bytesPerLine();
-
-    // Distance from v to the radial segment from the centre along (ux, uy).
-    auto toRadius = [r](double vx, double vy, double ux, double uy) {
-        const double t = std::clamp(vx * ux + vy * uy, 0.0, r);
-        const double ex = vx - t * ux, ey = vy - t * uy;
-        return std::sqrt(ex * ex + ey * ey);
-    };
-    const Linear edge0(n0x), edge1(n1x);
-    for (int j = j0; j <= j1; ++j) {
-        const double vy = j + 0.5 - c.y();
-        const double chord2 = outer * outer - vy * vy;
-        if (chord2 < 0) continue;
-        const double chord = std::sqrt(chord2);
-        // x of the pixel centres, relative to the centre, that may be covered.
-        double xlo = -chord, xhi = chord;
-        edge0.narrow(vy * n0y, -reach, 1e300, xlo, xhi);
-        edge1.narrow(vy * n1y, -reach, 1e300, xlo, xhi);
-        if (xlo > xhi) continue;
-        // And those wholly covered: inside both edges and the arc.
-        double ilo = xlo, ihi = xhi;
-        const double inner = r + d - 0.5;
-        const double inner2 = inner * inner - vy * vy;
-        if (inner2 > 0) {
-            const double ic = std::sqrt(inner2);
-            ilo = std::max(ilo, -ic);
-            ihi = std::min(ihi, ic);
-            const double keep = std::max(0.0, 0.5 - d);
-            edge0.narrow(vy * n0y, keep, 1e300, ilo, ihi);
-            edge1.narrow(vy * n1y, keep, 1e300, ilo, ihi);
-        } else {
-            ihi = ilo - 1;
-        }
-        const int i0 = std::max(0, static_cast<int>(std::ceil(c.x() + xlo - 0.5)));
-        const int i1 = std::min(w - 1, static_cast<int>(std::floor(c.x() + xhi - 0.5)));
-        int in0 = i1 + 1, in1 = i1;
-        if (ilo <= ihi) {
-            in0 = std::max(i0, static_cast<int>(std::ceil(c.x() + ilo - 0.5)));
-            in1 = std::min(i1, static_cast<int>(std::floor(c.x() + ihi - 0.5)));
-            if (in0 > in1) {
-                in0 = i1 + 1;
-                in1 = i1;
-            }
-        }
-        QRgb* row = reinterpret_cast<QRgb*>(bits + j * bpl);
-        auto edgePixel = [&](int i) {
-            const double vx = i + 0.5 - c.x();
-            const double e0 = vx * n0x + vy * n0y, e1 = vx * n1x + vy * n1y;
-            double dist;
-            if (e0 >= 0 && e1 >= 0)
-                dist = std::max({std::sqrt(vx * vx + vy * vy) - r, -e0, -e1});
-            else
-                dist = std::min(toRadius(vx, vy, u0x, u0y), toRadius(vx, vy, u1x, u1y));
-            const double cov = d + 0.5 - dist;
-            if (!(cov > 0)) return;
-            if (cov >= 1) {
-                row[i] = src;
-                return;
-            }
-            const std::uint32_t alpha = static_cast<std::uint32_t>(cov * 256 + 0.5), ia = 256 - alpha;
-            const std::uint32_t px = row[i];
-            const std::uint32_t rb = ((srb * alpha + (px & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
-            const std::uint32_t g = ((sgg * alpha + (px & 0x00FF00u) * ia) >> 8) & 0x00FF00u;
-            row[i] = 0xFF000000u | rb | g;
-        };
-        for (int i = i0; i <= i1 && i < in0; ++i) edgePixel(i);
-        for (int i = in0; i <= in1; ++i) row[i] = src;
-        for (int i = std::max(i0, in1 + 1); i <= i1 && in0 <= in1; ++i) edgePixel(i);
-    }
+// Lines nearly all starting where the one before ends, enough of them to be
+// a curve rather than a symbol's outline.
+constexpr std::size_t kLongChain = 16;
+template <typename Line>
+bool IsLongChain(const Line* lines, std::size_t n) {
+    if (n < kLongChain) return false;
+    std::size_t breaks = 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if (!(lines[k].p1() == lines[k - 1].p2())) ++breaks;
+    return breaks * kLongChain <= n;
 }
 
 }  // namespace
@@ -320,6 +67,169 @@ std::size_t QtSurface::SpriteKeyHash::operator()(const SpriteKey& k) const {
     mix(static_cast<std::size_t>(k.filled));
     mix(static_cast<std::size_t>(k.phaseX * kPhases + k.phaseY));
     return h;
+}
+
+// ---- changed squares ----
+
+void QtSurface::TileMask::reset(QSize device) {
+    device_ = device;
+    cols_ = (device.width() + kTile - 1) / kTile;
+    rows_ = (device.height() + kTile - 1) / kTile;
+    bits_.assign(static_cast<std::size_t>(cols_) * rows_, 0);
+    count_ = 0;
+}
+
+void QtSurface::TileMask::clear() {
+    if (count_ == 0) return;
+    std::fill(bits_.begin(), bits_.end(), 0);
+    count_ = 0;
+}
+
+void QtSurface::TileMask::markAll() {
+    std::fill(bits_.begin(), bits_.end(), 1);
+    count_ = static_cast<int>(bits_.size());
+}
+
+void QtSurface::TileMask::mark(int tx, int ty) {
+    std::uint8_t& b = bits_[static_cast<std::size_t>(ty) * cols_ + tx];
+    if (!b) {
+        b = 1;
+        ++count_;
+    }
+}
+
+void QtSurface::TileMask::markRect(const QRect& r) {
+    const QRect in = r.intersected(QRect(QPoint(0, 0), device_));
+    if (in.isEmpty()) return;
+    for (int ty = in.top() / kTile; ty <= in.bottom() / kTile; ++ty)
+        for (int tx = in.left() / kTile; tx <= in.right() / kTile; ++tx) mark(tx, ty);
+}
+
+// The squares within `reach` of the segment a-b: row by row of squares, the
+// part of the segment whose y lies in the row (widened by the reach) gives
+// the columns.
+void QtSurface::TileMask::markLine(QPointF a, QPointF b, double reach) {
+    const double w = device_.width(), h = device_.height();
+    if (!ClipSegment(a, b, -reach, -reach, w + reach, h + reach)) return;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const int ty0 = std::max(0, static_cast<int>(std::floor((std::min(a.y(), b.y()) - reach) / kTile)));
+    const int ty1 = std::min(rows_ - 1, static_cast<int>(std::floor((std::max(a.y(), b.y()) + reach) / kTile)));
+    for (int ty = ty0; ty <= ty1; ++ty) {
+        double xlo, xhi;
+        if (std::fabs(dy) < 1e-9) {
+            xlo = std::min(a.x(), b.x());
+            xhi = std::max(a.x(), b.x());
+        } else {
+            double t0 = (ty * kTile - reach - a.y()) / dy, t1 = ((ty + 1) * kTile + reach - a.y()) / dy;
+            if (t0 > t1) std::swap(t0, t1);
+            t0 = std::clamp(t0, 0.0, 1.0);
+            t1 = std::clamp(t1, 0.0, 1.0);
+            xlo = std::min(a.x() + t0 * dx, a.x() + t1 * dx);
+            xhi = std::max(a.x() + t0 * dx, a.x() + t1 * dx);
+        }
+        const int tx0 = std::max(0, static_cast<int>(std::floor((xlo - reach) / kTile)));
+        const int tx1 = std::min(cols_ - 1, static_cast<int>(std::floor((xhi + reach) / kTile)));
+        for (int tx = tx0; tx <= tx1; ++tx) mark(tx, ty);
+    }
+}
+
+// The squares the ring between r - reach and r + reach passes through.
+void QtSurface::TileMask::markRing(QPointF c, double r, double reach) {
+    const double outer = r + reach, inner = r - reach;
+    const int tx0 = std::max(0, static_cast<int>(std::floor((c.x() - outer) / kTile)));
+    const int tx1 = std::min(cols_ - 1, static_cast<int>(std::floor((c.x() + outer) / kTile)));
+    const int ty0 = std::max(0, static_cast<int>(std::floor((c.y() - outer) / kTile)));
+    const int ty1 = std::min(rows_ - 1, static_cast<int>(std::floor((c.y() + outer) / kTile)));
+    for (int ty = ty0; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx) {
+            const double x0 = tx * kTile - c.x(), x1 = x0 + kTile;
+            const double y0 = ty * kTile - c.y(), y1 = y0 + kTile;
+            const double nx = std::max({x0, 0.0, -x1}), ny = std::max({y0, 0.0, -y1});
+            const double fx = std::max(std::fabs(x0), std::fabs(x1));
+            const double fy = std::max(std::fabs(y0), std::fabs(y1));
+            if (nx * nx + ny * ny <= outer * outer && (inner <= 0 || fx * fx + fy * fy >= inner * inner))
+                mark(tx, ty);
+        }
+}
+
+void QtSurface::TileMask::add(const TileMask& o) {
+    if (o.count_ == 0) return;
+    for (std::size_t i = 0; i < bits_.size(); ++i)
+        if (o.bits_[i] && !bits_[i]) {
+            bits_[i] = 1;
+            ++count_;
+        }
+}
+
+bool QtSurface::TileMask::meets(const QRect& r) const {
+    const QRect in = r.intersected(QRect(QPoint(0, 0), device_));
+    if (in.isEmpty()) return false;
+    for (int ty = in.top() / kTile; ty <= in.bottom() / kTile; ++ty)
+        for (int tx = in.left() / kTile; tx <= in.right() / kTile; ++tx)
+            if (bits_[static_cast<std::size_t>(ty) * cols_ + tx]) return true;
+    return false;
+}
+
+void QtSurface::TileMask::spans(SpanMask& out) const {
+    out.bandHeight = kTile;
+    out.first.clear();
+    out.runs.clear();
+    for (int ty = 0; ty < rows_; ++ty) {
+        out.first.push_back(static_cast<int>(out.runs.size()));
+        for (int tx = 0; tx < cols_;) {
+            if (!bits_[static_cast<std::size_t>(ty) * cols_ + tx]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end + 1 < cols_ && bits_[static_cast<std::size_t>(ty) * cols_ + end + 1]) ++end;
+            out.runs.emplace_back(tx * kTile, std::min((end + 1) * kTile, device_.width()) - 1);
+            tx = end + 1;
+        }
+    }
+    out.first.push_back(static_cast<int>(out.runs.size()));
+}
+
+std::vector<QRect> QtSurface::TileMask::rects() const {
+    // Runs of marked squares along each row; a run just like the one above it
+    // extends that rectangle downwards.
+    std::vector<QRect> done, open, next;
+    const QRect image(QPoint(0, 0), device_);
+    for (int ty = 0; ty < rows_; ++ty) {
+        next.clear();
+        for (int tx = 0; tx < cols_;) {
+            if (!bits_[static_cast<std::size_t>(ty) * cols_ + tx]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end + 1 < cols_ && bits_[static_cast<std::size_t>(ty) * cols_ + end + 1]) ++end;
+            QRect run(tx * kTile, ty * kTile, (end - tx + 1) * kTile, kTile);
+            for (QRect& o : open)
+                if (!o.isNull() && o.left() == run.left() && o.right() == run.right()) {
+                    run.setTop(o.top());
+                    o = QRect();
+                    break;
+                }
+            next.push_back(run);
+            tx = end + 1;
+        }
+        for (const QRect& o : open)
+            if (!o.isNull()) done.push_back(o.intersected(image));
+        open.swap(next);
+    }
+    for (const QRect& o : open) done.push_back(o.intersected(image));
+    return done;
+}
+
+// ---- the surface ----
+
+bool QtSurface::Prim::sameAs(const Prim& o) const {
+    return kind == o.kind && antialiased == o.antialiased && lean == o.lean &&
+           solidFill == o.solidFill && dash == o.dash && penWidth == o.penWidth &&
+           color == o.color && fill == o.fill && batchFirst == o.batchFirst &&
+           batchLast == o.batchLast && std::equal(std::begin(v), std::end(v), std::begin(o.v)) &&
+           text == o.text;
 }
 
 QtSurface::QtSurface(QSize logicalSize, qreal devicePixelRatio) {
@@ -341,10 +251,30 @@ void QtSurface::resize(QSize logicalSize, qreal devicePixelRatio) {
     image_.fill(ToQColor(back_));
     sprites_.clear();
     spriteBytes_ = 0;
+    clip_ = image_.rect();
+    drawnOver_.reset(image_.size());
+    damage_.reset(image_.size());
+    // The image holds an empty picture on the background.
+    recording_ = false;
+    picture_.clear();
+    shown_.clear();
+    shownBack_ = back_;
+    shownValid_ = true;
+    unreported_.clear();
     updateMapping();
 }
 
+void QtSurface::setRegionRedraw(bool on) {
+    if (on == region_) return;
+    drawBatch();
+    if (recording_) endPicture();
+    region_ = on;
+    shownValid_ = false;
+}
+
 const QImage& QtSurface::image() {
+    // A picture still being recorded is drawn as far as it goes.
+    if (recording_) endPicture();
     drawBatch();
     endPainting();
     return image_;
@@ -352,17 +282,19 @@ const QImage& QtSurface::image() {
 
 void QtSurface::setAntialiased(bool on) {
     drawBatch();
+    batchBreak_ = true;
     antialiased_ = on;
-    if (painter_.isActive()) painter_.setRenderHint(QPainter::Antialiasing, on);
 }
 
 void QtSurface::setLeanDrawing(bool on) {
     drawBatch();
+    batchBreak_ = true;
     lean_ = on;
 }
 
 void QtSurface::setScale(double x1, double y1, double x2, double y2) {
     drawBatch();
+    batchBreak_ = true;
     left_ = x1;
     top_ = y1;
     width_ = x2 - x1;
@@ -397,12 +329,36 @@ QPainter& QtSurface::painter() {
         if (dpr_ != 1) painter_.setWorldTransform(QTransform::fromScale(1 / dpr_, 1 / dpr_));
         painterPenValid_ = false;
         brushValid_ = false;
+        painterClipped_ = false;
+        applyClip();
     }
     return painter_;
 }
 
+void QtSurface::applyClip() {
+    if (!painter_.isActive()) return;
+    if (spans_) {
+        painter_.setClipRegion(clipRegion_);
+        painterClipped_ = true;
+    } else if (clip_ == image_.rect()) {
+        if (painterClipped_) painter_.setClipping(false);
+        painterClipped_ = false;
+    } else {
+        painter_.setClipRect(clip_);
+        painterClipped_ = true;
+    }
+}
+
 void QtSurface::endPainting() {
     if (painter_.isActive()) painter_.end();
+}
+
+RasterTarget QtSurface::target() {
+    painter();  // the image is the painter's, unshared, from here on
+    RasterTarget t(image_);
+    t.clip = clip_;
+    t.spans = spans_;
+    return t;
 }
 
 void QtSurface::applyPen(const PenKey& key) {
@@ -443,16 +399,25 @@ void QtSurface::applyBrush(bool solid, Color c) {
 
 void QtSurface::drawBatch() {
     if (batch_.empty()) return;
-    // A solid line wider than a device pixel: flat caps plus end discs make
-    // the round-capped line. Thin and dotted lines take QPainter's own fast
-    // paths (a 1-pixel line at a pixel density of 2 is 2 device pixels wide:
-    // QPainter would stroke it with round caps, many times slower).
-    if (leanNow() && batchPen_.dash == DashStyle::Solid && batchPen_.width > 1) {
-        painter();  // the image is the painter's, unshared, from here on
+    // A solid line wider than a pixel: flat caps plus end discs make the
+    // round-capped line. Thin and dotted lines take QPainter's own fast paths.
+    if (batchPen_.lean && batchPen_.antialiased && batchPen_.dash == DashStyle::Solid &&
+        batchPen_.width > 1) {
+        const RasterTarget t = target();
         const double width = batchPen_.width * dpr_;
-        for (const QLineF& l : batch_) FillSegment(image_, l.p1(), l.p2(), width, batchPen_.color);
+        // A long chain (a curve) is drawn as one shape: far fewer, larger
+        // pieces of work than a band and two discs per short segment.
+        const bool chain = batchChain_ >= 0 ? batchChain_ == 1 : IsLongChain(batch_.data(), batch_.size());
+        if (chain) {
+            FillSegmentsUnion(t, batch_.data(), static_cast<int>(batch_.size()), width, batchPen_.color,
+                              unionScratch_);
+            batch_.clear();
+            return;
+        }
+        for (const QLineF& l : batch_) FillSegment(t, l.p1(), l.p2(), width, batchPen_.color);
         drawEndDiscs(batchPen_.color, batchPen_.width);
     } else {
+        setPainterAntialiased(batchPen_.antialiased);
         applyPen(batchPen_);
         painter().drawLines(batch_.data(), static_cast<int>(batch_.size()));
         // QPainter leaves out a line of no length; the round pen makes a dot.
@@ -460,6 +425,11 @@ void QtSurface::drawBatch() {
             if (l.p1() == l.p2()) painter().drawPoint(l.p1());
     }
     batch_.clear();
+}
+
+void QtSurface::setPainterAntialiased(bool on) {
+    QPainter& p = painter();
+    if (p.testRenderHint(QPainter::Antialiasing) != on) p.setRenderHint(QPainter::Antialiasing, on);
 }
 
 void QtSurface::drawEndDiscs(Color c, int width) {
@@ -533,69 +503,175 @@ bool QtSurface::drawCircleSprite(QPointF centre, double radius, int penWidth, Co
         it = sprites_.emplace(key, std::move(sp)).first;
     }
     const Sprite& sp = it->second;
-    // Copied pixel for pixel.
+    // Copied pixel for pixel by QPainter's blend (its vector code is the
+    // faster), clipped to the changed part while a part is redrawn.
     painter().drawImage(QPoint(ix - sp.margin, iy - sp.margin), sp.image);
     return true;
 }
 
+// ---- primitives ----
+
 void QtSurface::clear() {
     batch_.clear();
-    endPainting();
-    image_.fill(ToQColor(back_));
+    if (!region_) {
+        endPainting();
+        image_.fill(ToQColor(back_));
+        report(image_.rect());
+        painting_ = true;
+        return;
+    }
+    // A new picture: recorded until flush().
+    recording_ = true;
+    picture_.clear();
+    pictureBack_ = back_;
+    batchBreak_ = true;
 }
 
 void QtSurface::line(double xa, double ya, double xb, double yb, Color c) {
     // A segment with an end at no real place has nothing to show.
     if (!std::isfinite(xa) || !std::isfinite(ya) || !std::isfinite(xb) || !std::isfinite(yb)) return;
-    const PenKey key{c, penWidth_, dash_};
-    if (!batch_.empty() && !(batchPen_ == key)) drawBatch();
-    batchPen_ = key;
-    batch_.emplace_back(toDevice(xa, ya), toDevice(xb, yb));
+    Prim p;
+    p.kind = Kind::Line;
+    p.color = c;
+    const QPointF a = toDevice(xa, ya), b = toDevice(xb, yb);
+    p.v[0] = a.x();
+    p.v[1] = a.y();
+    p.v[2] = b.x();
+    p.v[3] = b.y();
+    submit(p);
 }
 
 void QtSurface::circle(double cx, double cy, double r, Color outline) {
     if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r)) return;
-    drawBatch();
+    Prim p;
+    p.kind = Kind::Circle;
+    p.color = outline;
     const QPointF c = toDevice(cx, cy);
-    const double rp = radiusPixels(r) * dpr_;
-    const bool solid = fill_ == FillStyle::Solid;
-    if (leanNow() && dash_ == DashStyle::Solid) {
-        // A circle of radius 0 leaves a dot of the pen's width, unfilled.
-        const bool drawn = rp == 0
-                               ? drawCircleSprite(c, penWidth_ * dpr_ / 2, 0, outline, true, outline)
-                               : drawCircleSprite(c, rp, penWidth_, outline, solid, fillColor_);
-        if (drawn) return;
-    }
-    applyPen({outline, penWidth_, dash_});
-    if (rp == 0) {
-        painter().drawPoint(c);
-        return;
-    }
-    applyBrush(solid, fillColor_);
-    painter().drawEllipse(c, rp, rp);
-}
-
-// The pie sector from a0 over span (radians, counter-clockwise on the screen)
-// grown by half the pen width with round corners: the union of the filled
-// sector and its stroked outline, filled at once. Only for a convex sector.
-bool QtSurface::drawPieAsShape(QPointF c, double r, double a0, double span) {
-    // Far outside the image there is nothing to draw; the sector cannot reach in.
-    const double reach = r + penWidth_ * dpr_ + 2;
-    if (c.x() < -reach || c.y() < -reach || c.x() > image_.width() + reach ||
-        c.y() > image_.height() + reach)
-        return true;
-    painter();  // the image is the painter's, unshared, from here on
-    FillPie(image_, c, r, a0, span, penWidth_ * dpr_ / 2, fillColor_);
-    return true;
+    p.v[0] = c.x();
+    p.v[1] = c.y();
+    p.v[2] = radiusPixels(r) * dpr_;
+    submit(p);
 }
 
 void QtSurface::arc(double cx, double cy, double r, double start, double end, Color outline) {
     if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r) || !std::isfinite(start) ||
         !std::isfinite(end))
         return;
+    Prim p;
+    p.kind = Kind::Arc;
+    p.color = outline;
+    const QPointF c = toDevice(cx, cy);
+    p.v[0] = c.x();
+    p.v[1] = c.y();
+    p.v[2] = radiusPixels(r) * dpr_;
+    if (p.v[2] == 0) return;
+    p.v[3] = start;
+    p.v[4] = end;
+    submit(p);
+}
+
+void QtSurface::submit(Prim& p) {
+    p.antialiased = antialiased_;
+    p.lean = lean_;
+    p.dash = dash_;
+    p.penWidth = penWidth_;
+    p.solidFill = fill_ == FillStyle::Solid;
+    p.fill = p.kind == Kind::Line ? 0 : fillColor_;
+    // What its drawing may reach: half the pen and a pixel of antialiasing
+    // beyond the shape, two for safety.
+    const double reach = penWidth_ * dpr_ / 2 + 3;
+    double x0, y0, x1, y1;
+    if (p.kind == Kind::Line || p.kind == Kind::Rect) {
+        x0 = std::min(p.v[0], p.v[2]);
+        x1 = std::max(p.v[0], p.v[2]);
+        y0 = std::min(p.v[1], p.v[3]);
+        y1 = std::max(p.v[1], p.v[3]);
+    } else if (p.kind == Kind::Text) {
+        x0 = p.v[0];
+        y0 = p.v[1];
+        x1 = p.v[0] + p.v[3];
+        y1 = p.v[1] + p.v[4];
+    } else {
+        x0 = p.v[0] - p.v[2];
+        x1 = p.v[0] + p.v[2];
+        y0 = p.v[1] - p.v[2];
+        y1 = p.v[1] + p.v[2];
+    }
+    const QRectF box(QPointF(x0 - reach, y0 - reach), QPointF(x1 + reach, y1 + reach));
+    const QRectF image(image_.rect());
+    p.box = box.intersects(image) ? box.intersected(image).toAlignedRect() : QRect();
+
+    if (recording_) {
+        const int index = static_cast<int>(picture_.size());
+        const bool joins = p.kind == Kind::Line && !batchBreak_ && !picture_.empty() &&
+                           picture_.back().kind == Kind::Line &&
+                           picture_.back().color == p.color && picture_.back().penWidth == p.penWidth &&
+                           picture_.back().dash == p.dash &&
+                           picture_.back().antialiased == p.antialiased &&
+                           picture_.back().lean == p.lean;
+        p.batchFirst = joins ? picture_.back().batchFirst : index;
+        p.batchLast = index;
+        batchBreak_ = p.kind != Kind::Line;
+        picture_.push_back(p);
+        return;
+    }
+    if (region_ && !p.box.isEmpty()) {
+        markPrim(drawnOver_, p);
+        unreported_.push_back(p.box);
+    }
+    rasterise(p);
+}
+
+void QtSurface::rasterise(const Prim& p) {
+    if (p.kind == Kind::Line) {
+        const PenKey key{p.color, p.penWidth, p.dash, p.antialiased, p.lean};
+        if (!batch_.empty() && !(batchPen_ == key)) drawBatch();
+        batchPen_ = key;
+        batch_.emplace_back(p.v[0], p.v[1], p.v[2], p.v[3]);
+        return;
+    }
     drawBatch();
-    const double rp = radiusPixels(r) * dpr_;
-    if (rp == 0) return;
+    if (p.kind == Kind::Circle)
+        rasteriseCircle(p);
+    else if (p.kind == Kind::Arc)
+        rasteriseArc(p);
+    else if (p.kind == Kind::Text)
+        rasteriseText(p);
+    else
+        rasteriseRect(p);
+}
+
+void QtSurface::rasteriseCircle(const Prim& p) {
+    const QPointF c(p.v[0], p.v[1]);
+    const double rp = p.v[2];
+    if (p.lean && p.antialiased && p.dash == DashStyle::Solid) {
+        // A circle of radius 0 leaves a dot of the pen's width, unfilled.
+        if (rp == 0) {
+            if (drawCircleSprite(c, p.penWidth * dpr_ / 2, 0, p.color, true, p.color)) return;
+        } else {
+            if (drawCircleSprite(c, rp, p.penWidth, p.color, p.solidFill, p.fill)) return;
+            // Too large to keep as an image: a ring over a disc, near the
+            // image only.
+            const double reach = rp + p.penWidth * dpr_ + 2;
+            if (c.x() + reach < 0 || c.y() + reach < 0 || c.x() - reach > image_.width() ||
+                c.y() - reach > image_.height())
+                return;
+            FillRing(target(), c, rp, p.penWidth * dpr_, p.color, p.solidFill, p.fill);
+            return;
+        }
+    }
+    setPainterAntialiased(p.antialiased);
+    applyPen({p.color, p.penWidth, p.dash, p.antialiased, p.lean});
+    if (rp == 0) {
+        painter().drawPoint(c);
+        return;
+    }
+    applyBrush(p.solidFill, p.fill);
+    painter().drawEllipse(c, rp, rp);
+}
+
+void QtSurface::rasteriseArc(const Prim& p) {
+    const double rp = p.v[2], start = p.v[3], end = p.v[4];
     // A negative angle carries a radius to that end; the angles themselves are
     // counter-clockwise on the screen, as Qt measures them.
     const bool radiusAtStart = start < 0;
@@ -603,13 +679,20 @@ void QtSurface::arc(double cx, double cy, double r, double start, double end, Co
     const double a0 = std::fabs(start);
     double span = std::fabs(end) - a0;
     if (span < 0) span += kFullTurn;
-    const QPointF c = toDevice(cx, cy);
+    const QPointF c(p.v[0], p.v[1]);
     const bool pie = radiusAtStart && radiusAtEnd;
-    const bool solid = fill_ == FillStyle::Solid;
 
-    if (pie && solid && leanNow() && dash_ == DashStyle::Solid && outline == fillColor_ &&
-        span <= kExactPi + 1e-12 && drawPieAsShape(c, rp, a0, span))
+    if (pie && p.solidFill && p.lean && p.antialiased && p.dash == DashStyle::Solid &&
+        p.color == p.fill && span <= kExactPi + 1e-12) {
+        // The sector grown by half the pen width with round corners: the
+        // union of the filled sector and its stroked outline, filled at once.
+        const double reach = rp + p.penWidth * dpr_ + 2;
+        if (c.x() < -reach || c.y() < -reach || c.x() > image_.width() + reach ||
+            c.y() > image_.height() + reach)
+            return;
+        FillPie(target(), c, rp, a0, span, p.penWidth * dpr_ / 2, p.fill);
         return;
+    }
 
     const QRectF box(c.x() - rp, c.y() - rp, 2 * rp, 2 * rp);
     QPainterPath path;
@@ -621,15 +704,119 @@ void QtSurface::arc(double cx, double cy, double r, double start, double end, Co
     if (radiusAtEnd) path.lineTo(c);
     if (pie) path.closeSubpath();
 
-    applyPen({outline, penWidth_, dash_});
-    applyBrush(pie && solid, fillColor_);
+    setPainterAntialiased(p.antialiased);
+    applyPen({p.color, p.penWidth, p.dash, p.antialiased, p.lean});
+    applyBrush(pie && p.solidFill, p.fill);
     painter().drawPath(path);
 }
 
+// ---- region redraw ----
+
+void QtSurface::markPrim(TileMask& mask, const Prim& p) const {
+    const double reach = p.penWidth * dpr_ / 2 + 3;
+    if (p.kind == Kind::Line)
+        mask.markLine(QPointF(p.v[0], p.v[1]), QPointF(p.v[2], p.v[3]), reach);
+    else if (p.kind == Kind::Circle && !p.solidFill && p.v[2] > 2 * kTile)
+        mask.markRing(QPointF(p.v[0], p.v[1]), p.v[2], reach);
+    else
+        mask.markRect(p.box);
+}
+
+void QtSurface::endPicture() {
+    recording_ = false;
+    drawBatch();
+    TileMask& damage = damage_;
+    damage.clear();
+    if (!shownValid_ || pictureBack_ != shownBack_) {
+        damage.markAll();
+    } else {
+        // Where the pictures differ: both places of every primitive that is
+        // not the same, and whatever was drawn over the shown picture.
+        const std::size_t n = std::max(picture_.size(), shown_.size());
+        for (std::size_t i = 0; i < n && !damage.full(); ++i) {
+            const bool inNew = i < picture_.size(), inOld = i < shown_.size();
+            if (inNew && inOld && picture_[i].sameAs(shown_[i])) continue;
+            if (inNew) markPrim(damage, picture_[i]);
+            if (inOld) markPrim(damage, shown_[i]);
+        }
+        damage.add(drawnOver_);
+    }
+    if (damage.share() > kWholeShare) {
+        replay(nullptr, {image_.rect()});
+        unreported_.push_back(image_.rect());
+    } else if (!damage.empty()) {
+        const std::vector<QRect> rects = damage.rects();
+        replay(&damage, rects);
+        unreported_.insert(unreported_.end(), rects.begin(), rects.end());
+    }
+    shown_.swap(picture_);
+    picture_.clear();
+    shownBack_ = pictureBack_;
+    shownValid_ = true;
+    drawnOver_.clear();
+}
+
+void QtSurface::replay(const TileMask* damage, const std::vector<QRect>& rects) {
+    const Color back = pictureBack_;
+    for (const QRect& r : rects) {
+        clip_ = r;
+        FillClip(target(), back);
+    }
+    clip_ = image_.rect();
+    if (damage) {
+        damage->spans(spanMask_);
+        spans_ = &spanMask_;
+        clipRegion_ = QRegion();
+        for (const QRect& r : rects) clipRegion_ += r;
+    }
+    applyClip();
+    int batch = -1;
+    for (const Prim& p : picture_) {
+        if (damage && !damage->meets(p.box)) continue;
+        // Lines of one batch are drawn together, as a full redraw does.
+        if (p.kind == Kind::Line && p.batchFirst != batch) {
+            drawBatch();
+            std::vector<QLineF> whole;
+            for (int k = p.batchFirst; k <= p.batchLast; ++k) {
+                const Prim& q = picture_[static_cast<std::size_t>(k)];
+                whole.emplace_back(q.v[0], q.v[1], q.v[2], q.v[3]);
+            }
+            batchChain_ = IsLongChain(whole.data(), whole.size()) ? 1 : 0;
+        }
+        batch = p.kind == Kind::Line ? p.batchFirst : -1;
+        rasterise(p);
+    }
+    drawBatch();
+    batchChain_ = -1;
+    spans_ = nullptr;
+    applyClip();
+}
+
+void QtSurface::report(const QRect& deviceRect) { unreported_.push_back(deviceRect); }
+
 void QtSurface::flush() {
+    if ((recording_ || painting_) && extra_ && !inExtra_) {
+        inExtra_ = true;
+        extra_(*this);
+        inExtra_ = false;
+    }
+    painting_ = false;
+    if (recording_) endPicture();
     drawBatch();
     endPainting();
-    if (changed_) changed_();
+    QRegion change;
+    if (!region_) unreported_.assign(1, image_.rect());
+    for (const QRect& d : unreported_) {
+        // Logical pixels holding the device rectangle.
+        const QRect l(QPoint(static_cast<int>(std::floor(d.left() / dpr_)),
+                             static_cast<int>(std::floor(d.top() / dpr_))),
+                      QPoint(static_cast<int>(std::ceil((d.right() + 1) / dpr_)) - 1,
+                             static_cast<int>(std::ceil((d.bottom() + 1) / dpr_)) - 1));
+        change += l;
+    }
+    unreported_.clear();
+    lastChange_ = change;
+    if (changed_ && !change.isEmpty()) changed_(change);
 }
 
 }  // namespace tavolin

@@ -101,6 +101,8 @@ CurveWindow::CurveWindow(MainWindow& main, int element, const char* objectName,
     picture_ = new CanvasWidget(this);
     picture_->setObjectName(QStringLiteral("Picture1"));
     picture_->setCursor(Qt::ArrowCursor);
+    // The plot moves as a whole every tick: it is drawn whole.
+    picture_->setRegionRedraw(false);
     picture_->setGeometry(TwipsToPixels(pictureTwips));
     picture_->surface().setBackColor(pictureBackground);
     picture_->surface().resize(picture_->size(), devicePixelRatioF());

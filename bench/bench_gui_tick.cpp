@@ -1,0 +1,97 @@
+// A whole animation tick as the user gets it: the main window, maximised on a
+// 1920x1080 screen, steps the mechanism (the engine), redraws the canvas, and
+// the widget paints what changed into the window's backing store. Measured on
+// the six-bar example and on the capacity scene (300 points, 299 bars, 100
+// gears, nearly all moving), with the canvas redrawing only the changed region
+// and, beside it, redrawing and repainting the whole picture every tick.
+//
+// The platform is offscreen: the backing store is an image in memory, so the
+// figure leaves out only the window system's own copy to the screen.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "common/prompt.h"
+#include "editor/analysis_engine.h"
+#include "editor/canvas_widget.h"
+#include "editor/main_window.h"
+#include "model/mechanism.h"
+
+namespace {
+
+using tavolin::MainWindow;
+
+// Answers nothing: the benchmark opens only files that load and plan.
+class SilentPrompt : public tavolin::Prompt {
+public:
+    tavolin::PromptAnswer ask(QWidget*, const QString&, const QString&, tavolin::PromptIcon,
+                              tavolin::PromptButtons) override {
+        return tavolin::PromptAnswer::Ok;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    void chooseColor(QWidget*, tavolin::Color&) override {}
+};
+
+// The main window animating `file`, its own timer stopped so that the
+// benchmark drives the ticks.
+struct AnimatedWindow {
+    tavolin::Mechanism m;
+    tavolin::CoreAnalysisEngine engine;
+    SilentPrompt prompt;
+    std::unique_ptr<MainWindow> window;
+
+    AnimatedWindow(const std::string& file, bool regionRedraw) {
+        window = std::make_unique<MainWindow>(m, engine, prompt);
+        window->setWindowState(Qt::WindowNoState);
+        window->setGeometry(0, 0, 1920, 1080);
+        window->show();
+        QApplication::processEvents();
+        window->canvas()->setRegionRedraw(regionRedraw);
+        window->openFile(QString::fromStdString(file));
+        window->autoFit();
+        window->Cmd_Finish_Click();
+        window->timer(1)->stop();
+        QApplication::processEvents();
+    }
+
+    void tick() {
+        window->Timer1_Timer();
+        // The paint the tick's update asks for, into the backing store.
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+};
+
+void Tick(benchmark::State& state, const std::string& file) {
+    AnimatedWindow w(file, state.range(0) != 0);
+    for (int i = 0; i < 5; ++i) w.tick();
+    for (auto _ : state) w.tick();
+}
+
+void BM_TickSixBar(benchmark::State& state) { Tick(state, TAVOLIN_EXAMPLES_DIR "/six_bar.KMA"); }
+BENCHMARK(BM_TickSixBar)->ArgName("region")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_TickCapacity(benchmark::State& state) {
+    Tick(state, TAVOLIN_BENCH_DATA "/capacity_plan.KMA");
+}
+BENCHMARK(BM_TickCapacity)->ArgName("region")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_TickChain100(benchmark::State& state) { Tick(state, TAVOLIN_BENCH_DATA "/chain100.KMA"); }
+BENCHMARK(BM_TickChain100)->ArgName("region")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,525 @@
+// The canvas surface's own rasterisers.
+#include "editor/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace tavolin {
+
+namespace {
+
+constexpr double kExactPi = 3.14159265358979323846;
+constexpr double kFullTurn = 2 * kExactPi;
+
+// Antialiased flat-capped segments, rasterised straight into the RGB32 image.
+// QPainter spends most of a redraw on slanted wide lines; here each pixel's
+// coverage is computed exactly for the band across the line (the fraction of
+// the pixel square between the two long edges) and multiplied by the same
+// fraction for the two ends, which the round end discs cover anyway.
+
+// Fraction of a unit pixel square lying below x along a direction whose
+// components have absolute values p <= q: the projection of the square is a
+// trapezoid of support (p + q) and a flat top of width (q - p).
+class PixelProfile {
+public:
+    explicit PixelProfile(double a, double b)
+        : p_(std::min(a, b)),
+          q_(std::max(a, b)),
+          half_((p_ + q_) / 2),
+          flat_((q_ - p_) / 2),
+          inv2pq_(p_ > 1e-12 ? 1 / (2 * p_ * q_) : 0) {}
+    double below(double x) const {
+        if (x <= -half_) return 0;
+        if (x >= half_) return 1;
+        if (x < -flat_) {
+            const double t = x + half_;
+            return t * t * inv2pq_;
+        }
+        if (x > flat_) {
+            const double t = half_ - x;
+            return 1 - t * t * inv2pq_;
+        }
+        return 0.5 + x / q_;
+    }
+    double reach() const { return half_; }
+
+private:
+    double p_, q_, half_, flat_, inv2pq_;
+};
+
+// Narrows [xlo, xhi] to the x where lo <= c0 + k x <= hi, for a linear
+// function of slope k given with its inverse (0 when k is 0).
+struct Linear {
+    explicit Linear(double slope) : k(slope), inv(std::fabs(slope) < 1e-12 ? 0 : 1 / slope) {}
+    void narrow(double c0, double lo, double hi, double& xlo, double& xhi) const {
+        if (inv == 0) {
+            if (c0 < lo || c0 > hi) xhi = xlo - 1;
+            return;
+        }
+        double x1 = (lo - c0) * inv, x2 = (hi - c0) * inv;
+        if (x1 > x2) std::swap(x1, x2);
+        xlo = std::max(xlo, x1);
+        xhi = std::min(xhi, x2);
+    }
+    double k, inv;
+};
+
+// std::floor and std::ceil to an int, for values far inside the int range
+// (held there), without the library's rounding round trip.
+inline int FloorToInt(double v) {
+    v = std::clamp(v, -1e9, 1e9);
+    const int i = static_cast<int>(v);
+    return i - (v < i);
+}
+inline int CeilToInt(double v) {
+    v = std::clamp(v, -1e9, 1e9);
+    const int i = static_cast<int>(v);
+    return i + (v > i);
+}
+
+// Source over with a coverage of alpha / 256 (0 < alpha < 256), red and
+// blue in one multiply.
+inline void BlendAlpha(QRgb& px, std::uint32_t srb, std::uint32_t sgg, std::uint32_t alpha) {
+    const std::uint32_t ia = 256 - alpha, d = px;
+    const std::uint32_t rb = ((srb * alpha + (d & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
+    const std::uint32_t g = ((sgg * alpha + (d & 0x00FF00u) * ia) >> 8) & 0x00FF00u;
+    px = 0xFF000000u | rb | g;
+}
+
+// Source over with an 8-bit coverage, red and blue in one multiply.
+inline void Blend(QRgb& px, std::uint32_t srb, std::uint32_t sgg, double cov) {
+    if (!(cov > 0)) return;
+    const std::uint32_t alpha = static_cast<std::uint32_t>(std::min(cov, 1.0) * 256 + 0.5);
+    if (alpha == 0) return;
+    if (alpha >= 256) {
+        px = 0xFF000000u | srb | sgg;
+        return;
+    }
+    const std::uint32_t ia = 256 - alpha, d = px;
+    const std::uint32_t rb = ((srb * alpha + (d & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
+    const std::uint32_t g = ((sgg * alpha + (d & 0x00FF00u) * ia) >> 8) & 0x00FF00u;
+    px = 0xFF000000u | rb | g;
+}
+
+}  // namespace
+
+bool ClipSegment(QPointF& a, QPointF& b, double x0, double y0, double x1, double y1) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    auto edge = [&](double p, double q) {  // p t <= q
+        if (p == 0) return q >= 0;
+        const double r = q / p;
+        if (p < 0) {
+            if (r > t1) return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    if (!edge(-dx, a.x() - x0) || !edge(dx, x1 - a.x()) || !edge(-dy, a.y() - y0) ||
+        !edge(dy, y1 - a.y()))
+        return false;
+    const QPointF start = a;
+    a = start + t0 * QPointF(dx, dy);
+    b = start + t1 * QPointF(dx, dy);
+    return true;
+}
+
+void FillSegment(const RasterTarget& img, QPointF a, QPointF b, double width, Color color) {
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
+        return;
+    // Only the part near the image matters (far ends, when zoomed in, lie
+    // beyond the image and keep their coverage out of it).
+    const double margin = width + 4;
+    if (!ClipSegment(a, b, -margin, -margin, img.width + margin, img.height + margin)) return;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double len = std::hypot(dx, dy);
+    if (!(len > 1e-9)) return;
+    const double ux = dx / len, uy = dy / len;  // along
+    const double nx = -uy, ny = ux;             // across
+    const double hw = width / 2;
+    const PixelProfile profile(std::fabs(ux), std::fabs(uy));  // the same both ways
+    const double reach = profile.reach();
+    const Linear across(nx), along(ux);
+    const double m = reach + 0.01;
+    // With both extents wider than a pixel's reach, only the nearer edge of
+    // each pair cuts a pixel: one profile value per direction.
+    const bool wide = hw >= reach && len >= 2 * reach;
+
+    const int w = img.width;
+    const double ymin = std::min(a.y(), b.y()) - hw - 1, ymax = std::max(a.y(), b.y()) + hw + 1;
+    const int j0 = std::max(img.clip.top(), FloorToInt(ymin));
+    const int j1 = std::min(img.clip.bottom(), CeilToInt(ymax));
+    if (j0 > j1) return;
+
+    const QRgb src = static_cast<QRgb>(color) | 0xFF000000u;
+
+    auto coverage = [&](double s, double t) {
+        if (wide) {
+            const double band = profile.below(hw - std::fabs(s));
+            const double end = std::min(t, len - t);
+            return end >= reach ? band : band * profile.below(end);
+        }
+        return (profile.below(hw - s) - profile.below(-hw - s)) *
+               (profile.below(len - t) - profile.below(-t));
+    };
+    // Source over with 8-bit coverage, red and blue in one multiply.
+    const std::uint32_t srb = src & 0xFF00FFu, sgg = src & 0x00FF00u;
+    auto blendAlpha = [&](QRgb& px, std::uint32_t alpha) {
+        if (alpha == 0) return;
+        if (alpha >= 256) {
+            px = src;
+            return;
+        }
+        const std::uint32_t ia = 256 - alpha, d = px;
+        const std::uint32_t rb = ((srb * alpha + (d & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
+        const std::uint32_t g = ((sgg * alpha + (d & 0x00FF00u) * ia) >> 8) & 0x00FF00u;
+        px = 0xFF000000u | rb | g;
+    };
+    auto alphaOf = [](double cov) {
+        return cov > 0 ? static_cast<std::uint32_t>(std::min(cov, 1.0) * 256 + 0.5) : 0u;
+    };
+    // A long wide line takes the coverage across its band from a table of
+    // the edge's profile, sampled every 1/kSteps of its extent, away from
+    // its ends: the same value for every pixel at the same distance.
+    constexpr int kSteps = 64;
+    const bool table = wide && len > 64;
+    std::uint32_t lut[kSteps + 1];
+    const double edge0 = hw - reach, scale = kSteps / (2 * reach);
+    if (table)
+        for (int k = 0; k <= kSteps; ++k) lut[k] = alphaOf(profile.below(reach - k / scale));
+    auto edgePixel = [&](QRgb& px, double s, double t) {
+        if (table && t >= reach && len - t >= reach) {
+            const double u = (std::fabs(s) - edge0) * scale;
+            blendAlpha(px, u <= 0 ? 256u : u >= kSteps ? 0u : lut[static_cast<int>(u + 0.5)]);
+            return;
+        }
+        blendAlpha(px, alphaOf(coverage(s, t)));
+    };
+
+    for (int j = j0; j <= j1; ++j) {
+        if (img.rowIdle(j)) continue;
+        const double yc = j + 0.5 - a.y();
+        // s = (x - a.x) nx + yc ny across, t = (x - a.x) ux + yc uy along.
+        const double s0 = -a.x() * nx + yc * ny, t0 = -a.x() * ux + yc * uy;
+        double xlo = 0, xhi = w;
+        across.narrow(s0, -hw - m, hw + m, xlo, xhi);
+        along.narrow(t0, -m, len + m, xlo, xhi);
+        if (xlo > xhi) continue;
+        const int i0 = std::max(img.clip.left(), CeilToInt(xlo - 0.5));
+        const int i1 = std::min(img.clip.right(), FloorToInt(xhi - 0.5));
+        if (i0 > i1) continue;
+        // The run of wholly covered pixels.
+        int in0 = i1 + 1, in1 = i1;
+        if (wide) {
+            double ilo = xlo, ihi = xhi;
+            across.narrow(s0, -(hw - reach), hw - reach, ilo, ihi);
+            along.narrow(t0, reach, len - reach, ilo, ihi);
+            if (ilo <= ihi) {
+                const int c0 = std::max(i0, CeilToInt(ilo - 0.5));
+                const int c1 = std::min(i1, FloorToInt(ihi - 0.5));
+                if (c0 <= c1) {
+                    in0 = c0;
+                    in1 = c1;
+                }
+            }
+        }
+        QRgb* row = img.row(j);
+        // A row whose pixels all lie away from the ends reads the table alone.
+        const double ta = t0 + (i0 + 0.5) * ux, tb = t0 + (i1 + 0.5) * ux;
+        if (table && std::min(ta, tb) >= reach && len - std::max(ta, tb) >= reach) {
+            auto bandPixel = [&](QRgb& px, double sv) {
+                const double u = (std::fabs(sv) - edge0) * scale;
+                if (u >= kSteps) return;
+                blendAlpha(px, u <= 0 ? 256u : lut[static_cast<int>(u + 0.5)]);
+            };
+            for (RasterTarget::SpanCursor part = img.spansOf(j, i0, i1); part.next();) {
+                const int lo = part.lo, hi = part.hi;
+                for (int i = lo; i <= hi && i < in0; ++i) bandPixel(row[i], s0 + (i + 0.5) * nx);
+                for (int i = std::max(in0, lo); i <= std::min(in1, hi); ++i) row[i] = src;
+                for (int i = std::max(in1 + 1, lo); i <= hi && in0 <= in1; ++i)
+                    bandPixel(row[i], s0 + (i + 0.5) * nx);
+            }
+            continue;
+        }
+        for (RasterTarget::SpanCursor part = img.spansOf(j, i0, i1); part.next();) {
+            const int lo = part.lo, hi = part.hi;
+            for (int i = lo; i <= hi && i < in0; ++i)
+                edgePixel(row[i], s0 + (i + 0.5) * nx, t0 + (i + 0.5) * ux);
+            for (int i = std::max(in0, lo); i <= std::min(in1, hi); ++i) row[i] = src;
+            for (int i = std::max(in1 + 1, lo); i <= hi && in0 <= in1; ++i)
+                edgePixel(row[i], s0 + (i + 0.5) * nx, t0 + (i + 0.5) * ux);
+        }
+    }
+}
+
+// A filled pie sector grown by a margin d, rasterised straight into the
+// RGB32 image: the points within d of the sector centred at c with radius r
+// from angle a0 over span (at most a half turn; radians counter-clockwise on
+// the screen, y down in pixels). Each pixel takes its coverage from its
+// centre's distance to the sector, over a ramp one pixel wide.
+void FillPie(const RasterTarget& img, QPointF c, double r, double a0, double span, double d,
+             Color color) {
+    const double a1 = a0 + span;
+    const double u0x = std::cos(a0), u0y = -std::sin(a0);  // along the radii
+    const double u1x = std::cos(a1), u1y = -std::sin(a1);
+    // Inward normals of the two radial edges: the sector lies where both
+    // e0 = v.n0 and e1 = v.n1 are positive (v from the centre).
+    const double n0x = u0y, n0y = -u0x;
+    const double n1x = -u1y, n1y = u1x;
+    const double reach = d + 1;  // beyond this distance nothing is covered
+    const double outer = r + reach;
+
+    // Rows: from the centre and the arc's ends, and its top or bottom when
+    // the arc passes straight up (a quarter turn) or down (three quarters).
+    double top = std::min({0.0, r * u0y, r * u1y}), bottom = std::max({0.0, r * u0y, r * u1y});
+    auto within = [a0, span](double a) {
+        const double k = std::ceil((a0 - a) / kFullTurn);  // the turn of a at or after a0
+        return a + k * kFullTurn - a0 <= span;
+    };
+    if (within(kExactPi / 2)) top = -r;
+    if (within(3 * kExactPi / 2)) bottom = r;
+    const int j0 = std::max(img.clip.top(), FloorToInt(c.y() + top - reach));
+    const int j1 = std::min(img.clip.bottom(), CeilToInt(c.y() + bottom + reach));
+    if (j0 > j1) return;
+    const QRgb src = static_cast<QRgb>(color) | 0xFF000000u;
+    const std::uint32_t srb = src & 0xFF00FFu, sgg = src & 0x00FF00u;
+
+    // Distance from v to the radial segment from the centre along (ux, uy).
+    auto toRadius = [r](double vx, double vy, double ux, double uy) {
+        const double t = std::clamp(vx * ux + vy * uy, 0.0, r);
+        const double ex = vx - t * ux, ey = vy - t * uy;
+        return std::sqrt(ex * ex + ey * ey);
+    };
+    const Linear edge0(n0x), edge1(n1x);
+    for (int j = j0; j <= j1; ++j) {
+        if (img.rowIdle(j)) continue;
+        const double vy = j + 0.5 - c.y();
+        const double chord2 = outer * outer - vy * vy;
+        if (chord2 < 0) continue;
+        const double chord = std::sqrt(chord2);
+        // x of the pixel centres, relative to the centre, that may be covered.
+        double xlo = -chord, xhi = chord;
+        edge0.narrow(vy * n0y, -reach, 1e300, xlo, xhi);
+        edge1.narrow(vy * n1y, -reach, 1e300, xlo, xhi);
+        if (xlo > xhi) continue;
+        // And those wholly covered: inside both edges and the arc.
+        double ilo = xlo, ihi = xhi;
+        const double inner = r + d - 0.5;
+        const double inner2 = inner * inner - vy * vy;
+        if (inner2 > 0) {
+            const double ic = std::sqrt(inner2);
+            ilo = std::max(ilo, -ic);
+            ihi = std::min(ihi, ic);
+            const double keep = std::max(0.0, 0.5 - d);
+            edge0.narrow(vy * n0y, keep, 1e300, ilo, ihi);
+            edge1.narrow(vy * n1y, keep, 1e300, ilo, ihi);
+        } else {
+            ihi = ilo - 1;
+        }
+        const int i0 = std::max(img.clip.left(), CeilToInt(c.x() + xlo - 0.5));
+        const int i1 = std::min(img.clip.right(), FloorToInt(c.x() + xhi - 0.5));
+        int in0 = i1 + 1, in1 = i1;
+        if (ilo <= ihi) {
+            in0 = std::max(i0, CeilToInt(c.x() + ilo - 0.5));
+            in1 = std::min(i1, FloorToInt(c.x() + ihi - 0.5));
+            if (in0 > in1) {
+                in0 = i1 + 1;
+                in1 = i1;
+            }
+        }
+        QRgb* row = img.row(j);
+        auto edgePixel = [&](int i) {
+            const double vx = i + 0.5 - c.x();
+            const double e0 = vx * n0x + vy * n0y, e1 = vx * n1x + vy * n1y;
+            double dist;
+            if (e0 >= 0 && e1 >= 0)
+                dist = std::max({std::sqrt(vx * vx + vy * vy) - r, -e0, -e1});
+            else
+                dist = std::min(toRadius(vx, vy, u0x, u0y), toRadius(vx, vy, u1x, u1y));
+            const double cov = d + 0.5 - dist;
+            if (!(cov > 0)) return;
+            if (cov >= 1) {
+                row[i] = src;
+                return;
+            }
+            const std::uint32_t alpha = static_cast<std::uint32_t>(cov * 256 + 0.5), ia = 256 - alpha;
+            const std::uint32_t px = row[i];
+            const std::uint32_t rb = ((srb * alpha + (px & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
+            const std::uint32_t g = ((sgg * alpha + (px & 0x00FF00u) * ia) >> 8) & 0x00FF00u;
+            row[i] = 0xFF000000u | rb | g;
+        };
+        for (RasterTarget::SpanCursor part = img.spansOf(j, i0, i1); part.next();) {
+            const int lo = part.lo, hi = part.hi;
+            for (int i = lo; i <= hi && i < in0; ++i) edgePixel(i);
+            for (int i = std::max(in0, lo); i <= std::min(in1, hi); ++i) row[i] = src;
+            for (int i = std::max(lo, in1 + 1); i <= hi && in0 <= in1; ++i) edgePixel(i);
+        }
+    }
+}
+
+void FillRing(const RasterTarget& t, QPointF c, double r, double width, Color outline,
+              bool filled, Color fill) {
+    if (!std::isfinite(c.x()) || !std::isfinite(c.y()) || !std::isfinite(r)) return;
+    const double hw = width / 2;
+    const double outer = r + hw + 1;  // beyond this distance nothing is covered
+    const int j0 = std::max(t.clip.top(), FloorToInt(c.y() - outer));
+    const int j1 = std::min(t.clip.bottom(), CeilToInt(c.y() + outer));
+    if (j0 > j1) return;
+    const std::uint32_t orb = outline & 0xFF00FFu, og = outline & 0x00FF00u;
+    const std::uint32_t frb = fill & 0xFF00FFu, fg = fill & 0x00FF00u;
+    const QRgb fillPixel = 0xFF000000u | fill;
+    // Pixel centres nearer than `hole` take nothing from the outline; those
+    // nearer than `solid` are wholly inside the disc.
+    const double hole = r - hw - 0.5, solid = r - 0.5;
+    const double inside = std::min(hole, solid);
+    // An outline alone takes its coverage from a table over the squared
+    // distance, which needs no root per pixel; its steps are a few
+    // thousandths of a pixel apart in distance.
+    constexpr int kSteps = 1024;
+    const double lo2 = std::max(0.0, hole) * std::max(0.0, hole), hi2 = (r + hw + 0.5) * (r + hw + 0.5);
+    const double inv = kSteps / (hi2 - lo2);
+    const bool table = !filled && width > 0 && r > 32;
+    std::vector<std::uint32_t> lut;
+    auto ringAlpha = [&](double d) {
+        const double cov = std::clamp(r + hw + 0.5 - d, 0.0, 1.0) - std::clamp(r - hw + 0.5 - d, 0.0, 1.0);
+        return cov > 0 ? static_cast<std::uint32_t>(std::min(cov, 1.0) * 256 + 0.5) : 0u;
+    };
+    if (table) {
+        lut.resize(kSteps + 1);
+        for (int k = 0; k <= kSteps; ++k) lut[static_cast<std::size_t>(k)] = ringAlpha(std::sqrt(lo2 + (k + 0.5) / inv));
+    }
+    for (int j = j0; j <= j1; ++j) {
+        if (t.rowIdle(j)) continue;
+        const double vy = j + 0.5 - c.y();
+        const double o2 = outer * outer - vy * vy;
+        if (o2 < 0) continue;
+        const double xo = std::sqrt(o2);
+        // The run of centres nearer than `inside`: skipped or filled at once.
+        double xi = -1;
+        if (inside > 0 && inside * inside > vy * vy) xi = std::sqrt(inside * inside - vy * vy);
+        const int a0 = std::max(t.clip.left(), CeilToInt(c.x() - xo - 0.5));
+        const int a1 = std::min(t.clip.right(), FloorToInt(c.x() + xo - 0.5));
+        int in0 = a1 + 1, in1 = a1;
+        if (xi >= 0) {
+            in0 = std::max(a0, CeilToInt(c.x() - xi - 0.5));
+            in1 = std::min(a1, FloorToInt(c.x() + xi - 0.5));
+            if (in0 > in1) {
+                in0 = a1 + 1;
+                in1 = a1;
+            }
+        }
+        QRgb* row = t.row(j);
+        auto edge = [&](int i) {
+            const double vx = i + 0.5 - c.x();
+            if (table) {
+                const double k = (vx * vx + vy * vy - lo2) * inv;
+                if (k < 0 || k >= kSteps) return;
+                const std::uint32_t alpha = lut[static_cast<std::size_t>(k)];
+                if (alpha >= 256)
+                    row[i] = 0xFF000000u | outline;
+                else if (alpha > 0)
+                    BlendAlpha(row[i], orb, og, alpha);
+                return;
+            }
+            const double d = std::sqrt(vx * vx + vy * vy);
+            if (filled) Blend(row[i], frb, fg, r + 0.5 - d);
+            if (width > 0)
+                Blend(row[i], orb, og,
+                      std::clamp(r + hw + 0.5 - d, 0.0, 1.0) - std::clamp(r - hw + 0.5 - d, 0.0, 1.0));
+        };
+        for (RasterTarget::SpanCursor part = t.spansOf(j, a0, a1); part.next();) {
+            const int lo = part.lo, hi = part.hi;
+            for (int i = lo; i <= hi && i < in0; ++i) edge(i);
+            if (filled)
+                for (int i = std::max(in0, lo); i <= std::min(in1, hi); ++i) row[i] = fillPixel;
+            for (int i = std::max(lo, in1 + 1); i <= hi && in0 <= in1; ++i) edge(i);
+        }
+    }
+}
+
+void FillClip(const RasterTarget& t, Color color) {
+    const QRgb px = 0xFF000000u | color;
+    for (int y = t.clip.top(); y <= t.clip.bottom(); ++y)
+        std::fill_n(t.row(y) + t.clip.left(), t.clip.width(), px);
+}
+
+}  // namespace tavolin
+
+namespace tavolin {
+
+void FillSegmentsUnion(const RasterTarget& t, const QLineF* lines, int n, double width, Color color,
+                       std::vector<std::uint16_t>& scratch) {
+    const double hw = width / 2, reach = hw + 0.5;
+    // The scratch holds a coverage per image pixel and is all zero between
+    // calls: every pixel set below is composited and cleared again.
+    const std::size_t size = static_cast<std::size_t>(t.width) * t.height;
+    if (scratch.size() != size) scratch.assign(size, 0);
+    std::uint16_t* cover = scratch.data();
+    struct Box {
+        int i0, i1, j0, j1;
+    };
+    auto boxOf = [&](const QLineF& l) {
+        return Box{std::max(t.clip.left(), FloorToInt(std::min(l.x1(), l.x2()) - reach)),
+                   std::min(t.clip.right(), CeilToInt(std::max(l.x1(), l.x2()) + reach)),
+                   std::max(t.clip.top(), FloorToInt(std::min(l.y1(), l.y2()) - reach)),
+                   std::min(t.clip.bottom(), CeilToInt(std::max(l.y1(), l.y2()) + reach))};
+    };
+    // Each pixel keeps the largest coverage any segment gives it: the
+    // distance of its centre to the nearest segment, over a ramp one pixel
+    // wide, as the lean pies take theirs; taken from a table over the squared
+    // distance (steps of a few thousandths of a pixel), no root per pixel.
+    constexpr int kSteps = 512;
+    std::uint16_t lut[kSteps + 1];
+    const double reach2 = reach * reach, toStep = kSteps / reach2;
+    for (int k = 0; k < kSteps; ++k) {
+        const double cov = reach - std::sqrt((k + 0.5) / toStep);
+        lut[k] = static_cast<std::uint16_t>(std::clamp(cov, 0.0, 1.0) * 256 + 0.5);
+    }
+    lut[kSteps] = 0;
+    for (int k = 0; k < n; ++k) {
+        const QLineF& l = lines[k];
+        const Box b = boxOf(l);
+        const double ax = l.x1(), ay = l.y1(), dx = l.x2() - ax, dy = l.y2() - ay;
+        const double len2 = dx * dx + dy * dy;
+        const double inv = len2 > 1e-18 ? 1 / len2 : 0;
+        for (int j = b.j0; j <= b.j1; ++j) {
+            const double py = j + 0.5 - ay;
+            std::uint16_t* row = cover + static_cast<std::size_t>(j) * t.width;
+            for (int i = b.i0; i <= b.i1; ++i) {
+                const double px = i + 0.5 - ax;
+                const double s = std::clamp((px * dx + py * dy) * inv, 0.0, 1.0);
+                const double ex = px - s * dx, ey = py - s * dy;
+                const double d2 = std::min(ex * ex + ey * ey, reach2);
+                const std::uint16_t alpha = lut[static_cast<int>(d2 * toStep)];
+                row[i] = std::max(row[i], alpha);
+            }
+        }
+    }
+    // Composited once each, segment box by segment box, and cleared.
+    const std::uint32_t srb = color & 0xFF00FFu, sgg = color & 0x00FF00u;
+    const QRgb src = 0xFF000000u | color;
+    for (int k = 0; k < n; ++k) {
+        const Box b = boxOf(lines[k]);
+        for (int j = b.j0; j <= b.j1; ++j) {
+            std::uint16_t* row = cover + static_cast<std::size_t>(j) * t.width;
+            QRgb* px = t.row(j);
+            if (!t.rowIdle(j))
+                for (RasterTarget::SpanCursor part = t.spansOf(j, b.i0, b.i1); part.next();)
+                    for (int i = part.lo; i <= part.hi; ++i) {
+                        const std::uint32_t alpha = row[i];
+                        if (alpha >= 256)
+                            px[i] = src;
+                        else if (alpha > 0)
+                            BlendAlpha(px[i], srb, sgg, alpha);
+                        row[i] = 0;
+                    }
+            if (b.i0 <= b.i1) std::fill(row + b.i0, row + b.i1 + 1, std::uint16_t{0});
+        }
+    }
+}
+
+}  // namespace tavolin
