@@ -9,6 +9,8 @@
 
 namespace tavolin {
 
+struct Text;
+
 // A message text, a title or a hint-line text of the core, in the windows'
 // language; a text this table does not know is shown as it is.
 QString EngineText(const std::string& text);
@@ -19,8 +21,13 @@ QString EngineText(const std::string& text);
 // about one line's contents is shown as it is.
 QString FileErrorText(const std::string& error);
 
+// A text of the core in parts in the windows' language: each template
+// translated, its arguments in their places, element names with their kind
+// word, numbers as the core wrote them.
+QString CoreText(const Text& text);
+
 // An element name made by the editor ("点 3", "杆 2", "滑块 1", "道 4",
-// "杆-1") with its kind word in the windows' language; any other name (one
+// "杆-1", "齿轮 2") with its kind word in the windows' language; any other name (one
 // typed into a file by hand) as it is.
 QString ElementDisplayName(const std::string& name);
 
