@@ -73,19 +73,19 @@
     </message>
     <message>
         <source>%1 与%2 长度之和 %3 等于两端点距离 %4（拉直共线）</source>
-        <translation>the lengths of %1 and %2 add up to %3, equal to the distance %4 between the end points (stretched in line)</translation>
+        <translation>%1 + %2 = %3, equal to the end-to-end distance %4 (stretched in line)</translation>
     </message>
     <message>
         <source>%1 与%2 长度之和 %3 小于两端点距离 %4</source>
-        <translation>the lengths of %1 and %2 add up to %3, less than the distance %4 between the end points</translation>
+        <translation>%1 + %2 = %3, less than the end-to-end distance %4</translation>
     </message>
     <message>
         <source>%1 与%2 长度之差 %3 等于两端点距离 %4（重叠共线）</source>
-        <translation>the lengths of %1 and %2 differ by %3, equal to the distance %4 between the end points (folded in line)</translation>
+        <translation>|%1 − %2| = %3, equal to the end-to-end distance %4 (folded in line)</translation>
     </message>
     <message>
         <source>%1 与%2 长度之差 %3 大于两端点距离 %4</source>
-        <translation>the lengths of %1 and %2 differ by %3, more than the distance %4 between the end points</translation>
+        <translation>|%1 − %2| = %3, more than the end-to-end distance %4</translation>
     </message>
     <message>
         <source>%1 长度 %2 等于%3 到%4 销轴所在导路线的距离 %5</source>
@@ -129,11 +129,11 @@
     </message>
     <message>
         <source>%1 转角 %2</source>
-        <translation>%1 at angle %2</translation>
+        <translation>%1 at %2</translation>
     </message>
     <message>
         <source>%1 位置 %2</source>
-        <translation>%1 at position %2</translation>
+        <translation>%1 at %2</translation>
     </message>
     <message>
         <source>%1：%2</source>
@@ -618,6 +618,18 @@
     <message>
         <source>这个构件在一个运动周期中的运动线图</source>
         <translation>Diagram of this element over one whole cycle</translation>
+    </message>
+    <message>
+        <source>该文件已经存在，要覆盖吗？</source>
+        <translation>The file already exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>注意</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>警告！</source>
+        <translation>Warning</translation>
     </message>
 </context>
 <context>
@@ -1524,7 +1536,7 @@ for courses in the theory of machines.</translation>
     </message>
     <message>
         <source>运动到极限位置：</source>
-        <translation>Motion reached a limit position: </translation>
+        <translation>Limit position reached: </translation>
     </message>
     <message>
         <source>；</source>

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -238,11 +239,13 @@ void CycleWindow::buildControls() {
     auto* table = new QPushButton(tr("位置表…"), exports);
     table->setObjectName(QStringLiteral("ExportTable"));
     connect(table, &QPushButton::clicked, this, &CycleWindow::askExportTable);
-    auto* exportRow = new QHBoxLayout(exports);
-    exportRow->addWidget(picture);
-    exportRow->addWidget(numbers);
-    exportRow->addWidget(tableSize_);
-    exportRow->addWidget(table);
+    // Two rows: the buttons' texts need more room in some languages than
+    // one row of the side column gives.
+    auto* exportRows = new QGridLayout(exports);
+    exportRows->addWidget(picture, 0, 0);
+    exportRows->addWidget(numbers, 0, 1);
+    exportRows->addWidget(tableSize_, 1, 0);
+    exportRows->addWidget(table, 1, 1);
 
     auto* close = new QPushButton(tr("关闭"), this);
     close->setObjectName(QStringLiteral("Close"));
