@@ -37,6 +37,7 @@
 #include "editor/canvas_widget.h"
 #include "editing/canvas_tools.h"
 #include "editor/scale_dialog.h"
+#include "example_mechanisms.h"
 #include "model/engine_messages.h"
 #include "model/mechanism_file.h"
 #include "result_window_rig.h"
@@ -562,6 +563,28 @@ void TestTranslation::screenshots() {
     visitEveryWindow([&](QWidget* win, const QString& name) {
         QVERIFY(win->grab().save(dir + "/en_" + name + ".png"));
     });
+    // The crank-rocker's structure and its rocker over one turn, in English.
+    tearDown();
+    setUp();
+    w->resize(1000, 650);
+    for (const auto& e : tavolin::testing::ClassicExamples())
+        if (e.FileName == "crank_rocker.KMA") e.Build(*m);
+    w->autoFit();
+    auto* structure = StructureWindow::open(*w);
+    QVERIFY(QTest::qWaitForWindowExposed(structure));
+    QCoreApplication::processEvents();
+    QVERIFY(structure->grab().save(dir + "/en-structure-window.png"));
+    structure->close();
+    w->Cmd_Finish_Click();
+    QVERIFY(m->AnalysisOk);
+    w->timer(1)->stop();
+    auto* cycle = CycleWindow::open(*w, CycleWindow::DefaultChannels(*w));
+    QVERIFY(cycle);
+    QVERIFY(QTest::qWaitForWindowExposed(cycle));
+    cycle->moveCursor(150);
+    QCoreApplication::processEvents();
+    QVERIFY(cycle->grab().save(dir + "/en-cycle-diagram.png"));
+    cycle->close();
 }
 
 QTEST_MAIN(TestTranslation)

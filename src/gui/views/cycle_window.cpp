@@ -174,7 +174,7 @@ void CycleWindow::buildControls() {
     connect(add, &QPushButton::clicked, this, &CycleWindow::addChosenCurve);
     chosen_ = new QListWidget(curves);
     chosen_->setObjectName(QStringLiteral("Curves"));
-    chosen_->setMaximumHeight(110);
+    chosen_->setMaximumHeight(76);
     auto* remove = new QPushButton(tr("删除选中的曲线"), curves);
     remove->setObjectName(QStringLiteral("RemoveCurve"));
     connect(remove, &QPushButton::clicked, this, &CycleWindow::removeChosenCurve);
@@ -220,7 +220,7 @@ void CycleWindow::buildControls() {
     extremes_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     extremes_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     extremes_->setTextElideMode(Qt::ElideMiddle);
-    extremes_->setMaximumHeight(130);
+    extremes_->setMaximumHeight(112);
 
     loopText_ = new QPlainTextEdit(this);
     loopText_->setObjectName(QStringLiteral("Loops"));
