@@ -499,6 +499,153 @@
     </message>
 </context>
 <context>
+    <name>FileLineMessages</name>
+    <message>
+        <source>第 %1 行（%2）：%3</source>
+        <translation>Line %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>第 %1 行：%2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <source>第 %1 项的引号没有结束，文件不完整。</source>
+        <translation>the quotation mark of item %1 is not closed; the file is incomplete.</translation>
+    </message>
+    <message>
+        <source>第 %1 项的引号之后有多余的字符。</source>
+        <translation>item %1 has more characters after its closing quotation mark.</translation>
+    </message>
+    <message>
+        <source>第 %1 项应为整数，读到的是“%2”。</source>
+        <translation>item %1 should be a whole number; it reads “%2”.</translation>
+    </message>
+    <message>
+        <source>第 %1 项应为数值，读到的是“%2”。</source>
+        <translation>item %1 should be a number; it reads “%2”.</translation>
+    </message>
+    <message>
+        <source>第 %1 项应为 #TRUE# 或 #FALSE#，读到的是“%2”。</source>
+        <translation>item %1 should be #TRUE# or #FALSE#; it reads “%2”.</translation>
+    </message>
+    <message>
+        <source>第 %1 项不是有效的 GBK 文字。</source>
+        <translation>item %1 is not valid GBK text.</translation>
+    </message>
+    <message>
+        <source>第 %1 项指向%2，但文件中没有%3。</source>
+        <translation>item %1 refers to %2, but the file has no %3 at all.</translation>
+    </message>
+    <message>
+        <source>第 %1 项的%2编号 %3 不在 %4 到 %5 之间。</source>
+        <translation>item %1: the %2 number %3 is not between %4 and %5.</translation>
+    </message>
+    <message>
+        <source>应有 %1 项，只有 %2 项。</source>
+        <translation>it should have %1 items but has only %2.</translation>
+    </message>
+    <message>
+        <source>应有 %1 项，却有 %2 项。</source>
+        <translation>it should have %1 items but has %2.</translation>
+    </message>
+    <message>
+        <source>这一行应只有%1一项，却有 %2 项。</source>
+        <translation>this line should hold only one item, the %1, but has %2.</translation>
+    </message>
+    <message>
+        <source>备注不是有效的 GBK 文字。</source>
+        <translation>the remark is not valid GBK text.</translation>
+    </message>
+    <message>
+        <source>文件不完整，缺少%1。</source>
+        <translation>the file is incomplete: the %1 is missing.</translation>
+    </message>
+    <message>
+        <source>空行，这里应为%1。</source>
+        <translation>the line is empty; the %1 should be here.</translation>
+    </message>
+    <message>
+        <source>%1应为整数，读到的是“%2”。</source>
+        <translation>the %1 should be a whole number; it reads “%2”.</translation>
+    </message>
+    <message>
+        <source>%1不能为负数（%2）。</source>
+        <translation>the %1 cannot be negative (%2).</translation>
+    </message>
+    <message>
+        <source>%1 %2 超过上限 %3。</source>
+        <translation>the %1, %2, is more than the limit of %3.</translation>
+    </message>
+    <message>
+        <source>点的个数</source>
+        <translation>number of points</translation>
+    </message>
+    <message>
+        <source>任意点的个数</source>
+        <translation>number of arbitrary points</translation>
+    </message>
+    <message>
+        <source>杆的个数</source>
+        <translation>number of bars</translation>
+    </message>
+    <message>
+        <source>滑块的个数</source>
+        <translation>number of sliders</translation>
+    </message>
+    <message>
+        <source>杆杆固联的个数</source>
+        <translation>number of rigid bar connections</translation>
+    </message>
+    <message>
+        <source>齿轮的个数</source>
+        <translation>number of gears</translation>
+    </message>
+    <message>
+        <source>齿轮固联的个数</source>
+        <translation>number of gear-to-bar connections</translation>
+    </message>
+    <message>
+        <source>齿轮啮合的个数</source>
+        <translation>number of gear meshes</translation>
+    </message>
+    <message>
+        <source>主动杆的个数</source>
+        <translation>number of driving bars</translation>
+    </message>
+    <message>
+        <source>主动滑块的个数</source>
+        <translation>number of driving sliders</translation>
+    </message>
+    <message>
+        <source>主动齿轮的个数</source>
+        <translation>number of driving gears</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>remark</translation>
+    </message>
+    <message>
+        <source>点</source>
+        <translation>point</translation>
+    </message>
+    <message>
+        <source>杆</source>
+        <translation>bar</translation>
+    </message>
+    <message>
+        <source>滑块</source>
+        <translation>slider</translation>
+    </message>
+    <message>
+        <source>齿轮</source>
+        <translation>gear</translation>
+    </message>
+    <message>
+        <source>%1 的数据</source>
+        <translation>data of %1</translation>
+    </message>
+</context>
+<context>
     <name>FileMessages</name>
     <message>
         <source>找不到文件“%1”。</source>
@@ -583,6 +730,37 @@
     <message>
         <source>系统错误 %1（%2）</source>
         <translation>system error %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>FileRecordNames</name>
+    <message>
+        <source>任意点</source>
+        <translation>Arbitrary point</translation>
+    </message>
+    <message>
+        <source>固联</source>
+        <translation>Rigid connection</translation>
+    </message>
+    <message>
+        <source>齿轮固联</source>
+        <translation>Gear connection</translation>
+    </message>
+    <message>
+        <source>啮合</source>
+        <translation>Mesh</translation>
+    </message>
+    <message>
+        <source>主动杆</source>
+        <translation>Driving bar</translation>
+    </message>
+    <message>
+        <source>主动滑块</source>
+        <translation>Driving slider</translation>
+    </message>
+    <message>
+        <source>主动齿轮</source>
+        <translation>Driving gear</translation>
     </message>
 </context>
 <context>

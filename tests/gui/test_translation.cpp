@@ -325,9 +325,49 @@ void TestTranslation::theFilesMessagesAboutTheWholeFileAreTranslated() {
              "/no/such/folder.KMA”: the file or folder does not exist."},
     };
     for (const auto& c : cases) QCOMPARE(FileErrorText(c.error), c.shown);
-    // A message about one line's contents stays as the core wrote it.
-    const std::string line = "第 3 行（点 1）：第 2 项应为数值，读到的是“x”。";
-    QCOMPARE(FileErrorText(line), QString::fromStdString(line));
+    // A message about one line's contents: the message, the table's names
+    // and the element's kind word translated, the text read kept.
+    QCOMPARE(FileErrorText("第 3 行（点 1）：第 2 项应为数值，读到的是“x%1”。"),
+             QStringLiteral("Line 3 (Point 1): item 2 should be a number; it reads “x%1”."));
+    // Damaged copies of a saved file: every message about one of their lines
+    // is English.
+    MechanismBuilder b(scratch);
+    b.AddBar(b.AddFixedPoint(10, 10), b.AddPoint(40, 10));
+    QVERIFY(SaveMechanism(scratch, base + "/good.KMA").Ok);
+    QFile good(dir.filePath(QStringLiteral("good.KMA")));
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = good.readAll().split('\n');
+    auto damaged = [&](int line, const QByteArray& text) {
+        QList<QByteArray> l = lines;
+        l[line - 1] = text;
+        write("damaged.KMA", l.join('\n'));
+        return load(base + "/damaged.KMA");
+    };
+    // The first point's record with item n (from the end when negative) replaced.
+    auto item = [&](int n, const QByteArray& text) {
+        QList<QByteArray> items = lines[2].trimmed().split(',');
+        items[n > 0 ? n - 1 : items.size() + n] = text;
+        return items.join(',') + '\r';
+    };
+    const std::string errors[] = {
+        damaged(2, "x\r"),                      // the point count
+        damaged(2, "-1\r"),
+        damaged(2, "999\r"),
+        damaged(2, "2,3\r"),
+        damaged(3, "\r"),                       // a blank point record
+        damaged(3, "1,2\r"),                    // too few items
+        damaged(3, lines[2].trimmed() + ",1\r"),  // too many
+        damaged(3, item(3, "x")),               // not a number
+        damaged(3, item(1, "y")),               // not a whole number
+        damaged(3, item(-1, "maybe")),          // not a #TRUE# or #FALSE#
+        damaged(3, "\"p"),                       // an open quote
+        damaged(static_cast<int>(lines.size()) - 1, "7\r"),
+    };
+    for (const std::string& e : errors) {
+        QVERIFY2(e.rfind("第 ", 0) == 0, e.c_str());
+        const QString shown = FileErrorText(e);
+        QVERIFY2(!HasChinese(shown), qPrintable(QString::fromStdString(e) + " -> " + shown));
+    }
     // A reason outside the list keeps the system's words.
     QCOMPARE(FileErrorText("无法打开文件“a”：系统错误 71（Protocol error）。"),
              QStringLiteral("Cannot open the file “a”: system error 71 (Protocol error)."));

@@ -2,6 +2,8 @@
 // each must be exactly the core's text (a test checks every one).
 #include "common/engine_texts.h"
 
+#include "common/file_line_texts.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 
@@ -139,6 +141,8 @@ QString FileErrorText(const std::string& error) {
         // Both at once: a path may hold a "%2" of its own.
         return parts.size() > 1 ? shown.arg(parts[0], FileReason(parts[1])) : shown.arg(parts[0]);
     }
+    QString line;
+    if (FileLineMessage(text, line)) return line;
     return text;
 }
 

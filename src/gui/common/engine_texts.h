@@ -17,8 +17,8 @@ QString EngineText(const std::string& text);
 
 // A message of the mechanism file about the file as a whole (not found, a
 // folder, too large, not readable or writable and why, empty, not a
-// mechanism file, more after its end), in the windows' language; a message
-// about one line's contents is shown as it is.
+// mechanism file, more after its end) or about one line of a damaged file,
+// in the windows' language; any other text is shown as it is.
 QString FileErrorText(const std::string& error);
 
 // A text of the core in parts in the windows' language: each template
