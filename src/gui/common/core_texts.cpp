@@ -120,9 +120,9 @@ constexpr const char* kCoreTexts = "CoreTexts";
     QT_TRANSLATE_NOOP("CoreTexts", "两个行程的曲柄转角：%1（去程），%2（回程）"),
 };
 
-// Replaces %1..%9 in `shown` by `args` at once, so that an argument holding
-// a % sign of its own is not read again.
-QString Fill(const QString& shown, const QStringList& args) {
+}  // namespace
+
+QString FillArguments(const QString& shown, const QStringList& args) {
     QString out;
     out.reserve(shown.size());
     for (int i = 0; i < shown.size(); ++i) {
@@ -138,8 +138,6 @@ QString Fill(const QString& shown, const QStringList& args) {
     return out;
 }
 
-}  // namespace
-
 QString CoreText(const Text& text) {
     switch (text.Kind) {
         case Text::kName: return ElementDisplayName(text.Source);
@@ -149,7 +147,7 @@ QString CoreText(const Text& text) {
             if (text.Args.empty() && shown == QString::fromStdString(text.Source)) shown = EngineText(text.Source);
             QStringList args;
             for (const Text& a : text.Args) args << CoreText(a);
-            return Fill(shown, args);
+            return FillArguments(shown, args);
         }
         default: return QString::fromStdString(text.Source);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -25,6 +26,10 @@ QString FileErrorText(const std::string& error);
 // translated, its arguments in their places, element names with their kind
 // word, numbers as the core wrote them.
 QString CoreText(const Text& text);
+
+// `text` with %1..%9 replaced by `args` all at once, so that an argument
+// holding a % sign of its own is not read again.
+QString FillArguments(const QString& text, const QStringList& args);
 
 // An element name made by the editor ("点 3", "杆 2", "滑块 1", "道 4",
 // "杆-1", "齿轮 2") with its kind word in the windows' language; any other name (one

@@ -93,21 +93,6 @@ bool Read(const char* message, const QString& text, QStringList& parts) {
     return true;
 }
 
-// Replaces %1..%9 at once, so that a part holding a % of its own stays.
-QString Fill(const QString& shown, const QStringList& args) {
-    QString out;
-    for (int i = 0; i < shown.size(); ++i) {
-        if (shown[i] == QLatin1Char('%') && i + 1 < shown.size() && shown[i + 1] >= QLatin1Char('1') &&
-            shown[i + 1] <= QLatin1Char('9')) {
-            out += args.value(shown[i + 1].unicode() - '1');
-            ++i;
-        } else {
-            out += shown[i];
-        }
-    }
-    return out;
-}
-
 // A record's name: an element's with its kind word, another table's record
 // with its table's word.
 QString RecordName(const QString& name) {
@@ -125,7 +110,7 @@ QString RecordName(const QString& name) {
 QString Part(const QString& part) {
     QStringList inner;
     if (Read(kRecordData, part, inner))
-        return Fill(QCoreApplication::translate(kLines, kRecordData), {RecordName(inner[0])});
+        return FillArguments(QCoreApplication::translate(kLines, kRecordData), {RecordName(inner[0])});
     const QByteArray source = part.toUtf8();
     const QString translated = QCoreApplication::translate(kLines, source.constData());
     if (translated != part) return translated;
@@ -137,7 +122,7 @@ QString Message(const QString& text) {
     for (const char* message : kMessages) {
         if (!Read(message, text, parts)) continue;
         for (QString& p : parts) p = Part(p);
-        return Fill(QCoreApplication::translate(kLines, message), parts);
+        return FillArguments(QCoreApplication::translate(kLines, message), parts);
     }
     return text;
 }
@@ -147,12 +132,12 @@ QString Message(const QString& text) {
 bool FileLineMessage(const QString& text, QString& shown) {
     QStringList parts;
     if (Read(kWithRecord, text, parts) && parts.size() == 3) {
-        shown = Fill(QCoreApplication::translate(kLines, kWithRecord),
+        shown = FillArguments(QCoreApplication::translate(kLines, kWithRecord),
                      {parts[0], RecordName(parts[1]), Message(parts[2])});
         return true;
     }
     if (Read(kLineOnly, text, parts) && parts.size() == 2) {
-        shown = Fill(QCoreApplication::translate(kLines, kLineOnly), {parts[0], Message(parts[1])});
+        shown = FillArguments(QCoreApplication::translate(kLines, kLineOnly), {parts[0], Message(parts[1])});
         return true;
     }
     return false;
