@@ -614,7 +614,20 @@ void TestTranslation::screenshots() {
     QVERIFY(QTest::qWaitForWindowExposed(structure));
     QCoreApplication::processEvents();
     QVERIFY(structure->grab().save(dir + "/en-structure-window.png"));
+    // Without its driving bar: what the plan lacks, under the table.
+    m->DriverBars.clear();
+    structure->refresh();
+    QCoreApplication::processEvents();
+    const QStringList misfits = TextsThatDoNotFit(structure);
+    QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("; "))));
+    QVERIFY(structure->grab().save(dir + "/en_structure_without_driver.png"));
     structure->close();
+    tearDown();
+    setUp();
+    w->resize(1000, 650);
+    for (const auto& e : tavolin::testing::ClassicExamples())
+        if (e.FileName == "crank_rocker.KMA") e.Build(*m);
+    w->autoFit();
     w->Cmd_Finish_Click();
     QVERIFY(m->AnalysisOk);
     w->timer(1)->stop();
