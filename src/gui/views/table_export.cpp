@@ -46,14 +46,14 @@ void AddTableCsvExport(QWidget* window, QPlainTextEdit* table, Prompt& prompt,
                                                      QObject::tr("CSV 文件(*.csv)|*.csv"));
             if (path.isEmpty()) return;
             if (QFileInfo::exists(path) &&
-                prompt.ask(window, QStringLiteral("该文件已经存在，要覆盖吗？"), QStringLiteral("注意"),
+                prompt.ask(window, QObject::tr("该文件已经存在，要覆盖吗？"), QObject::tr("注意"),
                            PromptIcon::None, PromptButtons::YesNo) != PromptAnswer::Yes)
                 return;
             ResultTable t;
             ParseResultTable(text.toStdString(), t);
             QString error;
             if (!SaveTableCsv(text, element(t), path, error))
-                prompt.ask(window, QObject::tr("保存CSV文件失败：") + error, QStringLiteral("警告！"),
+                prompt.ask(window, QObject::tr("保存CSV文件失败：") + error, QObject::tr("警告！"),
                            PromptIcon::Critical, PromptButtons::Ok);
         });
         menu->popup(table->mapToGlobal(at));
