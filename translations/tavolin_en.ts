@@ -764,14 +764,37 @@
     </message>
 </context>
 <context>
+    <name>PictureExport</name>
+    <message>
+        <source>图片只能保存为 .png 或 .svg 文件：</source>
+        <translation>A picture can only be saved as a .png or .svg file: </translation>
+    </message>
+    <message>
+        <source>机构中没有可以画出的内容。</source>
+        <translation>The mechanism has nothing to draw.</translation>
+    </message>
+    <message>
+        <source>图片尺寸不合适。</source>
+        <translation>The picture size is not suitable.</translation>
+    </message>
+    <message>
+        <source>生成图片失败。</source>
+        <translation>The picture could not be made.</translation>
+    </message>
+    <message>
+        <source>不能写入文件：%1（%2）</source>
+        <translation>Cannot write the file %1 (%2)</translation>
+    </message>
+    <message>
+        <source>打开文件失败：</source>
+        <translation>Could not open the file: </translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>表中没有可以保存的数值。</source>
         <translation>The table holds no values to save.</translation>
-    </message>
-    <message>
-        <source>不能写入文件：</source>
-        <translation>Cannot write the file: </translation>
     </message>
     <message>
         <source>保存为CSV文件...</source>
@@ -808,6 +831,10 @@
     <message>
         <source>警告！</source>
         <translation>Warning</translation>
+    </message>
+    <message>
+        <source>不能写入文件：%1（%2）</source>
+        <translation>Cannot write the file %1 (%2)</translation>
     </message>
 </context>
 <context>

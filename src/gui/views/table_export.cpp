@@ -24,8 +24,7 @@ bool SaveTableCsv(const QString& tableText, const std::string& element, const QS
     if (!f.open(QIODevice::WriteOnly) ||
         f.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) ||
         !f.commit()) {
-        error = QObject::tr("不能写入文件：") + path + QStringLiteral("（") + f.errorString() +
-                QStringLiteral("）");
+        error = QObject::tr("不能写入文件：%1（%2）").arg(path, f.errorString());
         return false;
     }
     return true;
