@@ -2,6 +2,405 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CoreTexts</name>
+    <message>
+        <source>%1、%2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>杆端点（已知转动）</source>
+        <translation>Bar end (known rotation)</translation>
+    </message>
+    <message>
+        <source>RRR 二级杆组</source>
+        <translation>RRR dyad</translation>
+    </message>
+    <message>
+        <source>RRP 二级杆组</source>
+        <translation>RRP dyad</translation>
+    </message>
+    <message>
+        <source>RPR 二级杆组</source>
+        <translation>RPR dyad</translation>
+    </message>
+    <message>
+        <source>PRP 二级杆组</source>
+        <translation>PRP dyad</translation>
+    </message>
+    <message>
+        <source>RPP 二级杆组</source>
+        <translation>RPP dyad</translation>
+    </message>
+    <message>
+        <source>两已知点定杆</source>
+        <translation>Bar through two known points</translation>
+    </message>
+    <message>
+        <source>杆上任意点</source>
+        <translation>Point on a bar</translation>
+    </message>
+    <message>
+        <source>由任意点定杆</source>
+        <translation>Bar from a point on it</translation>
+    </message>
+    <message>
+        <source>齿轮啮合</source>
+        <translation>Gear mesh</translation>
+    </message>
+    <message>
+        <source>行星轮啮合</source>
+        <translation>Planet gear mesh</translation>
+    </message>
+    <message>
+        <source>齿轮与杆固联</source>
+        <translation>Gear fixed to a bar</translation>
+    </message>
+    <message>
+        <source>中心已知的齿轮</source>
+        <translation>Gear on a known centre</translation>
+    </message>
+    <message>
+        <source>固联杆转角</source>
+        <translation>Angle of a rigidly connected bar</translation>
+    </message>
+    <message>
+        <source>行星架</source>
+        <translation>Planet carrier</translation>
+    </message>
+    <message>
+        <source>未知步骤</source>
+        <translation>Unknown step</translation>
+    </message>
+    <message>
+        <source>%1 与%2 长度之和 %3 等于两端点距离 %4（拉直共线）</source>
+        <translation>%1 + %2 = %3, equal to the end-to-end distance %4 (stretched in line)</translation>
+    </message>
+    <message>
+        <source>%1 与%2 长度之和 %3 小于两端点距离 %4</source>
+        <translation>%1 + %2 = %3, less than the end-to-end distance %4</translation>
+    </message>
+    <message>
+        <source>%1 与%2 长度之差 %3 等于两端点距离 %4（重叠共线）</source>
+        <translation>|%1 − %2| = %3, equal to the end-to-end distance %4 (folded in line)</translation>
+    </message>
+    <message>
+        <source>%1 与%2 长度之差 %3 大于两端点距离 %4</source>
+        <translation>|%1 − %2| = %3, more than the end-to-end distance %4</translation>
+    </message>
+    <message>
+        <source>%1 长度 %2 等于%3 到%4 销轴所在导路线的距离 %5</source>
+        <translation>the length %2 of %1 equals the distance %5 from %3 to the guide line of the pin of %4</translation>
+    </message>
+    <message>
+        <source>%1 长度 %2 小于%3 到%4 销轴所在导路线的距离 %5</source>
+        <translation>the length %2 of %1 is less than the distance %5 from %3 to the guide line of the pin of %4</translation>
+    </message>
+    <message>
+        <source>%1 的销轴（%2）到导杆转动中心（%3）的距离 %4 等于偏距 %5</source>
+        <translation>the distance %4 from the pin of %1 (%2) to the pivot of the guide bar (%3) equals the offset %5</translation>
+    </message>
+    <message>
+        <source>%1 的销轴（%2）到导杆转动中心（%3）的距离 %4 小于偏距 %5</source>
+        <translation>the distance %4 from the pin of %1 (%2) to the pivot of the guide bar (%3) is less than the offset %5</translation>
+    </message>
+    <message>
+        <source>%1 与%2 的导路接近平行：夹角正弦 %3 等于 %4</source>
+        <translation>the guides of %1 and %2 are nearly parallel: the sine of their angle, %3, equals %4</translation>
+    </message>
+    <message>
+        <source>%1 与%2 的导路接近平行：夹角正弦 %3 小于 %4</source>
+        <translation>the guides of %1 and %2 are nearly parallel: the sine of their angle, %3, is less than %4</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>齿轮啮合检查不通过</source>
+        <translation>Gear mesh check failed</translation>
+    </message>
+    <message>
+        <source>啮合检查：%1 与%2 中心距 %3，应为 %4（相差 %5，超过 1%）</source>
+        <translation>Mesh check: the centre distance of %1 and %2 is %3 and should be %4 (off by %5, more than 1%)</translation>
+    </message>
+    <message>
+        <source>啮合检查：%1 与%2 节圆速度不一致（%3 与 %4，或其加速度相差超过 1%）</source>
+        <translation>Mesh check: the pitch-circle speeds of %1 and %2 do not agree (%3 and %4, or their accelerations differ by more than 1%)</translation>
+    </message>
+    <message>
+        <source>%1 转角 %2</source>
+        <translation>%1 at %2</translation>
+    </message>
+    <message>
+        <source>%1 位置 %2</source>
+        <translation>%1 at %2</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1不能装配：%2</source>
+        <translation>%1 cannot be assembled: %2</translation>
+    </message>
+    <message>
+        <source>二级杆组不能装配</source>
+        <translation>A dyad cannot be assembled</translation>
+    </message>
+    <message>
+        <source>杆长检查不通过</source>
+        <translation>Bar length check failed</translation>
+    </message>
+    <message>
+        <source>杆长检查：%1 长度 %2 与两端点距离 %3 相差 %4，超过 0.1%</source>
+        <translation>Bar length check: the length %2 of %1 and the distance %3 between its end points differ by %4, more than 0.1%</translation>
+    </message>
+    <message>
+        <source>固联角检查不通过</source>
+        <translation>Fixed angle check failed</translation>
+    </message>
+    <message>
+        <source>固联角检查：%1 与%2 的固联角应为 %3°，现为 %4°（相差超过 0.1%）</source>
+        <translation>Fixed angle check: the angle between %1 and %2 should be %3° and is %4° (off by more than 0.1%)</translation>
+    </message>
+    <message>
+        <source>%1 不随代用主动杆%2 转动，无法由它带动</source>
+        <translation>%1 does not turn with the substitute driving bar %2 and cannot be driven by it</translation>
+    </message>
+    <message>
+        <source>代用主动杆%1 每步转角超过 5°</source>
+        <translation>The substitute driving bar %1 turns more than 5° in one step</translation>
+    </message>
+    <message>
+        <source>机构在此位置不能装配</source>
+        <translation>The mechanism cannot be assembled in this position</translation>
+    </message>
+    <message>
+        <source>%1；此时%2</source>
+        <translation>%1; at that moment %2</translation>
+    </message>
+    <message>
+        <source>原动件的速度都为零，机构不运动，没有极限位置</source>
+        <translation>Every driving member has zero speed: the mechanism does not move and has no limit position</translation>
+    </message>
+    <message>
+        <source>在 %1 步之内没有极限位置</source>
+        <translation>No limit position within %1 ticks</translation>
+    </message>
+    <message>
+        <source>没有原动件：请给一根杆、一个滑块或一个齿轮输入运动参数</source>
+        <translation>No driving member: give a bar, a slider or a gear its motion</translation>
+    </message>
+    <message>
+        <source>原动件太少：自由度数为 %1，原动件只有 %2 个，还需要 %3 个原动件</source>
+        <translation>Too few driving members: %1 degrees of freedom but only %2 driving members; %3 more driving members are needed</translation>
+    </message>
+    <message>
+        <source>原动件太多：自由度数为 %1，原动件却有 %2 个，机构运动不确定或被卡死</source>
+        <translation>Too many driving members: %1 degrees of freedom but %2 driving members; the motion is not determined or the mechanism is locked</translation>
+    </message>
+    <message>
+        <source>自由度数与原动件数相等，但余下部分不是由二级杆组组成（例如三级杆组或多杆回路），不能逐组求解</source>
+        <translation>The degrees of freedom equal the driving members, but the rest is not made up of dyads (it holds, for example, a triad or a multi-bar loop) and cannot be solved group by group</translation>
+    </message>
+    <message>
+        <source>自由度 %1，原动件 %2 个</source>
+        <translation>Degrees of freedom: %1, driving members: %2</translation>
+    </message>
+    <message>
+        <source>%1；未能确定：%2</source>
+        <translation>%1; not determined: %2</translation>
+    </message>
+    <message>
+        <source>%1；可能的原因：%2</source>
+        <translation>%1; likely cause: %2</translation>
+    </message>
+    <message>
+        <source>机构在当前位置不能装配：%1</source>
+        <translation>The mechanism cannot be assembled in its present position: %1</translation>
+    </message>
+    <message>
+        <source>X坐标</source>
+        <translation>X coordinate</translation>
+    </message>
+    <message>
+        <source>Y坐标</source>
+        <translation>Y coordinate</translation>
+    </message>
+    <message>
+        <source>X方向速度</source>
+        <translation>X velocity</translation>
+    </message>
+    <message>
+        <source>Y方向速度</source>
+        <translation>Y velocity</translation>
+    </message>
+    <message>
+        <source>速度大小</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>X方向加速度</source>
+        <translation>X acceleration</translation>
+    </message>
+    <message>
+        <source>Y方向加速度</source>
+        <translation>Y acceleration</translation>
+    </message>
+    <message>
+        <source>加速度大小</source>
+        <translation>Acceleration magnitude</translation>
+    </message>
+    <message>
+        <source>角位移</source>
+        <translation>Angular displacement</translation>
+    </message>
+    <message>
+        <source>角速度</source>
+        <translation>Angular velocity</translation>
+    </message>
+    <message>
+        <source>角加速度</source>
+        <translation>Angular acceleration</translation>
+    </message>
+    <message>
+        <source>位置</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>Velocity</translation>
+    </message>
+    <message>
+        <source>加速度</source>
+        <translation>Acceleration</translation>
+    </message>
+    <message>
+        <source>长度单位</source>
+        <translation>length unit</translation>
+    </message>
+    <message>
+        <source>长度单位/时间单位</source>
+        <translation>length unit/time unit</translation>
+    </message>
+    <message>
+        <source>长度单位/时间单位²</source>
+        <translation>length unit/time unit²</translation>
+    </message>
+    <message>
+        <source>rad/时间单位</source>
+        <translation>rad/time unit</translation>
+    </message>
+    <message>
+        <source>rad/时间单位²</source>
+        <translation>rad/time unit²</translation>
+    </message>
+    <message>
+        <source>%1 %2（%3）</source>
+        <translation>%1 %2 (%3)</translation>
+    </message>
+    <message>
+        <source>时间（时间单位）</source>
+        <translation>Time (time unit)</translation>
+    </message>
+    <message>
+        <source>%1 转角（°）</source>
+        <translation>%1 angle (°)</translation>
+    </message>
+    <message>
+        <source>%1 位置（长度单位）</source>
+        <translation>%1 position (length unit)</translation>
+    </message>
+    <message>
+        <source>满足杆长条件，最短杆为连架杆：曲柄摇杆机构</source>
+        <translation>Grashof condition met, the shortest link is a side link: crank-rocker</translation>
+    </message>
+    <message>
+        <source>满足杆长条件，最短杆为机架：双曲柄机构</source>
+        <translation>Grashof condition met, the shortest link is the frame: double-crank</translation>
+    </message>
+    <message>
+        <source>满足杆长条件，最短杆为连杆：双摇杆机构</source>
+        <translation>Grashof condition met, the shortest link is the coupler: double-rocker</translation>
+    </message>
+    <message>
+        <source>最短杆与最长杆之和等于其余两杆之和：变点机构</source>
+        <translation>Shortest plus longest link equal the other two: change-point mechanism</translation>
+    </message>
+    <message>
+        <source>不满足杆长条件，没有曲柄：双摇杆机构</source>
+        <translation>Grashof condition not met, no crank: double-rocker</translation>
+    </message>
+    <message>
+        <source>铰链四杆机构：曲柄（%1），连杆（%2），摇杆（%3）</source>
+        <translation>Four-bar linkage: crank (%1), coupler (%2), rocker (%3)</translation>
+    </message>
+    <message>
+        <source>机架 %1，曲柄 %2，连杆 %3，摇杆 %4</source>
+        <translation>Frame %1, crank %2, coupler %3, rocker %4</translation>
+    </message>
+    <message>
+        <source>最短杆＋最长杆 = %1，其余两杆之和 = %2</source>
+        <translation>Shortest + longest = %1, sum of the other two = %2</translation>
+    </message>
+    <message>
+        <source>对心曲柄滑块机构：曲柄（%1），连杆（%2），滑块（%3）</source>
+        <translation>In-line slider-crank: crank (%1), coupler (%2), slider (%3)</translation>
+    </message>
+    <message>
+        <source>偏置曲柄滑块机构：曲柄（%1），连杆（%2），滑块（%3）</source>
+        <translation>Offset slider-crank: crank (%1), coupler (%2), slider (%3)</translation>
+    </message>
+    <message>
+        <source>曲柄 %1，连杆 %2，偏距 %3</source>
+        <translation>Crank %1, coupler %2, offset %3</translation>
+    </message>
+    <message>
+        <source>曲柄＋偏距 &lt; 连杆：曲柄能整周转动</source>
+        <translation>Crank + offset &lt; coupler: the crank turns fully</translation>
+    </message>
+    <message>
+        <source>曲柄＋偏距 ≥ 连杆：曲柄不能整周转动</source>
+        <translation>Crank + offset ≥ coupler: the crank cannot turn fully</translation>
+    </message>
+    <message>
+        <source>摆动导杆机构：曲柄（%1），导杆（%2）</source>
+        <translation>Oscillating guide-bar mechanism: crank (%1), guide bar (%2)</translation>
+    </message>
+    <message>
+        <source>转动导杆机构：曲柄（%1），导杆（%2）</source>
+        <translation>Rotating guide-bar mechanism: crank (%1), guide bar (%2)</translation>
+    </message>
+    <message>
+        <source>曲柄 %1，机架 %2</source>
+        <translation>Crank %1, frame %2</translation>
+    </message>
+    <message>
+        <source>传动角：最小 %1（曲柄转过 %2），最大 %3（曲柄转过 %4）</source>
+        <translation>Transmission angle: least %1 (crank turned %2), greatest %3 (crank turned %4)</translation>
+    </message>
+    <message>
+        <source>滑块行程 H = %1</source>
+        <translation>Stroke of the slider H = %1</translation>
+    </message>
+    <message>
+        <source>摇杆摆角 ψ = %1</source>
+        <translation>Swing angle of the rocker ψ = %1</translation>
+    </message>
+    <message>
+        <source>导杆摆角 ψ = %1</source>
+        <translation>Swing angle of the guide bar ψ = %1</translation>
+    </message>
+    <message>
+        <source>极位夹角 θ = %1，行程速比系数 K = %2</source>
+        <translation>Crank angle between the limit positions θ = %1, time ratio K = %2</translation>
+    </message>
+    <message>
+        <source>两个行程的曲柄转角：%1（去程），%2（回程）</source>
+        <translation>Crank angles of the two strokes: %1 (forward), %2 (return)</translation>
+    </message>
+</context>
+<context>
     <name>ElementNames</name>
     <message>
         <source>点</source>
@@ -18,6 +417,10 @@
     <message>
         <source>滑块</source>
         <translation>Slider</translation>
+    </message>
+    <message>
+        <source>齿轮</source>
+        <translation>Gear</translation>
     </message>
 </context>
 <context>
@@ -89,6 +492,157 @@
     <message>
         <source>滑块%1在哪个滑道上？</source>
         <translation>Which slide track is %1 on?</translation>
+    </message>
+    <message>
+        <source>步长必须在0.01°与10°之间！</source>
+        <translation>The step must lie between 0.01° and 10°.</translation>
+    </message>
+</context>
+<context>
+    <name>FileLineMessages</name>
+    <message>
+        <source>第 %1 行（%2）：%3</source>
+        <translation>Line %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>第 %1 行：%2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <source>第 %1 项的引号没有结束，文件不完整。</source>
+        <translation>the quotation mark of item %1 is not closed; the file is incomplete.</translation>
+    </message>
+    <message>
+        <source>第 %1 项的引号之后有多余的字符。</source>
+        <translation>item %1 has more characters after its closing quotation mark.</translation>
+    </message>
+    <message>
+        <source>第 %1 项应为整数，读到的是“%2”。</source>
+        <translation>item %1 should be a whole number; it reads “%2”.</translation>
+    </message>
+    <message>
+        <source>第 %1 项应为数值，读到的是“%2”。</source>
+        <translation>item %1 should be a number; it reads “%2”.</translation>
+    </message>
+    <message>
+        <source>第 %1 项应为 #TRUE# 或 #FALSE#，读到的是“%2”。</source>
+        <translation>item %1 should be #TRUE# or #FALSE#; it reads “%2”.</translation>
+    </message>
+    <message>
+        <source>第 %1 项不是有效的 GBK 文字。</source>
+        <translation>item %1 is not valid GBK text.</translation>
+    </message>
+    <message>
+        <source>第 %1 项指向%2，但文件中没有%3。</source>
+        <translation>item %1 refers to %2, but the file has no %3 at all.</translation>
+    </message>
+    <message>
+        <source>第 %1 项的%2编号 %3 不在 %4 到 %5 之间。</source>
+        <translation>item %1: the %2 number %3 is not between %4 and %5.</translation>
+    </message>
+    <message>
+        <source>应有 %1 项，只有 %2 项。</source>
+        <translation>it should have %1 items but has only %2.</translation>
+    </message>
+    <message>
+        <source>应有 %1 项，却有 %2 项。</source>
+        <translation>it should have %1 items but has %2.</translation>
+    </message>
+    <message>
+        <source>这一行应只有%1一项，却有 %2 项。</source>
+        <translation>this line should hold only one item, the %1, but has %2.</translation>
+    </message>
+    <message>
+        <source>备注不是有效的 GBK 文字。</source>
+        <translation>the remark is not valid GBK text.</translation>
+    </message>
+    <message>
+        <source>文件不完整，缺少%1。</source>
+        <translation>the file is incomplete: the %1 is missing.</translation>
+    </message>
+    <message>
+        <source>空行，这里应为%1。</source>
+        <translation>the line is empty; the %1 should be here.</translation>
+    </message>
+    <message>
+        <source>%1应为整数，读到的是“%2”。</source>
+        <translation>the %1 should be a whole number; it reads “%2”.</translation>
+    </message>
+    <message>
+        <source>%1不能为负数（%2）。</source>
+        <translation>the %1 cannot be negative (%2).</translation>
+    </message>
+    <message>
+        <source>%1 %2 超过上限 %3。</source>
+        <translation>the %1, %2, is more than the limit of %3.</translation>
+    </message>
+    <message>
+        <source>点的个数</source>
+        <translation>number of points</translation>
+    </message>
+    <message>
+        <source>任意点的个数</source>
+        <translation>number of arbitrary points</translation>
+    </message>
+    <message>
+        <source>杆的个数</source>
+        <translation>number of bars</translation>
+    </message>
+    <message>
+        <source>滑块的个数</source>
+        <translation>number of sliders</translation>
+    </message>
+    <message>
+        <source>杆杆固联的个数</source>
+        <translation>number of rigid bar connections</translation>
+    </message>
+    <message>
+        <source>齿轮的个数</source>
+        <translation>number of gears</translation>
+    </message>
+    <message>
+        <source>齿轮固联的个数</source>
+        <translation>number of gear-to-bar connections</translation>
+    </message>
+    <message>
+        <source>齿轮啮合的个数</source>
+        <translation>number of gear meshes</translation>
+    </message>
+    <message>
+        <source>主动杆的个数</source>
+        <translation>number of driving bars</translation>
+    </message>
+    <message>
+        <source>主动滑块的个数</source>
+        <translation>number of driving sliders</translation>
+    </message>
+    <message>
+        <source>主动齿轮的个数</source>
+        <translation>number of driving gears</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>remark</translation>
+    </message>
+    <message>
+        <source>点</source>
+        <translation>point</translation>
+    </message>
+    <message>
+        <source>杆</source>
+        <translation>bar</translation>
+    </message>
+    <message>
+        <source>滑块</source>
+        <translation>slider</translation>
+    </message>
+    <message>
+        <source>齿轮</source>
+        <translation>gear</translation>
+    </message>
+    <message>
+        <source>%1 的数据</source>
+        <translation>data of %1</translation>
     </message>
 </context>
 <context>
@@ -179,14 +733,68 @@
     </message>
 </context>
 <context>
+    <name>FileRecordNames</name>
+    <message>
+        <source>任意点</source>
+        <translation>Arbitrary point</translation>
+    </message>
+    <message>
+        <source>固联</source>
+        <translation>Rigid connection</translation>
+    </message>
+    <message>
+        <source>齿轮固联</source>
+        <translation>Gear connection</translation>
+    </message>
+    <message>
+        <source>啮合</source>
+        <translation>Mesh</translation>
+    </message>
+    <message>
+        <source>主动杆</source>
+        <translation>Driving bar</translation>
+    </message>
+    <message>
+        <source>主动滑块</source>
+        <translation>Driving slider</translation>
+    </message>
+    <message>
+        <source>主动齿轮</source>
+        <translation>Driving gear</translation>
+    </message>
+</context>
+<context>
+    <name>PictureExport</name>
+    <message>
+        <source>图片只能保存为 .png 或 .svg 文件：</source>
+        <translation>A picture can only be saved as a .png or .svg file: </translation>
+    </message>
+    <message>
+        <source>机构中没有可以画出的内容。</source>
+        <translation>The mechanism has nothing to draw.</translation>
+    </message>
+    <message>
+        <source>图片尺寸不合适。</source>
+        <translation>The picture size is not suitable.</translation>
+    </message>
+    <message>
+        <source>生成图片失败。</source>
+        <translation>The picture could not be made.</translation>
+    </message>
+    <message>
+        <source>不能写入文件：%1（%2）</source>
+        <translation>Cannot write the file %1 (%2)</translation>
+    </message>
+    <message>
+        <source>打开文件失败：</source>
+        <translation>Could not open the file: </translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>表中没有可以保存的数值。</source>
         <translation>The table holds no values to save.</translation>
-    </message>
-    <message>
-        <source>不能写入文件：</source>
-        <translation>Cannot write the file: </translation>
     </message>
     <message>
         <source>保存为CSV文件...</source>
@@ -211,6 +819,22 @@
     <message>
         <source>这个构件在一个运动周期中的运动线图</source>
         <translation>Diagram of this element over one whole cycle</translation>
+    </message>
+    <message>
+        <source>该文件已经存在，要覆盖吗？</source>
+        <translation>The file already exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>注意</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>警告！</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>不能写入文件：%1（%2）</source>
+        <translation>Cannot write the file %1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -428,6 +1052,14 @@ for courses in the theory of machines.</translation>
         <source>运动线图</source>
         <translation>Cycle Diagram</translation>
     </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>tavolin::CycleWindow</name>
@@ -594,6 +1226,10 @@ for courses in the theory of machines.</translation>
     <message>
         <source>导出位置表</source>
         <translation>Export Position Table</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
     </message>
 </context>
 <context>
@@ -1125,7 +1761,7 @@ for courses in the theory of machines.</translation>
     </message>
     <message>
         <source>运动到极限位置：</source>
-        <translation>Motion reached a limit position: </translation>
+        <translation>Limit position reached: </translation>
     </message>
     <message>
         <source>；</source>

@@ -223,7 +223,7 @@ void ReportFailure(const Mechanism& m, long tick) {
                  "tavolin-analyze: tick %ld: the mechanism cannot be assembled; failure record "
                  "kind %d, refs %d %d %d %d %d\n",
                  tick, f.Kind, f.Ref1, f.Ref2, f.Ref3, f.Ref4, f.Ref5);
-    std::fprintf(stderr, "tavolin-analyze: tick %ld: %s\n", tick, ExplainFrameFailure(m).c_str());
+    std::fprintf(stderr, "tavolin-analyze: tick %ld: %s\n", tick, ExplainFrameFailure(m).str().c_str());
 }
 
 const char* DriverKindWord(int kind) {
@@ -263,7 +263,7 @@ void LimitRow(CsvWriter& csv, const char* direction, const LimitResult& r) {
         const auto end = std::to_chars(at, at + sizeof at, r.failureTicks).ptr;
         std::fprintf(stderr, "tavolin-analyze: %s: %s fails at tick %.*s before any limit: %s\n",
                      direction, CheckName(r.failure.Kind), static_cast<int>(end - at), at,
-                     r.explanation.c_str());
+                     r.explanation.str().c_str());
     }
 }
 

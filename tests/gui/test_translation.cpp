@@ -5,6 +5,7 @@
 // translation the texts are the Chinese source texts. With TAVOLIN_SHOTS set
 // to a directory, screenshots() writes a picture of every window in English.
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QAction>
 #include <QFile>
 #include <QGroupBox>
@@ -15,11 +16,16 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 
+#include "analysis/engine.h"
+#include "analysis/explain.h"
+#include "analysis/structure.h"
 #include "common/engine_texts.h"
 #include "common/language.h"
 #include "dialogs/bar_dialog.h"
@@ -31,6 +37,7 @@
 #include "editor/canvas_widget.h"
 #include "editing/canvas_tools.h"
 #include "editor/scale_dialog.h"
+#include "example_mechanisms.h"
 #include "model/engine_messages.h"
 #include "model/mechanism_file.h"
 #include "result_window_rig.h"
@@ -38,8 +45,11 @@
 #include "shell/help_window.h"
 #include "shell/start_window.h"
 #include "views/angular_curve_window.h"
+#include "views/cycle_plot.h"
+#include "views/cycle_window.h"
 #include "views/point_curve_window.h"
 #include "views/result_windows.h"
+#include "views/structure_window.h"
 #include "views/trajectory_window.h"
 
 using namespace tavolin;
@@ -54,7 +64,9 @@ const QRegularExpression kChineseText(QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e
 bool HasChinese(const QString& s) { return s.contains(kChineseText); }
 
 // Every text a window shows: its title, and the texts of its labels,
-// buttons, group boxes, line edits, text boxes, menus and menu items.
+// buttons, group boxes, line edits, text boxes, menus and menu items, the
+// items of its lists and the headers and cells of its tables, and the axis
+// titles and curve names of a cycle diagram.
 QStringList ShownTexts(QWidget* w) {
     QStringList texts{w->windowTitle()};
     for (auto* l : w->findChildren<QLabel*>()) texts << l->text();
@@ -65,6 +77,19 @@ QStringList ShownTexts(QWidget* w) {
     for (auto* m : w->findChildren<QMenu*>()) {
         texts << m->title();
         for (QAction* a : m->actions()) texts << a->text();
+    }
+    for (auto* c : w->findChildren<QComboBox*>())
+        for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+    for (auto* t : w->findChildren<QTableWidget*>()) {
+        for (int c = 0; c < t->columnCount(); ++c)
+            if (t->horizontalHeaderItem(c)) texts << t->horizontalHeaderItem(c)->text();
+        for (int r = 0; r < t->rowCount(); ++r)
+            for (int c = 0; c < t->columnCount(); ++c)
+                if (t->item(r, c)) texts << t->item(r, c)->text();
+    }
+    for (auto* p : w->findChildren<CyclePlot*>()) {
+        texts << p->xAxis->label() << p->yAxis->label() << p->yAxis2->label();
+        for (int g = 0; g < p->graphCount(); ++g) texts << p->graph(g)->name();
     }
     return texts;
 }
@@ -129,6 +154,8 @@ private slots:
     void langEnMakesTheMainWindowsMenusEnglish();
     void theCoresTextsAreTranslatedWhereShown();
     void theFilesMessagesAboutTheWholeFileAreTranslated();
+    void theCoresTextsInPartsAreTranslated();
+    void theHintLineAtALimitIsEnglish();
     void elementNamesTakeTheirKindWord_data();
     void elementNamesTakeTheirKindWord();
     void everyWindowShowsEnglishThatFits();
@@ -298,12 +325,120 @@ void TestTranslation::theFilesMessagesAboutTheWholeFileAreTranslated() {
              "/no/such/folder.KMA”: the file or folder does not exist."},
     };
     for (const auto& c : cases) QCOMPARE(FileErrorText(c.error), c.shown);
-    // A message about one line's contents stays as the core wrote it.
-    const std::string line = "第 3 行（点 1）：第 2 项应为数值，读到的是“x”。";
-    QCOMPARE(FileErrorText(line), QString::fromStdString(line));
+    // A message about one line's contents: the message, the table's names
+    // and the element's kind word translated, the text read kept.
+    QCOMPARE(FileErrorText("第 3 行（点 1）：第 2 项应为数值，读到的是“x%1”。"),
+             QStringLiteral("Line 3 (Point 1): item 2 should be a number; it reads “x%1”."));
+    // Damaged copies of a saved file: every message about one of their lines
+    // is English.
+    MechanismBuilder b(scratch);
+    b.AddBar(b.AddFixedPoint(10, 10), b.AddPoint(40, 10));
+    QVERIFY(SaveMechanism(scratch, base + "/good.KMA").Ok);
+    QFile good(dir.filePath(QStringLiteral("good.KMA")));
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = good.readAll().split('\n');
+    auto damaged = [&](int line, const QByteArray& text) {
+        QList<QByteArray> l = lines;
+        l[line - 1] = text;
+        write("damaged.KMA", l.join('\n'));
+        return load(base + "/damaged.KMA");
+    };
+    // The first point's record with item n (from the end when negative) replaced.
+    auto item = [&](int n, const QByteArray& text) {
+        QList<QByteArray> items = lines[2].trimmed().split(',');
+        items[n > 0 ? n - 1 : items.size() + n] = text;
+        return items.join(',') + '\r';
+    };
+    const std::string errors[] = {
+        damaged(2, "x\r"),                      // the point count
+        damaged(2, "-1\r"),
+        damaged(2, "999\r"),
+        damaged(2, "2,3\r"),
+        damaged(3, "\r"),                       // a blank point record
+        damaged(3, "1,2\r"),                    // too few items
+        damaged(3, lines[2].trimmed() + ",1\r"),  // too many
+        damaged(3, item(3, "x")),               // not a number
+        damaged(3, item(1, "y")),               // not a whole number
+        damaged(3, item(-1, "maybe")),          // not a #TRUE# or #FALSE#
+        damaged(3, "\"p"),                       // an open quote
+        damaged(static_cast<int>(lines.size()) - 1, "7\r"),
+    };
+    for (const std::string& e : errors) {
+        QVERIFY2(e.rfind("第 ", 0) == 0, e.c_str());
+        const QString shown = FileErrorText(e);
+        QVERIFY2(!HasChinese(shown), qPrintable(QString::fromStdString(e) + " -> " + shown));
+    }
     // A reason outside the list keeps the system's words.
     QCOMPARE(FileErrorText("无法打开文件“a”：系统错误 71（Protocol error）。"),
              QStringLiteral("Cannot open the file “a”: system error 71 (Protocol error)."));
+}
+
+// The explanations, the structure and the cycle diagrams' texts are built by
+// the core in parts: each part translated, the numbers as the core wrote
+// them, the element names with their kind word, and never any Chinese left.
+void TestTranslation::theCoresTextsInPartsAreTranslated() {
+    buildFourBar();
+    Mechanism planned = *m;
+    PlanMotion(planned);
+    QVERIFY(planned.AnalysisOk);
+    // A bar that no longer fits its end points.
+    planned.Bars[1].Length *= 1.5;
+    RunFrameChecks(planned);
+    QVERIFY(planned.AssemblyFailed);
+    const Text failure = ExplainFrameFailure(planned);
+    QVERIFY2(!HasChinese(CoreText(failure)), failure.str().c_str());
+    QCOMPARE(CoreText(ExplainCheckFailure(planned)),
+             QStringLiteral("Bar length check: the length 30.000 of Bar 1 and the distance 20.000 between its "
+                            "end points differ by 50.00%, more than 0.1%"));
+    QVERIFY(CoreText(failure).endsWith(QStringLiteral("; at that moment Bar 1 at 90.0000°")));
+    // The structure: group kinds, element lists, what a plan without drivers lacks.
+    const MechanismStructure s = AnalyseStructure(*m);
+    QCOMPARE(CoreText(StepKindName(s.Groups.at(1).Kind)), QStringLiteral("RRR dyad"));
+    QCOMPARE(CoreText(ElementList(*m, s.Groups.at(1).Determines)), QStringLiteral("Point 3, Bar 2, Bar 3"));
+    Mechanism undriven = *m;
+    undriven.DriverBars.clear();
+    QCOMPARE(CoreText(ExplainPlan(undriven, AnalyseStructure(undriven))),
+             QStringLiteral("Degrees of freedom: 1, driving members: 0; likely cause: No driving member: give "
+                            "a bar, a slider or a gear its motion"));
+    // An argument holding a % sign of its own is not read again.
+    QCOMPARE(CoreText(Tr("%1 与%2 的导路接近平行：夹角正弦 %3 等于 %4",
+                         {NameText("滑块 1"), NameText("%2"), Verbatim("0.0100"), Verbatim("0.01")})),
+             QStringLiteral("the guides of Slider 1 and %2 are nearly parallel: the sine of their angle, "
+                            "0.0100, equals 0.01"));
+    // The gear's kind word too.
+    QCOMPARE(ElementDisplayName("齿轮 2"), QStringLiteral("Gear 2"));
+}
+
+// The main window's hint line after the motion stops at a limit position.
+void TestTranslation::theHintLineAtALimitIsEnglish() {
+    // Non-Grashof four-bar: crank 30 on A (20, 20) at 30 degrees, coupler 20,
+    // rocker 25 on D (60, 20); the crank stops where coupler and rocker lie
+    // in line.
+    MechanismBuilder b(*m);
+    const int a = b.AddFixedPoint(20, 20), d = b.AddFixedPoint(60, 20);
+    const double t = kPi / 6, bx = 20 + 30 * std::cos(t), by = 20 + 30 * std::sin(t);
+    const double dx = 60 - bx, dy = 20 - by, dist = std::hypot(dx, dy);
+    const double along = (dist * dist + 400 - 625) / (2 * dist), h = std::sqrt(400 - along * along);
+    const int pb = b.AddPoint(bx, by);
+    const int c = b.AddPoint(bx + (along * dx - h * dy) / dist, by + (along * dy + h * dx) / dist);
+    b.MakeDriverBar(b.AddBar(a, pb), 1, 0);
+    b.ConfirmBar(b.AddBar(pb, c));
+    b.ConfirmBar(b.AddBar(d, c));
+    w->findChild<QAction*>(QStringLiteral("MS_JiSuan"))->trigger();
+    QVERIFY(m->AnalysisOk);
+    for (int i = 0; i < 1000 && w->timer(1)->isActive(); ++i) w->Timer1_Timer();
+    QVERIFY(!w->timer(1)->isActive());
+    const QString hint = w->findChild<QLineEdit*>(QStringLiteral("Text_Info"))->text();
+    const QString angle = QString::number(std::acos(4.75 / 24) * 180 / kPi, 'f', 4);
+    QCOMPARE(hint, QStringLiteral("Limit position reached: Bar 1 at ") + angle +
+                       QStringLiteral("°; RRR dyad (Bar 2, Bar 3): Bar 2 + Bar 3 = 45.000, equal to the "
+                                      "end-to-end distance 45.000 (stretched in line)"));
+    const QString shots = shotDirectory();
+    if (!shots.isEmpty()) {
+        w->resize(1100, 700);
+        QCoreApplication::processEvents();
+        QVERIFY(w->grab().save(shots + "/en_main_window_limit.png"));
+    }
 }
 
 void TestTranslation::elementNamesTakeTheirKindWord_data() {
@@ -314,6 +449,7 @@ void TestTranslation::elementNamesTakeTheirKindWord_data() {
     QTest::addRow("negative bar") << "杆-1" << "Bar-1";
     QTest::addRow("slider") << "滑块 1" << "Slider 1";
     QTest::addRow("track") << "道 4" << "Track 4";
+    QTest::addRow("gear") << "齿轮 2" << "Gear 2";
     QTest::addRow("typed by hand") << "曲柄" << "曲柄";
     QTest::addRow("word only") << "点" << "点";
     QTest::addRow("more after the number") << "点 3a" << "点 3a";
@@ -390,6 +526,9 @@ void TestTranslation::visitEveryWindow(const std::function<void(QWidget*, const 
     show(run(OpenPointCurveWindow(*w, pointC, PointQuantity::Acceleration), 300), "jiasuduquxian");
     show(run(OpenBarCurveWindow(*w, coupler), 300), "JiaoWeiYiQuXian");
     show(run(OpenGearCurveWindow(*w, g2), 300), "ChiLunXinXi");
+    show(StructureWindow::open(*w), "JiGouZuCheng");
+    w->timer(1)->stop();
+    show(CycleWindow::open(*w, CycleWindow::DefaultChannels(*w)), "XianTu");
 }
 
 void TestTranslation::everyWindowShowsEnglishThatFits() {
@@ -401,7 +540,7 @@ void TestTranslation::everyWindowShowsEnglishThatFits() {
         const QStringList misfits = TextsThatDoNotFit(win);
         QVERIFY2(misfits.isEmpty(), qPrintable(name + ": " + misfits.join(QStringLiteral("; "))));
     });
-    QCOMPARE(windows, 18);
+    QCOMPARE(windows, 20);
 }
 
 // The bar window's mode button switches between "Ordinary bar" and "Driving
@@ -449,6 +588,13 @@ void TestTranslation::withoutTheTranslationTheTextsStayChinese() {
     auto* bar = OpenBarDialog(*w, 1);
     QCOMPARE(Button(bar, "Command2")->text(), QStringLiteral("一般杆"));
     bar->close();
+    // The core's texts in parts as the core renders them: the text of a
+    // plan without drivers, with its element names.
+    Mechanism undriven = *m;
+    undriven.DriverBars.clear();
+    const Text plan = ExplainPlan(undriven, AnalyseStructure(undriven));
+    QVERIFY(!plan.empty());
+    QCOMPARE(CoreText(plan), QString::fromStdString(plan.str()));
 }
 
 void TestTranslation::screenshots() {
@@ -457,6 +603,41 @@ void TestTranslation::screenshots() {
     visitEveryWindow([&](QWidget* win, const QString& name) {
         QVERIFY(win->grab().save(dir + "/en_" + name + ".png"));
     });
+    // The crank-rocker's structure and its rocker over one turn, in English.
+    tearDown();
+    setUp();
+    w->resize(1000, 650);
+    for (const auto& e : tavolin::testing::ClassicExamples())
+        if (e.FileName == "crank_rocker.KMA") e.Build(*m);
+    w->autoFit();
+    auto* structure = StructureWindow::open(*w);
+    QVERIFY(QTest::qWaitForWindowExposed(structure));
+    QCoreApplication::processEvents();
+    QVERIFY(structure->grab().save(dir + "/en-structure-window.png"));
+    // Without its driving bar: what the plan lacks, under the table.
+    m->DriverBars.clear();
+    structure->refresh();
+    QCoreApplication::processEvents();
+    const QStringList misfits = TextsThatDoNotFit(structure);
+    QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("; "))));
+    QVERIFY(structure->grab().save(dir + "/en_structure_without_driver.png"));
+    structure->close();
+    tearDown();
+    setUp();
+    w->resize(1000, 650);
+    for (const auto& e : tavolin::testing::ClassicExamples())
+        if (e.FileName == "crank_rocker.KMA") e.Build(*m);
+    w->autoFit();
+    w->Cmd_Finish_Click();
+    QVERIFY(m->AnalysisOk);
+    w->timer(1)->stop();
+    auto* cycle = CycleWindow::open(*w, CycleWindow::DefaultChannels(*w));
+    QVERIFY(cycle);
+    QVERIFY(QTest::qWaitForWindowExposed(cycle));
+    cycle->moveCursor(150);
+    QCoreApplication::processEvents();
+    QVERIFY(cycle->grab().save(dir + "/en-cycle-diagram.png"));
+    cycle->close();
 }
 
 QTEST_MAIN(TestTranslation)

@@ -324,7 +324,9 @@ CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request) {
         PlanMotion(planned);
     }
     if (!planned.AnalysisOk || planned.AssemblyFailed) {
-        out.Message = CycleMessage("机构在当前位置不能装配：" + ExplainFrameFailure(planned));
+        const Text why = Tr("机构在当前位置不能装配：%1", {ExplainFrameFailure(planned)});
+        out.Message = CycleMessage(why.str());
+        out.MessageParts = why;
         return out;
     }
     SetTimeStep(planned, 1.0);

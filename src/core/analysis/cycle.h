@@ -18,6 +18,7 @@
 
 #include "model/mechanism.h"
 #include "model/messages.h"
+#include "model/text.h"
 
 namespace tavolin {
 
@@ -71,6 +72,7 @@ enum class CycleEnd { FullCycle, Limit, Failed };
 struct CycleResult {
     bool Ok = false;      // false: nothing computed; Message says why
     UserMessage Message;  // the planner's message, or the refused step
+    Text MessageParts;    // Message's text in parts when built from some, else empty
 
     std::vector<CycleChannel> Channels;  // as requested
     CycleDriver Driver;
@@ -79,8 +81,8 @@ struct CycleResult {
     bool StartsAtLimit = false; // the cycle starts at a limit behind the start position
     double StartTicks = 0;      // the cycle's start, in ticks from the position it was asked at
     CycleEnd End = CycleEnd::FullCycle;
-    std::string EndExplanation;    // the limit or the failure, in words (empty for a full cycle)
-    std::string StartExplanation;  // the limit the cycle starts at, when StartsAtLimit
+    Text EndExplanation;    // the limit or the failure, in words (empty for a full cycle)
+    Text StartExplanation;  // the limit the cycle starts at, when StartsAtLimit
 
     // Per sample k = 0..count-1.
     std::vector<double> Ticks;   // from the cycle's start

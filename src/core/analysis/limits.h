@@ -14,6 +14,7 @@
 
 #include "model/mechanism.h"
 #include "model/queries.h"
+#include "model/text.h"
 
 namespace tavolin {
 
@@ -33,7 +34,7 @@ struct LimitResult {
     int driverIndex = 0;
     double value = 0;
     // Why the motion ends (or does not), in the program's words.
-    std::string explanation;
+    Text explanation;
 
     // The plan step whose group reaches its limit, and that group as a failure
     // record (the elements the failure display blinks).

@@ -219,21 +219,23 @@ PlanGroup GroupOf(const Mechanism& m, int n) {
     return g;
 }
 
-std::string Count(int n) { return std::to_string(n); }
+Text Count(int n) { return Verbatim(std::to_string(n)); }
 
-std::string CauseOf(const Mechanism& planned, const MechanismStructure& s) {
+// An engine message (a refusal, the capacity), translated as the engine's.
+Text EngineMessageText(const std::string& message) { return Tr(message.c_str()); }
+
+Text CauseOf(const Mechanism& planned, const MechanismStructure& s) {
     if (s.GroupFailed) return ExplainCheckFailure(planned);
-    if (!s.PlanMessage.empty() && s.PlanMessage == PlanCapacityMessage().Text) return s.PlanMessage;
-    if (s.Drivers == 0) return "没有原动件：请给一根杆、一个滑块或一个齿轮输入运动参数";
+    if (!s.PlanMessage.empty() && s.PlanMessage == PlanCapacityMessage().Text) return EngineMessageText(s.PlanMessage);
+    if (s.Drivers == 0) return Tr("没有原动件：请给一根杆、一个滑块或一个齿轮输入运动参数");
     const int f = s.Dof.Value;
     if (s.Drivers < f)
-        return "原动件太少：自由度数为 " + Count(f) + "，原动件只有 " + Count(s.Drivers) + " 个，还需要 " +
-               Count(f - s.Drivers) + " 个原动件";
+        return Tr("原动件太少：自由度数为 %1，原动件只有 %2 个，还需要 %3 个原动件",
+                  {Count(f), Count(s.Drivers), Count(f - s.Drivers)});
     if (s.Drivers > f)
-        return "原动件太多：自由度数为 " + Count(f) + "，原动件却有 " + Count(s.Drivers) +
-               " 个，机构运动不确定或被卡死";
-    return "自由度数与原动件数相等，但余下部分不是由二级杆组组成（例如三级杆组或多杆回路），"
-           "不能逐组求解";
+        return Tr("原动件太多：自由度数为 %1，原动件却有 %2 个，机构运动不确定或被卡死",
+                  {Count(f), Count(s.Drivers)});
+    return Tr("自由度数与原动件数相等，但余下部分不是由二级杆组组成（例如三级杆组或多杆回路），不能逐组求解");
 }
 
 }  // namespace
@@ -264,7 +266,7 @@ MechanismStructure AnalyseStructure(const Mechanism& m) {
     s.Dof = CountDegreesOfFreedom(*copy);
     if (!s.Planned) {
         s.PlanMessage = refusal.Text;
-        s.Cause = s.Drivers == 0 ? CauseOf(*copy, s) : refusal.Text;
+        s.Cause = s.Drivers == 0 ? CauseOf(*copy, s) : EngineMessageText(refusal.Text);
         return s;
     }
     ResetAnalysis(*copy);
@@ -299,20 +301,17 @@ std::string ElementIdName(const Mechanism& m, const ElementId& e) {
     }
 }
 
-std::string ElementList(const Mechanism& m, const std::vector<ElementId>& elements) {
-    std::string s;
-    for (const ElementId& e : elements) {
-        if (!s.empty()) s += "、";
-        s += ElementIdName(m, e);
-    }
-    return s;
+Text ElementList(const Mechanism& m, const std::vector<ElementId>& elements) {
+    std::vector<Text> names;
+    for (const ElementId& e : elements) names.push_back(NameText(ElementIdName(m, e)));
+    return Enumeration(names);
 }
 
-std::string ExplainPlan(const Mechanism& m, const MechanismStructure& s) {
-    if (s.Complete) return std::string();
-    std::string text = "自由度 " + Count(s.Dof.Value) + "，原动件 " + Count(s.Drivers) + " 个";
-    if (!s.Undetermined.empty()) text += "；未能确定：" + ElementList(m, s.Undetermined);
-    if (!s.Cause.empty()) text += "；可能的原因：" + s.Cause;
+Text ExplainPlan(const Mechanism& m, const MechanismStructure& s) {
+    if (s.Complete) return Verbatim(std::string());
+    Text text = Tr("自由度 %1，原动件 %2 个", {Count(s.Dof.Value), Count(s.Drivers)});
+    if (!s.Undetermined.empty()) text = Tr("%1；未能确定：%2", {text, ElementList(m, s.Undetermined)});
+    if (!s.Cause.empty()) text = Tr("%1；可能的原因：%2", {text, s.Cause});
     return text;
 }
 

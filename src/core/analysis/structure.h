@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/mechanism.h"
+#include "model/text.h"
 
 namespace tavolin {
 
@@ -58,7 +59,7 @@ struct MechanismStructure {
     int ProxyBar = 0, ProxyGear = 0;
     // The most likely cause of a plan that did not finish, in words; empty
     // when complete.
-    std::string Cause;
+    Text Cause;
 };
 
 // Plans a copy of the mechanism from its current positions (the model is not
@@ -71,11 +72,11 @@ DegreesOfFreedom CountDegreesOfFreedom(const Mechanism& m);
 // "点 3", "杆 2", "滑块 1", "齿轮 1".
 std::string ElementIdName(const Mechanism& m, const ElementId& e);
 // Names joined by "、".
-std::string ElementList(const Mechanism& m, const std::vector<ElementId>& elements);
+Text ElementList(const Mechanism& m, const std::vector<ElementId>& elements);
 
 // What a plan that did not finish lacks, for the hint line and the batch tool:
 // the degrees of freedom against the driving members, what is undetermined,
 // the likely cause. Empty for a complete plan.
-std::string ExplainPlan(const Mechanism& m, const MechanismStructure& s);
+Text ExplainPlan(const Mechanism& m, const MechanismStructure& s);
 
 }  // namespace tavolin

@@ -14,6 +14,7 @@ inline constexpr std::string_view kPointWord = "点";
 inline constexpr std::string_view kBarWord = "杆";
 inline constexpr std::string_view kTrackWord = "道";
 inline constexpr std::string_view kSliderWord = "滑块";
+inline constexpr std::string_view kGearWord = "齿轮";
 
 // An element name: the kind word, then the number with its sign position, which
 // is a blank for a number >= 0: ElementName("点", 3) == "点 3",

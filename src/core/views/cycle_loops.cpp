@@ -120,11 +120,9 @@ bool GuideBarFrom(const Mechanism& m, const DyadRPRRow& r, Loop& l) {
     return true;
 }
 
-std::string Deg(double v) { return FormatNumber(v, "0.00") + "°"; }
-std::string Len(double v) { return FormatSignificant(v, 5); }
-// "（杆 2）": an element named after its role.
-std::string Named(const std::string& name) { return "（" + name + "）"; }
-std::string BarName(const Mechanism& m, int b) { return Named(ElementTitle(m, CycleElement::Bar, b)); }
+Text Deg(double v) { return Verbatim(FormatNumber(v, "0.00") + "°"); }
+Text Len(double v) { return Verbatim(FormatSignificant(v, 5)); }
+Text BarName(const Mechanism& m, int b) { return NameText(ElementTitle(m, CycleElement::Bar, b)); }
 
 // Acute angle in degrees between two directions.
 double AcuteAngle(double ax, double ay, double bx, double by) {
@@ -197,58 +195,67 @@ LoopFigures Measure(const Mechanism& m, const Loop& l, const CycleResult& cy, st
     return f;
 }
 
-std::string GrashofText(GrashofClass c) {
+Text GrashofText(GrashofClass c) {
     switch (c) {
-        case GrashofClass::CrankRocker: return "满足杆长条件，最短杆为连架杆：曲柄摇杆机构";
-        case GrashofClass::DoubleCrank: return "满足杆长条件，最短杆为机架：双曲柄机构";
-        case GrashofClass::DoubleRocker: return "满足杆长条件，最短杆为连杆：双摇杆机构";
-        case GrashofClass::ChangePoint: return "最短杆与最长杆之和等于其余两杆之和：变点机构";
-        case GrashofClass::NonGrashof: return "不满足杆长条件，没有曲柄：双摇杆机构";
+        case GrashofClass::CrankRocker: return Tr("满足杆长条件，最短杆为连架杆：曲柄摇杆机构");
+        case GrashofClass::DoubleCrank: return Tr("满足杆长条件，最短杆为机架：双曲柄机构");
+        case GrashofClass::DoubleRocker: return Tr("满足杆长条件，最短杆为连杆：双摇杆机构");
+        case GrashofClass::ChangePoint: return Tr("最短杆与最长杆之和等于其余两杆之和：变点机构");
+        case GrashofClass::NonGrashof: return Tr("不满足杆长条件，没有曲柄：双摇杆机构");
     }
     return {};
 }
 
+// The summary lines; an element named after its role stands in brackets:
+// "曲柄（杆 1）".
 void Describe(const Mechanism& m, LoopReport& r) {
     const Loop& l = r.Loop;
     const LoopFigures& f = r.Figures;
-    std::vector<std::string>& lines = r.Lines;
+    std::vector<Text>& lines = r.Lines;
     switch (l.Kind) {
         case LoopKind::FourBar: {
-            lines.push_back("铰链四杆机构：曲柄" + BarName(m, l.Crank) + "，连杆" + BarName(m, l.Coupler) +
-                            "，摇杆" + BarName(m, l.Output));
-            lines.push_back("机架 " + Len(l.D) + "，曲柄 " + Len(l.A) + "，连杆 " + Len(l.B) + "，摇杆 " +
-                            Len(l.C));
+            lines.push_back(Tr("铰链四杆机构：曲柄（%1），连杆（%2），摇杆（%3）",
+                               {BarName(m, l.Crank), BarName(m, l.Coupler), BarName(m, l.Output)}));
+            lines.push_back(Tr("机架 %1，曲柄 %2，连杆 %3，摇杆 %4", {Len(l.D), Len(l.A), Len(l.B), Len(l.C)}));
             const double s = std::min({l.A, l.B, l.C, l.D}), big = std::max({l.A, l.B, l.C, l.D});
-            lines.push_back("最短杆＋最长杆 = " + Len(s + big) + "，其余两杆之和 = " +
-                            Len(l.A + l.B + l.C + l.D - s - big));
+            lines.push_back(Tr("最短杆＋最长杆 = %1，其余两杆之和 = %2",
+                               {Len(s + big), Len(l.A + l.B + l.C + l.D - s - big)}));
             lines.push_back(GrashofText(ClassifyFourBar(l.A, l.B, l.C, l.D)));
             break;
         }
         case LoopKind::SliderCrank: {
             const bool central = std::abs(l.E) < 1e-9 * (l.A + l.B);
-            lines.push_back(std::string(central ? "对心" : "偏置") + "曲柄滑块机构：曲柄" + BarName(m, l.Crank) +
-                            "，连杆" + BarName(m, l.Coupler) + "，滑块" +
-                            Named(ElementTitle(m, CycleElement::Slider, l.Output)));
-            lines.push_back("曲柄 " + Len(l.A) + "，连杆 " + Len(l.B) + "，偏距 " + Len(std::abs(l.E)));
-            lines.push_back(l.A + std::abs(l.E) < l.B ? "曲柄＋偏距 < 连杆：曲柄能整周转动"
-                                                      : "曲柄＋偏距 ≥ 连杆：曲柄不能整周转动");
+            const std::vector<Text> names = {BarName(m, l.Crank), BarName(m, l.Coupler),
+                                             NameText(ElementTitle(m, CycleElement::Slider, l.Output))};
+            lines.push_back(central ? Tr("对心曲柄滑块机构：曲柄（%1），连杆（%2），滑块（%3）", names)
+                                    : Tr("偏置曲柄滑块机构：曲柄（%1），连杆（%2），滑块（%3）", names));
+            lines.push_back(Tr("曲柄 %1，连杆 %2，偏距 %3", {Len(l.A), Len(l.B), Len(std::abs(l.E))}));
+            lines.push_back(l.A + std::abs(l.E) < l.B ? Tr("曲柄＋偏距 < 连杆：曲柄能整周转动")
+                                                      : Tr("曲柄＋偏距 ≥ 连杆：曲柄不能整周转动"));
             break;
         }
-        case LoopKind::GuideBar:
-            lines.push_back(std::string(l.A < l.D ? "摆动" : "转动") + "导杆机构：曲柄" + BarName(m, l.Crank) +
-                            "，导杆" + BarName(m, l.Output));
-            lines.push_back("曲柄 " + Len(l.A) + "，机架 " + Len(l.D));
+        case LoopKind::GuideBar: {
+            const std::vector<Text> names = {BarName(m, l.Crank), BarName(m, l.Output)};
+            lines.push_back(l.A < l.D ? Tr("摆动导杆机构：曲柄（%1），导杆（%2）", names)
+                                      : Tr("转动导杆机构：曲柄（%1），导杆（%2）", names));
+            lines.push_back(Tr("曲柄 %1，机架 %2", {Len(l.A), Len(l.D)}));
             break;
+        }
     }
     if (f.HasTransmission)
-        lines.push_back("传动角：最小 " + Deg(f.TransmissionMin) + "（曲柄转过 " + Deg(f.TransmissionMinAt) +
-                        "），最大 " + Deg(f.TransmissionMax) + "（曲柄转过 " + Deg(f.TransmissionMaxAt) + "）");
+        lines.push_back(Tr("传动角：最小 %1（曲柄转过 %2），最大 %3（曲柄转过 %4）",
+                           {Deg(f.TransmissionMin), Deg(f.TransmissionMinAt), Deg(f.TransmissionMax),
+                            Deg(f.TransmissionMaxAt)}));
     if (!f.Reciprocating) return;
-    lines.push_back(l.Kind == LoopKind::SliderCrank ? "滑块行程 H = " + Len(f.Stroke)
-                                                    : std::string(l.Kind == LoopKind::FourBar ? "摇杆" : "导杆") +
-                                                          "摆角 ψ = " + Deg(f.Stroke));
-    lines.push_back("极位夹角 θ = " + Deg(f.LimitAngle) + "，行程速比系数 K = " + FormatNumber(f.TimeRatio, "0.000"));
-    lines.push_back("两个行程的曲柄转角：" + Deg(f.ForwardCrank) + "（去程），" + Deg(f.ReturnCrank) + "（回程）");
+    if (l.Kind == LoopKind::SliderCrank)
+        lines.push_back(Tr("滑块行程 H = %1", {Len(f.Stroke)}));
+    else if (l.Kind == LoopKind::FourBar)
+        lines.push_back(Tr("摇杆摆角 ψ = %1", {Deg(f.Stroke)}));
+    else
+        lines.push_back(Tr("导杆摆角 ψ = %1", {Deg(f.Stroke)}));
+    lines.push_back(Tr("极位夹角 θ = %1，行程速比系数 K = %2",
+                       {Deg(f.LimitAngle), Verbatim(FormatNumber(f.TimeRatio, "0.000"))}));
+    lines.push_back(Tr("两个行程的曲柄转角：%1（去程），%2（回程）", {Deg(f.ForwardCrank), Deg(f.ReturnCrank)}));
 }
 
 }  // namespace

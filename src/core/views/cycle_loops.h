@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "analysis/cycle.h"
+#include "model/text.h"
 
 namespace tavolin {
 
@@ -63,7 +64,7 @@ struct LoopFigures {
 struct LoopReport {
     tavolin::Loop Loop;
     LoopFigures Figures;
-    std::vector<std::string> Lines;  // the summary the diagram shows, in words
+    std::vector<Text> Lines;  // the summary the diagram shows, in words
 };
 
 // Plans a copy of `m`, recognises its loops and runs one cycle at

@@ -11,13 +11,6 @@ namespace tavolin {
 
 namespace {
 
-constexpr const char* kLength = "长度单位";
-constexpr const char* kTime = "时间单位";
-
-std::string Join(const std::string& title, const std::string& unit) {
-    return title + "（" + unit + "）";
-}
-
 std::string Number(double v, int digits) {
     if (!std::isfinite(v)) return v != v ? "NaN" : (v > 0 ? "Inf" : "-Inf");
     char buf[64];
@@ -42,61 +35,60 @@ std::string ElementTitle(const Mechanism& m, CycleElement element, int index) {
             return m.Bars.inUse(index) ? m.Bars[index].Name : ElementName(kBarWord, index);
         case CycleElement::Slider:
             return m.Sliders.inUse(index) ? m.Sliders[index].Name : ElementName(kSliderWord, index);
-        case CycleElement::Gear: return ElementName("齿轮", index);
+        case CycleElement::Gear: return ElementName(kGearWord, index);
     }
     return {};
 }
 
-std::string QuantityName(CycleQuantity q) {
+Text QuantityName(CycleQuantity q) {
     switch (q) {
-        case CycleQuantity::X: return "X坐标";
-        case CycleQuantity::Y: return "Y坐标";
-        case CycleQuantity::Vx: return "X方向速度";
-        case CycleQuantity::Vy: return "Y方向速度";
-        case CycleQuantity::V: return "速度大小";
-        case CycleQuantity::Ax: return "X方向加速度";
-        case CycleQuantity::Ay: return "Y方向加速度";
-        case CycleQuantity::A: return "加速度大小";
-        case CycleQuantity::Angle: return "角位移";
-        case CycleQuantity::Omega: return "角速度";
-        case CycleQuantity::Alpha: return "角加速度";
-        case CycleQuantity::Position: return "位置";
-        case CycleQuantity::Velocity: return "速度";
-        case CycleQuantity::Accel: return "加速度";
+        case CycleQuantity::X: return Tr("X坐标");
+        case CycleQuantity::Y: return Tr("Y坐标");
+        case CycleQuantity::Vx: return Tr("X方向速度");
+        case CycleQuantity::Vy: return Tr("Y方向速度");
+        case CycleQuantity::V: return Tr("速度大小");
+        case CycleQuantity::Ax: return Tr("X方向加速度");
+        case CycleQuantity::Ay: return Tr("Y方向加速度");
+        case CycleQuantity::A: return Tr("加速度大小");
+        case CycleQuantity::Angle: return Tr("角位移");
+        case CycleQuantity::Omega: return Tr("角速度");
+        case CycleQuantity::Alpha: return Tr("角加速度");
+        case CycleQuantity::Position: return Tr("位置");
+        case CycleQuantity::Velocity: return Tr("速度");
+        case CycleQuantity::Accel: return Tr("加速度");
     }
     return {};
 }
 
-std::string QuantityUnit(CycleQuantity q) {
-    const std::string length = kLength, time = kTime;
+Text QuantityUnit(CycleQuantity q) {
     switch (q) {
         case CycleQuantity::X:
         case CycleQuantity::Y:
-        case CycleQuantity::Position: return length;
+        case CycleQuantity::Position: return Tr("长度单位");
         case CycleQuantity::Vx:
         case CycleQuantity::Vy:
         case CycleQuantity::V:
-        case CycleQuantity::Velocity: return length + "/" + time;
+        case CycleQuantity::Velocity: return Tr("长度单位/时间单位");
         case CycleQuantity::Ax:
         case CycleQuantity::Ay:
         case CycleQuantity::A:
-        case CycleQuantity::Accel: return length + "/" + time + "²";
-        case CycleQuantity::Angle: return "°";
-        case CycleQuantity::Omega: return "rad/" + time;
-        case CycleQuantity::Alpha: return "rad/" + time + "²";
+        case CycleQuantity::Accel: return Tr("长度单位/时间单位²");
+        case CycleQuantity::Angle: return Verbatim("°");
+        case CycleQuantity::Omega: return Tr("rad/时间单位");
+        case CycleQuantity::Alpha: return Tr("rad/时间单位²");
     }
     return {};
 }
 
-std::string ChannelTitle(const Mechanism& m, const CycleChannel& c) {
-    return Join(ElementTitle(m, c.Element, c.Index) + " " + QuantityName(c.Quantity),
-                QuantityUnit(c.Quantity));
+Text ChannelTitle(const Mechanism& m, const CycleChannel& c) {
+    return Tr("%1 %2（%3）", {NameText(ElementTitle(m, c.Element, c.Index)), QuantityName(c.Quantity),
+                             QuantityUnit(c.Quantity)});
 }
 
-std::string AxisTitle(const Mechanism& m, const CycleResult& cycle, CycleAxis axis) {
-    if (axis == CycleAxis::Time) return Join("时间", kTime);
-    const std::string name = ElementTitle(m, cycle.Driver.Element, cycle.Driver.Index);
-    return cycle.Driver.Rotary ? Join(name + " 转角", "°") : Join(name + " 位置", kLength);
+Text AxisTitle(const Mechanism& m, const CycleResult& cycle, CycleAxis axis) {
+    if (axis == CycleAxis::Time) return Tr("时间（时间单位）");
+    const Text name = NameText(ElementTitle(m, cycle.Driver.Element, cycle.Driver.Index));
+    return cycle.Driver.Rotary ? Tr("%1 转角（°）", {name}) : Tr("%1 位置（长度单位）", {name});
 }
 
 const std::vector<double>& AxisValues(const CycleResult& cycle, CycleAxis axis) {
@@ -171,9 +163,9 @@ double IndexAtDriverPosition(const CycleResult& cycle, double value) {
 
 std::string CycleCsv(const Mechanism& m, const CycleResult& cycle, const std::vector<int>& rows) {
     std::string out = "\xEF\xBB\xBF";  // byte order mark: spreadsheets then read UTF-8
-    out += Field("序号") + "," + Field(AxisTitle(m, cycle, CycleAxis::Driver)) + "," +
-           Field(AxisTitle(m, cycle, CycleAxis::Time));
-    for (const CycleChannel& c : cycle.Channels) out += "," + Field(ChannelTitle(m, c));
+    out += Field("序号") + "," + Field(AxisTitle(m, cycle, CycleAxis::Driver).str()) + "," +
+           Field(AxisTitle(m, cycle, CycleAxis::Time).str());
+    for (const CycleChannel& c : cycle.Channels) out += "," + Field(ChannelTitle(m, c).str());
     out += "\r\n";
     auto row = [&](int k) {
         const auto i = static_cast<std::size_t>(k);

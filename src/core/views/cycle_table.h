@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/cycle.h"
+#include "model/text.h"
 
 namespace tavolin {
 
@@ -17,14 +18,14 @@ enum class CycleAxis { Driver, Time };
 // "点 3", "杆 2", "滑块 1", "齿轮 1" (bars and sliders by their own names).
 std::string ElementTitle(const Mechanism& m, CycleElement element, int index);
 // "X坐标", "X方向速度", "角速度", "位置", ...
-std::string QuantityName(CycleQuantity q);
+Text QuantityName(CycleQuantity q);
 // "长度单位", "长度单位/时间单位", "°", "rad/时间单位²", ...
-std::string QuantityUnit(CycleQuantity q);
+Text QuantityUnit(CycleQuantity q);
 // "点 3 X方向速度（长度单位/时间单位）"
-std::string ChannelTitle(const Mechanism& m, const CycleChannel& c);
+Text ChannelTitle(const Mechanism& m, const CycleChannel& c);
 // The horizontal axis' title: "杆 1 转角（°）", "滑块 1 位置（长度单位）",
 // "时间（时间单位）".
-std::string AxisTitle(const Mechanism& m, const CycleResult& cycle, CycleAxis axis);
+Text AxisTitle(const Mechanism& m, const CycleResult& cycle, CycleAxis axis);
 // The horizontal coordinate of every sample.
 const std::vector<double>& AxisValues(const CycleResult& cycle, CycleAxis axis);
 

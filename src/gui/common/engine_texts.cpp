@@ -2,6 +2,8 @@
 // each must be exactly the core's text (a test checks every one).
 #include "common/engine_texts.h"
 
+#include "common/file_line_texts.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 
@@ -40,6 +42,8 @@ constexpr const char* kFiles = "FileMessages";
     QT_TRANSLATE_NOOP("EngineMessages", "该干和齿轮已经固连！"),
     QT_TRANSLATE_NOOP("EngineMessages", "该杆和齿轮无法固连,只有齿轮的中心在杆上的情况才能固连！"),
     QT_TRANSLATE_NOOP("EngineMessages", "操作成功！齿轮和杆已经固连！"),
+    // The cycle diagram's refused step.
+    QT_TRANSLATE_NOOP("EngineMessages", "步长必须在0.01°与10°之间！"),
 };
 
 // The message about a slider on no guide, with the slider's name as %1.
@@ -51,6 +55,7 @@ const char* const kSliderWithoutGuide = QT_TRANSLATE_NOOP("EngineMessages", "滑
     QT_TRANSLATE_NOOP("ElementNames", "杆"),
     QT_TRANSLATE_NOOP("ElementNames", "道"),
     QT_TRANSLATE_NOOP("ElementNames", "滑块"),
+    QT_TRANSLATE_NOOP("ElementNames", "齿轮"),
 };
 
 // The mechanism file's messages about the file as a whole: %1 the path or
@@ -136,6 +141,8 @@ QString FileErrorText(const std::string& error) {
         // Both at once: a path may hold a "%2" of its own.
         return parts.size() > 1 ? shown.arg(parts[0], FileReason(parts[1])) : shown.arg(parts[0]);
     }
+    QString line;
+    if (FileLineMessage(text, line)) return line;
     return text;
 }
 
@@ -143,8 +150,8 @@ QString ElementDisplayName(const std::string& name) {
     // The kind word, then a blank and the number, or the number's minus sign.
     auto word = [](std::string_view w) { return QString::fromUtf8(w.data(), static_cast<int>(w.size())); };
     static const QRegularExpression editorName(
-        QStringLiteral("^(%1|%2|%3|%4)( \\d+|-\\d+)$")
-            .arg(word(kPointWord), word(kBarWord), word(kTrackWord), word(kSliderWord)));
+        QStringLiteral("^(%1|%2|%3|%4|%5)( \\d+|-\\d+)$")
+            .arg(word(kPointWord), word(kBarWord), word(kTrackWord), word(kSliderWord), word(kGearWord)));
     const QString shown = QString::fromStdString(name);
     const QRegularExpressionMatch match = editorName.match(shown);
     if (!match.hasMatch()) return shown;

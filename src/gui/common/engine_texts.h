@@ -4,10 +4,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
 namespace tavolin {
+
+struct Text;
 
 // A message text, a title or a hint-line text of the core, in the windows'
 // language; a text this table does not know is shown as it is.
@@ -15,12 +18,21 @@ QString EngineText(const std::string& text);
 
 // A message of the mechanism file about the file as a whole (not found, a
 // folder, too large, not readable or writable and why, empty, not a
-// mechanism file, more after its end), in the windows' language; a message
-// about one line's contents is shown as it is.
+// mechanism file, more after its end) or about one line of a damaged file,
+// in the windows' language; any other text is shown as it is.
 QString FileErrorText(const std::string& error);
 
+// A text of the core in parts in the windows' language: each template
+// translated, its arguments in their places, element names with their kind
+// word, numbers as the core wrote them.
+QString CoreText(const Text& text);
+
+// `text` with %1..%9 replaced by `args` all at once, so that an argument
+// holding a % sign of its own is not read again.
+QString FillArguments(const QString& text, const QStringList& args);
+
 // An element name made by the editor ("点 3", "杆 2", "滑块 1", "道 4",
-// "杆-1") with its kind word in the windows' language; any other name (one
+// "杆-1", "齿轮 2") with its kind word in the windows' language; any other name (one
 // typed into a file by hand) as it is.
 QString ElementDisplayName(const std::string& name);
 

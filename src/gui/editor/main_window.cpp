@@ -332,7 +332,12 @@ void MainWindow::resetCanvasScale() {
 
 // ---- tools ----
 
-void MainWindow::BZT(const QString& text) { textInfo_->setText(text); }
+// A hint longer than the line shows its beginning (the whole text is in the tooltip
+// where it explains a stop).
+void MainWindow::BZT(const QString& text) {
+    textInfo_->setText(text);
+    textInfo_->setCursorPosition(0);
+}
 
 void MainWindow::RedrawCanvas() { RedrawMechanism(displayed(), canvas_->surface()); }
 

@@ -137,7 +137,7 @@ void MainWindow::openRecentFile(const QString& path) {
         QStringList list = recentFiles();
         if (list.removeAll(path) > 0) ProgramSettings().setValue(kRecentKey, list);
         prompt_.ask(this, tr("文件已不存在，已从最近打开的文件中去掉：") + path,
-                    QStringLiteral("警告！"), PromptIcon::Exclamation, PromptButtons::Ok);
+                    tr("警告！"), PromptIcon::Exclamation, PromptButtons::Ok);
         return;
     }
     if (!askToSaveWork()) return;
@@ -176,7 +176,7 @@ bool MainWindow::exportPicture(const QString& path, QSize size) {
     if (size != canvasSize) view = ViewWithRatio(view, static_cast<double>(size.width()) / size.height());
     const PictureResult r = WritePicture(displayed(), view, size, s.backColor(), path);
     if (r.Ok) return true;
-    prompt_.ask(this, tr("导出图片失败：") + r.Error, QStringLiteral("警告！"), PromptIcon::Critical,
+    prompt_.ask(this, tr("导出图片失败：") + r.Error, tr("警告！"), PromptIcon::Critical,
                 PromptButtons::Ok);
     return false;
 }
@@ -190,7 +190,7 @@ void MainWindow::exportPictureCommand() {
     for (;;) {
         if (!prompt_.askText(this, tr("导出图片"), tr("图片尺寸（宽x高，像素）："), typed)) return;
         if (ParsePictureSize(typed, size)) break;
-        prompt_.ask(this, tr("图片尺寸应写成“宽x高”，例如 1920x1080。"), QStringLiteral("警告！"),
+        prompt_.ask(this, tr("图片尺寸应写成“宽x高”，例如 1920x1080。"), tr("警告！"),
                     PromptIcon::Exclamation, PromptButtons::Ok);
     }
     if (!confirmOverwrite(name)) return;

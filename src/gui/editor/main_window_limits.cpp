@@ -6,6 +6,7 @@
 #include "analysis/explain.h"
 #include "analysis/limits.h"
 #include "analysis/structure.h"
+#include "common/engine_texts.h"
 #include "editor/main_window.h"
 
 namespace tavolin {
@@ -33,17 +34,16 @@ void MainWindow::showStop(StepOutcome outcome) {
     if (!r.found) {
         if (strict) {
             textInfo_->setToolTip(QString());
-            BZT(QString::fromStdString(ExplainFrameFailure(m_)));
+            BZT(CoreText(ExplainFrameFailure(m_)));
         }
         return;
     }
     // The failure blink on the copy names the group at its limit.
     at->FailureRecord = r.group;
-    const QString where =
-        QString::fromStdString(DriverPositionText(*at, r.driverKind, r.driverIndex));
-    textInfo_->setToolTip(QString::fromStdString(r.explanation));
+    const QString where = CoreText(DriverPositionText(*at, r.driverKind, r.driverIndex));
+    textInfo_->setToolTip(CoreText(r.explanation));
     if (strict) {
-        BZT(tr("运动到极限位置：") + where + tr("；") + QString::fromStdString(r.explanation));
+        BZT(tr("运动到极限位置：") + where + tr("；") + CoreText(r.explanation));
     } else {
         // The drivers have turned round: the limit lay in the sense opposite
         // to their speeds now.
@@ -59,10 +59,10 @@ void MainWindow::showStop(StepOutcome outcome) {
 
 void MainWindow::explainPlanFailure() {
     const MechanismStructure s = AnalyseStructure(m_);
-    const std::string text = ExplainPlan(m_, s);
+    const Text text = ExplainPlan(m_, s);
     if (text.empty()) return;
-    textInfo_->setToolTip(QString::fromStdString(text));
-    BZT(QString::fromStdString(text));
+    textInfo_->setToolTip(CoreText(text));
+    BZT(CoreText(text));
 }
 
 }  // namespace tavolin

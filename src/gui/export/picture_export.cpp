@@ -15,6 +15,7 @@
 #include "drawing/render.h"
 #include "editor/qt_surface.h"
 #include "export/painter_surface.h"
+#include "common/engine_texts.h"
 #include "model/mechanism_file.h"
 
 namespace tavolin {
@@ -85,11 +86,11 @@ PictureResult WritePicture(const Mechanism& m, const ViewRect& view, QSize size,
                            Color background, const QString& path) {
     const PictureKind kind = PictureKindOf(path);
     if (kind == PictureKind::Unknown)
-        return Failed(Tr("图片只能保存为 .png 或 .svg 文件：") + path);
-    if (m.Points.empty()) return Failed(Tr("机构中没有可以画出的内容。"));
+        return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "图片只能保存为 .png 或 .svg 文件：")) + path);
+    if (m.Points.empty()) return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "机构中没有可以画出的内容。")));
     if (size.width() < 1 || size.height() < 1 || size.width() > kLargestSide ||
         size.height() > kLargestSide)
-        return Failed(Tr("图片尺寸不合适。"));
+        return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "图片尺寸不合适。")));
 
     QByteArray bytes;
     if (kind == PictureKind::Svg) {
@@ -98,12 +99,12 @@ PictureResult WritePicture(const Mechanism& m, const ViewRect& view, QSize size,
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         if (!RenderPicture(m, view, size, background).save(&buffer, "PNG"))
-            return Failed(Tr("生成图片失败。"));
+            return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "生成图片失败。")));
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Failed(Tr("不能写入文件：") + path + QStringLiteral("（") +
-                      file.errorString() + QStringLiteral("）"));
+        return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "不能写入文件：%1（%2）"))
+                          .arg(path, file.errorString()));
     return {};
 }
 
@@ -112,13 +113,13 @@ PictureResult ExportMechanismFile(const QString& mechanismFile, const QString& p
     // The output's kind is checked before the mechanism is read, so that a
     // wrong name is reported as such whatever the input.
     if (PictureKindOf(path) == PictureKind::Unknown)
-        return Failed(Tr("图片只能保存为 .png 或 .svg 文件：") + path);
+        return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "图片只能保存为 .png 或 .svg 文件：")) + path);
     Mechanism m;
     const FileResult r = LoadMechanism(m, QFile::encodeName(mechanismFile).toStdString());
     if (!r.Ok)
-        return Failed(QStringLiteral("打开文件失败：") + QString::fromStdString(r.Error));
+        return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "打开文件失败：")) + FileErrorText(r.Error));
     ViewRect view;
-    if (!PictureView(m, size, view)) return Failed(Tr("机构中没有可以画出的内容。"));
+    if (!PictureView(m, size, view)) return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "机构中没有可以画出的内容。")));
     return WritePicture(m, view, size, background, path);
 }
 

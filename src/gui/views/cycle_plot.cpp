@@ -1,6 +1,8 @@
 // The cycle diagram's plot.
 #include "views/cycle_plot.h"
 
+#include "common/engine_texts.h"
+
 #include <QFile>
 #include <QSvgGenerator>
 
@@ -10,8 +12,6 @@
 namespace tavolin {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Round tick steps for an axis in degrees: whole fractions of a turn.
 double DegreeTickStep(double span) {
@@ -37,14 +37,14 @@ void StyleAxis(QCPAxis* a) {
 
 // The title of a value axis: the names of its quantities and their unit.
 QString ValueAxisTitle(const Mechanism& names, const CycleResult& c, const std::vector<std::size_t>& on) {
-    if (on.size() == 1) return Q(ChannelTitle(names, c.Channels[on[0]]));
+    if (on.size() == 1) return CoreText(ChannelTitle(names, c.Channels[on[0]]));
     QStringList quantities;
     for (std::size_t i : on) {
-        const QString q = Q(QuantityName(c.Channels[i].Quantity));
+        const QString q = CoreText(QuantityName(c.Channels[i].Quantity));
         if (!quantities.contains(q)) quantities << q;
     }
-    return quantities.join(QStringLiteral("、")) + QStringLiteral("（") +
-           Q(QuantityUnit(c.Channels[on[0]].Quantity)) + QStringLiteral("）");
+    return CyclePlot::tr("%1（%2）")
+        .arg(quantities.join(CyclePlot::tr("、")), CoreText(QuantityUnit(c.Channels[on[0]].Quantity)));
 }
 
 // Fits an axis to its data with a small margin; a flat curve gets a range
@@ -112,7 +112,7 @@ void CyclePlot::showCycle(const Mechanism& names, const CycleResult& c, const Cy
 
     const std::vector<double>& xv = AxisValues(c, o.Axis);
     const QVector<double> x(xv.begin(), xv.end());
-    xAxis->setLabel(Q(AxisTitle(names, c, o.Axis)));
+    xAxis->setLabel(CoreText(AxisTitle(names, c, o.Axis)));
     const bool degrees = o.Axis == CycleAxis::Driver && c.Driver.Rotary;
     if (degrees) {
         auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
@@ -131,7 +131,7 @@ void CyclePlot::showCycle(const Mechanism& names, const CycleResult& c, const Cy
     std::vector<std::string> units;
     std::vector<std::vector<std::size_t>> byAxis(2);
     for (std::size_t i = 0; i < c.Channels.size(); ++i) {
-        const std::string u = QuantityUnit(c.Channels[i].Quantity);
+        const std::string u = QuantityUnit(c.Channels[i].Quantity).str();
         auto it = std::find(units.begin(), units.end(), u);
         if (it == units.end()) it = units.insert(units.end(), u);
         byAxis[it - units.begin() == 1 ? 1 : 0].push_back(i);
@@ -154,7 +154,7 @@ void CyclePlot::showCycle(const Mechanism& names, const CycleResult& c, const Cy
         QCPAxis* valueAxis = std::find(byAxis[1].begin(), byAxis[1].end(), i) != byAxis[1].end() ? yAxis2 : yAxis;
         const QColor color = CurveColor(static_cast<int>(i));
         QCPGraph* g = addGraph(xAxis, valueAxis);
-        g->setName(Q(ChannelTitle(names, c.Channels[i])));
+        g->setName(CoreText(ChannelTitle(names, c.Channels[i])));
         g->setPen(QPen(color, 1.5));
         // A driver turning clockwise runs its axis downwards: the graph sorts it.
         const bool rising = xv.size() < 2 || xv.back() >= xv.front();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +23,7 @@
 #include <cmath>
 
 #include "analysis/limits.h"
+#include "common/engine_texts.h"
 #include "common/numeric_key_filter.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_window.h"
@@ -36,12 +38,20 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QString Sig(double v) { return Q(FormatSignificant(v, 5)); }
 
+// Why the cycle was not computed, with a message built from parts already in
+// the windows' language (the prompt shows a text it does not know as it is).
+UserMessage Refusal(const CycleResult& c) {
+    UserMessage m = c.Message;
+    if (!c.MessageParts.empty()) m.Text = CoreText(c.MessageParts).toStdString();
+    return m;
+}
+
 // Elements offered for curves: moving points, bars that are not slide
 // tracks, sliders, gears; item data holds kind and number.
 void FillElements(QComboBox* box, const Mechanism& m) {
     box->clear();
     auto add = [&](CycleElement e, int i) {
-        box->addItem(Q(ElementTitle(m, e, i)), QList<QVariant>{static_cast<int>(e), i});
+        box->addItem(ElementDisplayName(ElementTitle(m, e, i)), QList<QVariant>{static_cast<int>(e), i});
     };
     for (int i = 1; i <= m.Points.count(); ++i)
         if (!m.Points[i].IsFixed && m.Points[i].IsJoint) add(CycleElement::Point, i);
@@ -157,14 +167,14 @@ void CycleWindow::buildControls() {
         int i;
         quantity_->clear();
         if (!ElementOf(element_, e, i)) return;
-        for (CycleQuantity q : QuantitiesOf(e)) quantity_->addItem(Q(QuantityName(q)), static_cast<int>(q));
+        for (CycleQuantity q : QuantitiesOf(e)) quantity_->addItem(CoreText(QuantityName(q)), static_cast<int>(q));
     });
     auto* add = new QPushButton(tr("添加"), curves);
     add->setObjectName(QStringLiteral("AddCurve"));
     connect(add, &QPushButton::clicked, this, &CycleWindow::addChosenCurve);
     chosen_ = new QListWidget(curves);
     chosen_->setObjectName(QStringLiteral("Curves"));
-    chosen_->setMaximumHeight(110);
+    chosen_->setMaximumHeight(76);
     auto* remove = new QPushButton(tr("删除选中的曲线"), curves);
     remove->setObjectName(QStringLiteral("RemoveCurve"));
     connect(remove, &QPushButton::clicked, this, &CycleWindow::removeChosenCurve);
@@ -210,7 +220,7 @@ void CycleWindow::buildControls() {
     extremes_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     extremes_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     extremes_->setTextElideMode(Qt::ElideMiddle);
-    extremes_->setMaximumHeight(130);
+    extremes_->setMaximumHeight(112);
 
     loopText_ = new QPlainTextEdit(this);
     loopText_->setObjectName(QStringLiteral("Loops"));
@@ -229,11 +239,13 @@ void CycleWindow::buildControls() {
     auto* table = new QPushButton(tr("位置表…"), exports);
     table->setObjectName(QStringLiteral("ExportTable"));
     connect(table, &QPushButton::clicked, this, &CycleWindow::askExportTable);
-    auto* exportRow = new QHBoxLayout(exports);
-    exportRow->addWidget(picture);
-    exportRow->addWidget(numbers);
-    exportRow->addWidget(tableSize_);
-    exportRow->addWidget(table);
+    // Two rows: the buttons' texts need more room in some languages than
+    // one row of the side column gives.
+    auto* exportRows = new QGridLayout(exports);
+    exportRows->addWidget(picture, 0, 0);
+    exportRows->addWidget(numbers, 0, 1);
+    exportRows->addWidget(tableSize_, 1, 0);
+    exportRows->addWidget(table, 1, 1);
 
     auto* close = new QPushButton(tr("关闭"), this);
     close->setObjectName(QStringLiteral("Close"));
@@ -293,7 +305,7 @@ bool CycleWindow::recompute() {
         return false;
     }
     if (!compute(channels_, step)) {
-        main_.prompt().show(this, cycle_.Message);
+        main_.prompt().show(this, Refusal(cycle_));
         return false;
     }
     refresh();
@@ -302,7 +314,7 @@ bool CycleWindow::recompute() {
 
 void CycleWindow::setChannels(const std::vector<CycleChannel>& channels) {
     if (compute(channels, step_)) refresh();
-    else main_.prompt().show(this, cycle_.Message);
+    else main_.prompt().show(this, Refusal(cycle_));
 }
 
 void CycleWindow::setAxis(CycleAxis axis) {
@@ -324,12 +336,12 @@ void CycleWindow::refresh() {
     const int again = element_->findData(chosen);
     if (again >= 0) element_->setCurrentIndex(again);
     chosen_->clear();
-    for (const CycleChannel& c : channels_) chosen_->addItem(Q(ChannelTitle(names_, c)));
+    for (const CycleChannel& c : channels_) chosen_->addItem(CoreText(ChannelTitle(names_, c)));
     plot_->showCycle(names_, cycle_, {axis_, selfCheck_});
     plot_->replot();
     fillExtremes();
     fillLoops();
-    const QString driver = Q(ElementTitle(names_, cycle_.Driver.Element, cycle_.Driver.Index));
+    const QString driver = ElementDisplayName(ElementTitle(names_, cycle_.Driver.Element, cycle_.Driver.Index));
     QString status;
     switch (cycle_.End) {
         case CycleEnd::FullCycle:
@@ -338,12 +350,12 @@ void CycleWindow::refresh() {
             break;
         case CycleEnd::Limit:
             status = tr("在极限位置之间运动，%1 个位置。").arg(cycle_.count());
-            if (cycle_.StartsAtLimit) status += tr("起点：") + Q(cycle_.StartExplanation) + tr("。");
-            status += tr("终点：") + Q(cycle_.EndExplanation) + tr("。");
+            if (cycle_.StartsAtLimit) status += tr("起点：") + CoreText(cycle_.StartExplanation) + tr("。");
+            status += tr("终点：") + CoreText(cycle_.EndExplanation) + tr("。");
             break;
         case CycleEnd::Failed:
             status = tr("运动中途装配失败，曲线画到失败之前的 %1 个位置：").arg(cycle_.count()) +
-                     Q(cycle_.EndExplanation);
+                     CoreText(cycle_.EndExplanation);
             break;
     }
     status_->setText(status);
@@ -357,7 +369,7 @@ void CycleWindow::fillExtremes() {
     extremes_->setRowCount(static_cast<int>(channels_.size()));
     for (std::size_t i = 0; i < channels_.size(); ++i) {
         const CurveExtremes e = FindExtremes(x, cycle_.Values[i]);
-        const QString cells[5] = {Q(ChannelTitle(names_, channels_[i])), Sig(e.Max.Value), Sig(e.Max.At),
+        const QString cells[5] = {CoreText(ChannelTitle(names_, channels_[i])), Sig(e.Max.Value), Sig(e.Max.At),
                                   Sig(e.Min.Value), Sig(e.Min.At)};
         for (int c = 0; c < 5; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
@@ -371,7 +383,7 @@ void CycleWindow::fillExtremes() {
 void CycleWindow::fillLoops() {
     QStringList text;
     for (const LoopReport& r : loops_) {
-        for (const std::string& line : r.Lines) text << Q(line);
+        for (const Text& line : r.Lines) text << CoreText(line);
         text << QString();
     }
     if (loops_.empty()) text << tr("没有识别出四杆机构或曲柄滑块机构。");
@@ -409,11 +421,11 @@ void CycleWindow::updateReadout() {
     const int k = plot_->cursorSample();
     const auto i = static_cast<std::size_t>(k);
     QStringList parts;
-    parts << tr("位置 %1").arg(k) << Q(AxisTitle(names_, cycle_, CycleAxis::Driver)) + QStringLiteral(" = ") + Sig(cycle_.Driver1[i])
+    parts << tr("位置 %1").arg(k) << CoreText(AxisTitle(names_, cycle_, CycleAxis::Driver)) + QStringLiteral(" = ") + Sig(cycle_.Driver1[i])
           << tr("时间 = ") + Sig(cycle_.Time[i]);
     for (std::size_t c = 0; c < channels_.size(); ++c)
-        parts << Q(ChannelTitle(names_, channels_[c])) + QStringLiteral(" = ") + Sig(cycle_.Values[c][i]);
-    readout_->setText(parts.join(QStringLiteral("；")));
+        parts << CoreText(ChannelTitle(names_, channels_[c])) + QStringLiteral(" = ") + Sig(cycle_.Values[c][i]);
+    readout_->setText(parts.join(tr("；")));
 }
 
 bool CycleWindow::modelMatches() const {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/explain.h"
+#include "common/engine_texts.h"
 #include "drawing/blink.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_window.h"
@@ -20,14 +21,12 @@ namespace tavolin {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 QString DriverNames(const Mechanism& m) {
     std::vector<ElementId> list;
     for (int b : m.DriverBars) list.push_back({kElementBar, b});
     for (int s : m.DriverSliders) list.push_back({kElementSlider, s});
     for (int g : m.DriverGears) list.push_back({kElementGear, g});
-    return Q(ElementList(m, list));
+    return CoreText(ElementList(m, list));
 }
 
 }  // namespace
@@ -122,19 +121,19 @@ void StructureWindow::refresh() {
     table_->setRowCount(static_cast<int>(structure_.Groups.size()));
     for (int row = 0; row < table_->rowCount(); ++row) {
         const PlanGroup& g = structure_.Groups[static_cast<std::size_t>(row)];
-        const QString needs = g.Needs.empty() ? QStringLiteral("—") : Q(ElementList(m, g.Needs));
-        const QString cells[] = {QString::number(g.Step), Q(StepKindName(g.Kind)),
-                                 Q(ElementList(m, g.Determines)), needs};
+        const QString needs = g.Needs.empty() ? QStringLiteral("—") : CoreText(ElementList(m, g.Needs));
+        const QString cells[] = {QString::number(g.Step), CoreText(StepKindName(g.Kind)),
+                                 CoreText(ElementList(m, g.Determines)), needs};
         for (int c = 0; c < 4; ++c) table_->setItem(row, c, new QTableWidgetItem(cells[c]));
     }
     QString left;
     if (m.Points.empty())
         left = tr("还没有输入机构。");
     else if (!structure_.Complete)
-        left = Q(ExplainPlan(m, structure_));
+        left = CoreText(ExplainPlan(m, structure_));
     else if (structure_.ProxyBar > 0)
         left = tr("%1 由代用主动杆 %2 带动。")
-                   .arg(Q(GearName(structure_.ProxyGear)), Q(BarName(m, structure_.ProxyBar)));
+                   .arg(ElementDisplayName(GearName(structure_.ProxyGear)), ElementDisplayName(BarName(m, structure_.ProxyBar)));
     left_->setText(left);
     left_->setVisible(!left.isEmpty());
     owner_.RedrawCanvas();

@@ -24,8 +24,7 @@ bool SaveTableCsv(const QString& tableText, const std::string& element, const QS
     if (!f.open(QIODevice::WriteOnly) ||
         f.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) ||
         !f.commit()) {
-        error = QObject::tr("不能写入文件：") + path + QStringLiteral("（") + f.errorString() +
-                QStringLiteral("）");
+        error = QObject::tr("不能写入文件：%1（%2）").arg(path, f.errorString());
         return false;
     }
     return true;
@@ -46,14 +45,14 @@ void AddTableCsvExport(QWidget* window, QPlainTextEdit* table, Prompt& prompt,
                                                      QObject::tr("CSV 文件(*.csv)|*.csv"));
             if (path.isEmpty()) return;
             if (QFileInfo::exists(path) &&
-                prompt.ask(window, QStringLiteral("该文件已经存在，要覆盖吗？"), QStringLiteral("注意"),
+                prompt.ask(window, QObject::tr("该文件已经存在，要覆盖吗？"), QObject::tr("注意"),
                            PromptIcon::None, PromptButtons::YesNo) != PromptAnswer::Yes)
                 return;
             ResultTable t;
             ParseResultTable(text.toStdString(), t);
             QString error;
             if (!SaveTableCsv(text, element(t), path, error))
-                prompt.ask(window, QObject::tr("保存CSV文件失败：") + error, QStringLiteral("警告！"),
+                prompt.ask(window, QObject::tr("保存CSV文件失败：") + error, QObject::tr("警告！"),
                            PromptIcon::Critical, PromptButtons::Ok);
         });
         menu->popup(table->mapToGlobal(at));

@@ -57,9 +57,9 @@ TEST(Explanations, FailedChecksSayWhatDriftedByHowMuch) {
         c.disturb(*m);
         RunFrameChecks(*m);
         ASSERT_TRUE(m->AssemblyFailed);
-        EXPECT_EQ(ExplainCheckFailure(*m), c.text);
+        EXPECT_EQ(ExplainCheckFailure(*m).str(), c.text);
         // With the position of the driving member after it.
-        const std::string full = ExplainFrameFailure(*m);
+        const std::string full = ExplainFrameFailure(*m).str();
         EXPECT_EQ(full.rfind(std::string(c.text) + "；此时", 0), 0u) << full;
     }
 }

@@ -50,14 +50,14 @@ TEST(LimitPositions, NonGrashofFourBarStopsWhereTheCosineRuleSays) {
         for (int direction : {+1, -1}) {
             SCOPED_TRACE(direction);
             const LimitResult r = FindLimit(*m, direction, 360);
-            ASSERT_TRUE(r.found) << r.explanation;
+            ASSERT_TRUE(r.found) << r.explanation.str();
             const double expected = (direction * limit - start) / (direction * step);
             EXPECT_NEAR(r.ticks, expected, 1e-9);
             EXPECT_EQ(r.driverKind, kDriverBar);
             EXPECT_EQ(r.driverIndex, crank);
             EXPECT_NEAR(r.value, direction * limit, 1e-9 * step);
             EXPECT_EQ(r.group.Kind, kFailDyadRRR);
-            EXPECT_NE(r.explanation.find("长度之和"), std::string::npos) << r.explanation;
+            EXPECT_NE(r.explanation.str().find("长度之和"), std::string::npos) << r.explanation.str();
             // The copy at the limit has the coupler and the rocker in line.
             Mechanism at;
             ASSERT_TRUE(CopyAtLimit(*m, direction, r, at));
@@ -85,12 +85,12 @@ TEST(LimitPositions, SliderDrivenCrankMeetsItsStretchedAndFoldedDeadPoints) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.direction);
             const LimitResult r = FindLimit(*m, c.direction, 20000);
-            ASSERT_TRUE(r.found) << r.explanation;
+            ASSERT_TRUE(r.found) << r.explanation.str();
             EXPECT_EQ(r.driverKind, kDriverSlider);
             EXPECT_EQ(r.driverIndex, 1);
             EXPECT_NEAR(r.ticks, std::fabs(100 + c.x - start) / step, 1e-9);
             EXPECT_NEAR(r.value, 100 + c.x, 1e-9 * step);
-            EXPECT_NE(r.explanation.find(c.words), std::string::npos) << r.explanation;
+            EXPECT_NE(r.explanation.str().find(c.words), std::string::npos) << r.explanation.str();
         }
         // Not within reach of a short search.
         const LimitResult none = FindLimit(*m, +1, 360);
@@ -113,11 +113,11 @@ TEST(LimitPositions, RodMeetsTheEndOfItsReachOverTheGuide) {
             SCOPED_TRACE(direction);
             const double expected = direction > 0 ? ahead : behind;
             const LimitResult r = FindLimit(*m, direction, 360);
-            ASSERT_TRUE(r.found) << r.explanation;
+            ASSERT_TRUE(r.found) << r.explanation.str();
             EXPECT_NEAR(r.ticks, std::fabs(expected) / m->TimeStep, 1e-9);
             EXPECT_NEAR(r.value, expected, 1e-9 * m->TimeStep);
             EXPECT_EQ(r.group.Kind, kFailDyadRRP);
-            EXPECT_NE(r.explanation.find("长度 5.000 等于"), std::string::npos) << r.explanation;
+            EXPECT_NE(r.explanation.str().find("长度 5.000 等于"), std::string::npos) << r.explanation.str();
         }
     }
 }
@@ -141,12 +141,12 @@ TEST(LimitPositions, RockingBlockPinMeetsItsOffsetFromThePivot) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.direction);
             const LimitResult r = FindLimit(*m, c.direction, 360);
-            ASSERT_TRUE(r.found) << r.explanation;
+            ASSERT_TRUE(r.found) << r.explanation.str();
             EXPECT_EQ(r.group.Kind, kFailDyadRPR);
             EXPECT_NEAR(r.ticks, std::fabs(c.angle - start) / m->TimeStep, 1e-9);
             EXPECT_NEAR(r.value, c.angle, 1e-9 * m->TimeStep);
-            EXPECT_NE(r.explanation.find("）的距离 3.000 等于偏距 3.000"), std::string::npos)
-                << r.explanation;
+            EXPECT_NE(r.explanation.str().find("）的距离 3.000 等于偏距 3.000"), std::string::npos)
+                << r.explanation.str();
         }
     }
 }
@@ -217,7 +217,7 @@ TEST(LimitPositions, LimitOfAStopInStrictAndReciprocatingMode) {
             if (limits == 0) EXPECT_GT(lastGood, far + m->TimeStep);
             ASSERT_EQ(o, expected);
             const LimitResult r = LimitOfStop(*m, reciprocating ? -1 : +1, *out);
-            ASSERT_TRUE(r.found) << r.explanation;
+            ASSERT_TRUE(r.found) << r.explanation.str();
             EXPECT_NEAR(out->Sliders[1].Position, limits == 0 ? far : near, 1e-9 * m->TimeStep);
             EXPECT_NEAR(r.value, out->Sliders[1].Position, 1e-15);
             ++limits;
@@ -243,7 +243,7 @@ TEST(LimitPositions, ProxyDriveAdvancesAsTheMotionSteps) {
     }
     const LimitResult r = FindLimit(*m, +1, 200);
     EXPECT_FALSE(r.found);
-    EXPECT_FALSE(r.checkFailed) << r.explanation;
+    EXPECT_FALSE(r.checkFailed) << r.explanation.str();
     EXPECT_EQ(r.driverKind, kDriverGear);
 }
 

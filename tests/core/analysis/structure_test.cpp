@@ -56,7 +56,7 @@ TEST(Structure, DegreesOfFreedomOfEveryExample) {
         EXPECT_EQ(s.Drivers, c.dof);
         EXPECT_TRUE(s.Complete);
         EXPECT_TRUE(s.Undetermined.empty());
-        EXPECT_EQ(ExplainPlan(*m, s), "");
+        EXPECT_EQ(ExplainPlan(*m, s).str(), "");
         EXPECT_FALSE(s.Groups.empty());
     }
 }
@@ -65,12 +65,12 @@ TEST(Structure, FourBarPlanReadsAsACrankEndAndOneDyad) {
     const Mechanism m = FourBarFromCrank(1, 3.5, 3, 40);
     const MechanismStructure s = AnalyseStructure(m);
     ASSERT_EQ(s.Groups.size(), 2u);
-    EXPECT_EQ(StepKindName(s.Groups[0].Kind), "杆端点（已知转动）");
-    EXPECT_EQ(ElementList(m, s.Groups[0].Determines), "点 3");
-    EXPECT_EQ(ElementList(m, s.Groups[0].Needs), "点 1、杆 1");
-    EXPECT_EQ(StepKindName(s.Groups[1].Kind), "RRR 二级杆组");
-    EXPECT_EQ(ElementList(m, s.Groups[1].Determines), "点 4、杆 2、杆 3");
-    EXPECT_EQ(ElementList(m, s.Groups[1].Needs), "点 3、点 2");
+    EXPECT_EQ(StepKindName(s.Groups[0].Kind).str(), "杆端点（已知转动）");
+    EXPECT_EQ(ElementList(m, s.Groups[0].Determines).str(), "点 3");
+    EXPECT_EQ(ElementList(m, s.Groups[0].Needs).str(), "点 1、杆 1");
+    EXPECT_EQ(StepKindName(s.Groups[1].Kind).str(), "RRR 二级杆组");
+    EXPECT_EQ(ElementList(m, s.Groups[1].Determines).str(), "点 4、杆 2、杆 3");
+    EXPECT_EQ(ElementList(m, s.Groups[1].Needs).str(), "点 3、点 2");
     // The model is not planned by it.
     EXPECT_EQ(m.Plan.PlanLength, 0);
 }
@@ -139,7 +139,7 @@ TEST(Structure, FailingDrawingsAreExplained) {
         EXPECT_EQ(s.Planned, c.planned);
         EXPECT_EQ(s.GroupFailed, c.groupFailed);
         EXPECT_FALSE(s.Complete);
-        const std::string text = ExplainPlan(c.m, s);
+        const std::string text = ExplainPlan(c.m, s).str();
         for (const std::string& w : c.words) EXPECT_TRUE(Has(text, w)) << text;
     }
 }
@@ -150,8 +150,8 @@ TEST(Structure, AFailedPlanListsWhatWasPlannedAndWhatIsLeft) {
     const Mechanism m = CrankAndTriad();
     const MechanismStructure s = AnalyseStructure(m);
     ASSERT_EQ(s.Groups.size(), 1u);
-    EXPECT_EQ(ElementList(m, s.Groups[0].Determines), "点 4");
-    EXPECT_EQ(ElementList(m, s.Undetermined),
+    EXPECT_EQ(ElementList(m, s.Groups[0].Determines).str(), "点 4");
+    EXPECT_EQ(ElementList(m, s.Undetermined).str(),
               "点 5、点 6、点 7、杆 2、杆 3、杆 4、杆 5、杆 6、杆 7");
     EXPECT_EQ(s.Dof.Value, 1);
 }

@@ -140,7 +140,7 @@ TEST(Cycle, CrankRockerExtremesSwingAndTimeRatioAtTheCollinearPositions) {
     const double muNear = mu(d - g.a), muFar = mu(d + g.a);
     const double gammaMin = std::min({muNear, muFar, 180 - muNear, 180 - muFar});
     EXPECT_NEAR(f.TransmissionMin, gammaMin, 1e-3);
-    EXPECT_NE(loops[0].Lines[3].find("曲柄摇杆机构"), std::string::npos) << loops[0].Lines[3];
+    EXPECT_NE(loops[0].Lines[3].str().find("曲柄摇杆机构"), std::string::npos) << loops[0].Lines[3].str();
 }
 
 // ---- offset slider-crank: crank 20 about (60, 30), rod 50, track y = 20 from x = 10 ----
@@ -436,7 +436,7 @@ TEST(Cycle, AFrameFailingPartWayEndsTheCycleThereExplained) {
     const CycleResult cy = ComputeCycle(m, r);
     ASSERT_TRUE(cy.Ok);
     EXPECT_EQ(cy.End, CycleEnd::Failed);
-    EXPECT_NE(cy.EndExplanation.find("杆长检查"), std::string::npos) << cy.EndExplanation;
+    EXPECT_NE(cy.EndExplanation.str().find("杆长检查"), std::string::npos) << cy.EndExplanation.str();
     // Every kept sample holds the bar within the check; the failure lies one step on.
     ASSERT_GT(cy.count(), 10);
     ASSERT_LT(cy.count(), 361);
@@ -462,7 +462,7 @@ TEST(Cycle, EveryExampleRunsOneTurnOrItsSwing) {
             EXPECT_EQ(cy.End, CycleEnd::Limit);
             continue;
         }
-        EXPECT_EQ(cy.End, CycleEnd::FullCycle) << cy.EndExplanation;
+        EXPECT_EQ(cy.End, CycleEnd::FullCycle) << cy.EndExplanation.str();
         EXPECT_EQ(cy.count(), 361);
         EXPECT_NEAR(std::abs(cy.Driver1.back() - cy.Driver1.front()), 360, 1e-9);
         // A whole turn brings every point back where its acceleration was.
