@@ -1464,6 +1464,26 @@ for courses in the theory of machines.</translation>
         <source>按 Ctrl+L键是查看运动线图</source>
         <translation>Ctrl+L: show the cycle diagram</translation>
     </message>
+    <message>
+        <source>按 Ctrl+1键是显示/隐藏速度矢量</source>
+        <translation>Ctrl+1: show/hide the velocity vectors</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+2键是显示/隐藏加速度矢量</source>
+        <translation>Ctrl+2: show/hide the acceleration vectors</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+3键是显示/隐藏各杆的瞬心</source>
+        <translation>Ctrl+3: show/hide every bar&apos;s instant centre</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+4键是显示/隐藏选定回路的全部瞬心</source>
+        <translation>Ctrl+4: show/hide all instant centres of the chosen loop</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+5键是显示/隐藏选定杆组的速度多边形</source>
+        <translation>Ctrl+5: show/hide the velocity polygon of the chosen group</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::MainWindow</name>
@@ -1834,6 +1854,121 @@ for courses in the theory of machines.</translation>
     <message>
         <source>运动线图</source>
         <translation>Cycle Diagram</translation>
+    </message>
+</context>
+<context>
+    <name>tavolin::OverlayControl</name>
+    <message>
+        <source>1 格 = </source>
+        <translation>1 cell = </translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>Velocity</translation>
+    </message>
+    <message>
+        <source>加速度</source>
+        <translation>Acceleration</translation>
+    </message>
+    <message>
+        <source> 长度/时间单位</source>
+        <translation> length/time unit</translation>
+    </message>
+    <message>
+        <source> 长度/时间单位²</source>
+        <translation> length/time unit²</translation>
+    </message>
+    <message>
+        <source>法向</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>切向</source>
+        <translation>tangential</translation>
+    </message>
+    <message>
+        <source>速度多边形</source>
+        <translation>Velocity polygon</translation>
+    </message>
+    <message>
+        <source>p</source>
+        <translation>p</translation>
+    </message>
+    <message>
+        <source>这根杆不在四杆或曲柄滑块回路中</source>
+        <translation>This bar is in no four-bar or slider-crank loop</translation>
+    </message>
+    <message>
+        <source>这根杆不属于一个二杆组</source>
+        <translation>This bar belongs to no two-bar group</translation>
+    </message>
+    <message>
+        <source>在查看状态下按住 Shift 键点击一根杆，选定它所在的回路和杆组</source>
+        <translation>In watch state, Shift+click a bar to choose its loop and group</translation>
+    </message>
+    <message>
+        <source>全部运动点</source>
+        <translation>All moving points</translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>速度矢量</source>
+        <translation>Velocity vectors</translation>
+    </message>
+    <message>
+        <source>加速度矢量</source>
+        <translation>Acceleration vectors</translation>
+    </message>
+    <message>
+        <source>加速度分为法向与切向</source>
+        <translation>Accelerations split into normal and tangential parts</translation>
+    </message>
+    <message>
+        <source>各杆的瞬心</source>
+        <translation>Every bar&apos;s instant centre</translation>
+    </message>
+    <message>
+        <source>选定回路的全部瞬心</source>
+        <translation>All instant centres of the chosen loop</translation>
+    </message>
+    <message>
+        <source>选定杆组的速度多边形</source>
+        <translation>Velocity polygon of the chosen group</translation>
+    </message>
+    <message>
+        <source>矢量比例</source>
+        <translation>Vector scales</translation>
+    </message>
+    <message>
+        <source>速度矢量放大</source>
+        <translation>Longer velocity vectors</translation>
+    </message>
+    <message>
+        <source>速度矢量缩小</source>
+        <translation>Shorter velocity vectors</translation>
+    </message>
+    <message>
+        <source>速度比例适合</source>
+        <translation>Fit the velocity scale</translation>
+    </message>
+    <message>
+        <source>加速度矢量放大</source>
+        <translation>Longer acceleration vectors</translation>
+    </message>
+    <message>
+        <source>加速度矢量缩小</source>
+        <translation>Shorter acceleration vectors</translation>
+    </message>
+    <message>
+        <source>加速度比例适合</source>
+        <translation>Fit the acceleration scale</translation>
+    </message>
+    <message>
+        <source>显示矢量的点</source>
+        <translation>Points with vectors</translation>
     </message>
 </context>
 <context>

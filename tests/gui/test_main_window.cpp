@@ -128,11 +128,16 @@ void TestMainWindow::menusHoldEveryItemWithItsCaptionNameAndShortcut() {
           {"MS_BeiZhu", "当前机构的备注", "Ctrl+B"},
           {"MS_ShiYong", "如何使用", "F1"}}},
     };
-    const QList<QAction*> bar = h->w.menuBar()->actions();
-    QCOMPARE(bar.size(), static_cast<qsizetype>(menus.size()));
+    // The classic menus in their order; menus of newer commands may stand
+    // between them.
+    QStringList bar;
+    for (QAction* a : h->w.menuBar()->actions()) bar << (a->menu() ? a->menu()->objectName() : QString());
+    qsizetype previous = -1;
     for (std::size_t i = 0; i < menus.size(); ++i) {
-        QMenu* menu = bar[static_cast<qsizetype>(i)]->menu();
-        QVERIFY(menu);
+        const qsizetype at = bar.indexOf(QString::fromLatin1(menus[i].name));
+        QVERIFY2(at > previous, menus[i].name);
+        previous = at;
+        QMenu* menu = h->w.menuBar()->actions()[at]->menu();
         QCOMPARE(menu->objectName(), QString::fromLatin1(menus[i].name));
         QCOMPARE(menu->title(), QString::fromUtf8(menus[i].caption));
         const QList<QAction*> items = menu->actions();

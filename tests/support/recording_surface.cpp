@@ -58,6 +58,26 @@ void RecordingSurface::arc(double cx, double cy, double r, double start, double 
     primitives.push_back(p);
 }
 
+void RecordingSurface::text(double x, double y, const std::string& utf8, double height, Color c) {
+    Primitive p = stamp(Primitive::Text);
+    p.x1 = x;
+    p.y1 = y;
+    p.r = height;
+    p.text = utf8;
+    p.color = c;
+    primitives.push_back(p);
+}
+
+void RecordingSurface::fillRect(double x1, double y1, double x2, double y2, Color c) {
+    Primitive p = stamp(Primitive::Rect);
+    p.x1 = x1;
+    p.y1 = y1;
+    p.x2 = x2;
+    p.y2 = y2;
+    p.color = c;
+    primitives.push_back(p);
+}
+
 std::vector<Primitive> RecordingSurface::of(Primitive::Kind k) const {
     std::vector<Primitive> out;
     for (const auto& p : primitives)

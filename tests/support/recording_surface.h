@@ -10,7 +10,7 @@
 namespace tavolin::testing {
 
 struct Primitive {
-    enum Kind { Clear, Line, Circle, Arc } kind = Line;
+    enum Kind { Clear, Line, Circle, Arc, Text, Rect } kind = Line;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line ends, or centre in (x1, y1)
     double r = 0;                            // circle and arc radius
     double start = 0, end = 0;               // arc angles as passed
@@ -20,6 +20,7 @@ struct Primitive {
     Color fillColor = 0;
     FillStyle fill = FillStyle::Transparent;
     double scaleWidth = 0;                   // scale width when it was drawn
+    std::string text;                        // a text's words; its height in r
 };
 
 class RecordingSurface : public Surface {
@@ -51,6 +52,9 @@ public:
     void line(double xa, double ya, double xb, double yb, Color c) override;
     void circle(double cx, double cy, double r, Color outline) override;
     void arc(double cx, double cy, double r, double start, double end, Color outline) override;
+    // A text at its corner (x1, y1); a filled rectangle between (x1, y1) and (x2, y2).
+    void text(double x, double y, const std::string& utf8, double height, Color c) override;
+    void fillRect(double x1, double y1, double x2, double y2, Color c) override;
 
     std::vector<Primitive> primitives;
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tavolin {
 
@@ -70,6 +71,15 @@ public:
     // screen. A negative angle means the same angle with a radius drawn to that
     // end; two negative angles give a pie sector, filled when the fill is solid.
     virtual void arc(double cx, double cy, double r, double start, double end, Color outline) = 0;
+
+    // Text in UTF-8, `height` user units tall along y, whose box has its
+    // corner nearest the surface's upper-left corner at (x, y). Surfaces that
+    // show no text leave it out.
+    virtual void text(double x, double y, const std::string& utf8, double height, Color c) {}
+
+    // A solid rectangle between the corners (x1, y1) and (x2, y2), in any
+    // order, with no outline. Surfaces that cannot fill leave it out.
+    virtual void fillRect(double x1, double y1, double x2, double y2, Color c) {}
 
     // Ends a batch of drawing: the surface may flush buffered primitives and
     // show the result. Drawing stays persistent across calls.

@@ -30,6 +30,7 @@
 #include "editor/canvas_widget.h"
 #include "editor/frame_stats.h"
 #include "editor/main_layout.h"
+#include "editor/overlay_menu.h"
 #include "editor/mechanism_edit.h"
 #include "editor/scale_dialog.h"
 #include "model/engine_messages.h"
@@ -238,6 +239,10 @@ void MainWindow::buildMenus() {
     msTurn_->setCheckable(true);
     QAction* clever = item(settings, QT_TR_NOOP("能智模式"), "MS_Clever", "Ctrl+C", nothing);
     clever->setEnabled(false);
+
+    overlays_ = AddOverlayMenu(*this);
+    // The overlays end every picture of the canvas, in its region redraw.
+    canvas_->setExtraDrawing([this](Surface& s) { overlays_->draw(displayed(), s); });
 
     QMenu* help = menu(QT_TR_NOOP("帮助"), "M_BangZhu");
     item(help, QT_TR_NOOP("改背景色变"), "MS_ChangeColor", "F11", [this] { changeColorCommand(); });
@@ -602,6 +607,7 @@ void MainWindow::ResetModel() {
     Curves.clear();
     Editor = EditorState{};
     ShanHuaKuai = ShanGan = ShanChiLun = ShanDian = ShanGDian = ShanGuLian = 0;
+    overlays_->forgetSelection();
     FenXiStation = false;
     All_SaveFile.clear();
     All_Watch = false;
@@ -762,6 +768,7 @@ bool MainWindow::openFile(const QString& name) {
     // What referred to elements of the old mechanism refers to nothing now.
     Editor = EditorState{};
     ShanHuaKuai = ShanGan = ShanChiLun = ShanDian = ShanGDian = ShanGuLian = 0;
+    overlays_->forgetSelection();
     const double h = canvas_->height();
     ViewRect v;
     if (h > 0 && AutoFitView(m_, canvas_->width() / h, v)) ApplyView(canvas_->surface(), v);

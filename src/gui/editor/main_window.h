@@ -42,6 +42,7 @@ namespace tavolin {
 
 class CanvasWidget;
 class FrameStats;
+class OverlayControl;
 class ScaleDialog;
 
 // The canvas colour: the classic colour of highlighted items, fixed so that
@@ -75,6 +76,7 @@ public:
     // The result windows choose a time step through it when none is chosen.
     AnalysisEngine& engine() { return engine_; }
     CanvasWidget* canvas() const { return canvas_; }
+    OverlayControl* overlays() const { return overlays_; }  // the menu "显示"'s state
     QTimer* timer(int n) const { return timers_[static_cast<std::size_t>(n - 1)]; }
 
     // ---- public procedures ----
@@ -193,7 +195,9 @@ private:
     // Analysis state: a click opens the parameter window of the element hit,
     // or names the reference bar the gear window waits for.
     void analysisStateClick(double x, double y, int button, int shift);
-    // Watch state: a click opens the result window of the element hit.
+    // Watch state: a click opens the result window of the element hit; with
+    // Shift, while an overlay that uses them is on, it picks the overlays'
+    // points and bar instead.
     void watchStateClick(double x, double y, int button, int shift);
     ToolSelection toolSelection() const;
     // PlanMotion, its message shown, the failure blink started when asked.
@@ -250,6 +254,7 @@ private:
     std::array<QTimer*, 6> timers_{};
     std::unique_ptr<FrameStats> frameStats_;  // with TAVOLIN_FRAME_STATS=1
     QPointer<ScaleDialog> scaleDialog_;
+    OverlayControl* overlays_ = nullptr;
 
     EditHistory history_;
     QAction* undo_ = nullptr;

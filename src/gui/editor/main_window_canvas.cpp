@@ -9,6 +9,7 @@
 #include "dialogs/gear_dialog.h"
 #include "editor/canvas_widget.h"
 #include "editor/main_window.h"
+#include "editor/overlay_menu.h"
 #include "editor/mechanism_edit.h"
 #include "editor/selection_windows.h"
 
@@ -69,7 +70,11 @@ void MainWindow::analysisStateClick(double x, double y, int button, int) {
     if (out.Redraw) RedrawCanvas();
 }
 
-void MainWindow::watchStateClick(double x, double y, int, int) {
+void MainWindow::watchStateClick(double x, double y, int, int shift) {
+    // Shift picks the points and the bar the overlays show, while one is on.
+    if ((shift & 1) && overlays_ &&
+        overlays_->shiftClick(m_, x, y, canvas_->surface().scaleWidth()))
+        return;
     const WatchClickOutcome out =
         WatchMouseDown(m_, HitVariablesOf(*this), x, y, canvas_->surface().scaleWidth());
     SetHitVariables(*this, out.Hits);

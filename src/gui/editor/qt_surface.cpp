@@ -228,7 +228,8 @@ bool QtSurface::Prim::sameAs(const Prim& o) const {
     return kind == o.kind && antialiased == o.antialiased && lean == o.lean &&
            solidFill == o.solidFill && dash == o.dash && penWidth == o.penWidth &&
            color == o.color && fill == o.fill && batchFirst == o.batchFirst &&
-           batchLast == o.batchLast && std::equal(std::begin(v), std::end(v), std::begin(o.v));
+           batchLast == o.batchLast && std::equal(std::begin(v), std::end(v), std::begin(o.v)) &&
+           text == o.text;
 }
 
 QtSurface::QtSurface(QSize logicalSize, qreal devicePixelRatio) {
@@ -516,6 +517,7 @@ void QtSurface::clear() {
         endPainting();
         image_.fill(ToQColor(back_));
         report(image_.rect());
+        painting_ = true;
         return;
     }
     // A new picture: recorded until flush().
@@ -579,11 +581,16 @@ void QtSurface::submit(Prim& p) {
     // beyond the shape, two for safety.
     const double reach = penWidth_ * dpr_ / 2 + 3;
     double x0, y0, x1, y1;
-    if (p.kind == Kind::Line) {
+    if (p.kind == Kind::Line || p.kind == Kind::Rect) {
         x0 = std::min(p.v[0], p.v[2]);
         x1 = std::max(p.v[0], p.v[2]);
         y0 = std::min(p.v[1], p.v[3]);
         y1 = std::max(p.v[1], p.v[3]);
+    } else if (p.kind == Kind::Text) {
+        x0 = p.v[0];
+        y0 = p.v[1];
+        x1 = p.v[0] + p.v[3];
+        y1 = p.v[1] + p.v[4];
     } else {
         x0 = p.v[0] - p.v[2];
         x1 = p.v[0] + p.v[2];
@@ -626,8 +633,12 @@ void QtSurface::rasterise(const Prim& p) {
     drawBatch();
     if (p.kind == Kind::Circle)
         rasteriseCircle(p);
-    else
+    else if (p.kind == Kind::Arc)
         rasteriseArc(p);
+    else if (p.kind == Kind::Text)
+        rasteriseText(p);
+    else
+        rasteriseRect(p);
 }
 
 void QtSurface::rasteriseCircle(const Prim& p) {
@@ -784,11 +795,12 @@ void QtSurface::replay(const TileMask* damage, const std::vector<QRect>& rects) 
 void QtSurface::report(const QRect& deviceRect) { unreported_.push_back(deviceRect); }
 
 void QtSurface::flush() {
-    if (recording_ && extra_ && !inExtra_) {
+    if ((recording_ || painting_) && extra_ && !inExtra_) {
         inExtra_ = true;
         extra_(*this);
         inExtra_ = false;
     }
+    painting_ = false;
     if (recording_) endPicture();
     drawBatch();
     endPainting();

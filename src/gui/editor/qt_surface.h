@@ -41,6 +41,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -89,10 +90,11 @@ public:
     void setRegionRedraw(bool on);
     bool regionRedraw() const { return region_; }
 
-    // Drawing added to every whole picture: called by flush() at the end of
-    // a picture begun by clear(), before it is compared and shown, so what it
-    // draws through the surface is part of the picture (and of the region
-    // redraw: the surface finds the place of every primitive it draws).
+    // Drawing added to every whole picture, with or without region redraw:
+    // called by flush() at the end of a picture begun by clear(), before it
+    // is compared and shown, so what it draws through the surface is part of
+    // the picture (and of the region redraw: the surface finds the place of
+    // every primitive it draws).
     void setExtraDrawing(std::function<void(Surface&)> fn) { extra_ = std::move(fn); }
 
     // The part of the picture (logical pixels) the last flush() reported.
@@ -128,14 +130,19 @@ public:
     void line(double xa, double ya, double xb, double yb, Color c) override;
     void circle(double cx, double cy, double r, Color outline) override;
     void arc(double cx, double cy, double r, double start, double end, Color outline) override;
+    // Text and filled rectangles (qt_surface_text.cpp), for the overlays.
+    void text(double x, double y, const std::string& utf8, double height, Color c) override;
+    void fillRect(double x1, double y1, double x2, double y2, Color c) override;
 
     void flush() override;
 
 private:
-    enum class Kind : std::uint8_t { Line, Circle, Arc };
+    enum class Kind : std::uint8_t { Line, Circle, Arc, Text, Rect };
     // One primitive as drawn: device coordinates and the state it is drawn
     // in. Line: ends (v0, v1)-(v2, v3); circle: centre (v0, v1), radius v2;
-    // arc: centre, radius, start v3 and end v4 as given to arc().
+    // arc: centre, radius, start v3 and end v4 as given to arc(); text: the
+    // box's corner (v0, v1), pixel size v2, measured width v3 and height v4;
+    // rectangle: corners (v0, v1)-(v2, v3).
     struct Prim {
         Kind kind = Kind::Line;
         bool antialiased = true;
@@ -146,6 +153,7 @@ private:
         Color color = 0;
         Color fill = 0;
         double v[5] = {0, 0, 0, 0, 0};
+        std::string text;  // a text's words (UTF-8)
         // Lines drawn in one batch: its first and last index in the picture.
         int batchFirst = 0, batchLast = 0;
         QRect box;  // device pixels its drawing may change
@@ -220,6 +228,8 @@ private:
     void rasterise(const Prim& p);
     void rasteriseCircle(const Prim& p);
     void rasteriseArc(const Prim& p);
+    void rasteriseText(const Prim& p);  // qt_surface_text.cpp, with rectangles
+    void rasteriseRect(const Prim& p);
     void markPrim(TileMask& mask, const Prim& p) const;
     // Ends the recorded picture: redraws what changed, returns that part.
     void endPicture();
@@ -253,6 +263,7 @@ private:
     bool region_ = false;
     bool recording_ = false;
     bool inExtra_ = false;
+    bool painting_ = false;  // a whole picture drawn at once (no region redraw) is open
     bool batchBreak_ = true;  // the next line starts a batch of its own
     std::vector<Prim> picture_, shown_;
     Color pictureBack_ = 0, shownBack_ = 0;

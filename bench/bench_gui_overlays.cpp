@@ -1,0 +1,136 @@
+// The overlays' cost, antialiased at 1920x1080, on the six-bar of the
+// examples gallery: a full redraw mid-turn, plainly and with every overlay on
+// (vectors with parts, the centres of every bar, the first loop's six centres
+// and Kennedy lines, the polygon inset); the regions the overlays cover; and
+// a whole animation tick of the maximised main window with every overlay on,
+// with the canvas's region redraw and without it. The animation ticks every
+// 20 ms. The switches are kept in settings of a temporary folder.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "analysis/engine.h"
+#include "drawing/overlays.h"
+#include "drawing/render.h"
+#include "drawing/view_scale.h"
+#include "common/prompt.h"
+#include "editor/analysis_engine.h"
+#include "editor/canvas_widget.h"
+#include "editor/main_window.h"
+#include "editor/overlay_menu.h"
+#include "editor/qt_surface.h"
+#include "example_mechanisms.h"
+
+namespace {
+
+using namespace tavolin;
+
+const QSize kScreen(1920, 1080);
+
+// The six-bar planned and turned 40 degrees.
+const Mechanism& SixBar() {
+    static const Mechanism m = [] {
+        Mechanism six;
+        for (const testing::ExampleMechanism& e : testing::ClassicExamples())
+            if (e.FileName == "six_bar.KMA") e.Build(six);
+        ResetAnalysis(six);
+        PlanMotion(six);
+        SetTimeStep(six, 1);
+        for (int i = 0; i < 40; ++i) StepMotion(six);
+        return six;
+    }();
+    return m;
+}
+
+OverlaySettings Everything() {
+    OverlaySettings o;
+    o.Velocities = o.Accelerations = o.AccelerationParts = true;
+    o.BarCentres = o.LoopCentres = o.VelocityPolygon = true;
+    o.SelectedBar = 2;
+    SettleOverlayScales(SixBar(), o);
+    return o;
+}
+
+void Prepare(QtSurface& s) {
+    s.setBackColor(0x0A246A);
+    ViewRect v;
+    AutoFitView(SixBar(), double(kScreen.width()) / kScreen.height(), v);
+    ApplyView(s, v);
+}
+
+void BM_RedrawWithOverlays(benchmark::State& state) {
+    QtSurface s(kScreen);
+    Prepare(s);
+    const OverlaySettings o = state.range(0) ? Everything() : OverlaySettings{};
+    for (auto _ : state) {
+        RedrawMechanism(SixBar(), s);
+        DrawOverlays(SixBar(), o, s);
+        benchmark::DoNotOptimize(s.image().constBits());
+    }
+}
+BENCHMARK(BM_RedrawWithOverlays)->ArgName("overlays")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_OverlayRegions(benchmark::State& state) {
+    QtSurface s(kScreen);
+    Prepare(s);
+    const OverlaySettings o = Everything();
+    for (auto _ : state) benchmark::DoNotOptimize(OverlayRegions(SixBar(), o, s, 1).size());
+}
+BENCHMARK(BM_OverlayRegions)->Unit(benchmark::kMicrosecond);
+
+// Answers nothing: the benchmark opens only a file that loads and plans.
+class SilentPrompt : public Prompt {
+public:
+    PromptAnswer ask(QWidget*, const QString&, const QString&, PromptIcon, PromptButtons) override {
+        return PromptAnswer::Ok;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    void chooseColor(QWidget*, Color&) override {}
+};
+
+void BM_TickWithOverlays(benchmark::State& state) {
+    Mechanism m;
+    CoreAnalysisEngine engine;
+    SilentPrompt prompt;
+    auto w = std::make_unique<MainWindow>(m, engine, prompt);
+    w->setWindowState(Qt::WindowNoState);
+    w->setGeometry(0, 0, 1920, 1080);
+    w->show();
+    QApplication::processEvents();
+    w->canvas()->setRegionRedraw(state.range(0) != 0);
+    w->openFile(QStringLiteral(TAVOLIN_EXAMPLES_DIR "/six_bar.KMA"));
+    w->Cmd_Finish_Click();
+    w->timer(1)->stop();
+    for (const char* name : {"MS_SuDu", "MS_JiaSuDu", "MS_FenJie", "MS_ShunXin", "MS_SanXin", "MS_DuoBianXing"})
+        w->findChild<QAction*>(QString::fromLatin1(name))->trigger();
+    w->overlays()->setSelectedBar(2);
+    auto tick = [&] {
+        w->Timer1_Timer();
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    };
+    for (int i = 0; i < 5; ++i) tick();
+    for (auto _ : state) tick();
+}
+BENCHMARK(BM_TickWithOverlays)->ArgName("region")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Painting into an image needs no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
