@@ -51,7 +51,7 @@ int ShowInformation(int argc, char** argv) {
         "      frames it, on the canvas colours, 1920x1080 unless --size says\n"
         "      otherwise, and writes a PNG or SVG picture without opening a window\n"
         "      (no display needed). Exit status 0, or 1 with a message on stderr.\n\n"
-        "The recent files are kept with QSettings (~/.config/tavolin/tavolin.conf).");
+        "The language, the recent files and the canvas overlays are kept with QSettings\n(~/.config/tavolin/tavolin.conf).");
     const QString examples = tavolin::ExamplesFolder();
     if (!examples.isEmpty()) description += QStringLiteral("\n\nExample mechanisms: ") + examples;
     parser.setApplicationDescription(description);
@@ -131,14 +131,16 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tavolin"));
+    // Every setting (language, recent files, overlays) lives in one file,
+    // ~/.config/tavolin/tavolin.conf, which a plain QSettings() names.
+    QCoreApplication::setOrganizationName(QStringLiteral("tavolin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVOLIN_VERSION));
     // The desktop entry's id: the desktop matches the windows to its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVOLIN_APP_ID));
 
     // The windows' language, with Qt's own texts (the buttons of message boxes,
     // the file and colour dialogs) in the same language.
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tavolin"),
-                       QStringLiteral("tavolin"));
+    QSettings settings;
     tavolin::InstallLanguage(tavolin::ChooseLanguage(requestedLanguage, settings, QLocale::system()));
     tavolin::InstallFontSubstitutions(tavolin::CurrentLanguage() == tavolin::kEnglish);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(tavolin::ProgramIcon(64))));
