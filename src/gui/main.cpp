@@ -51,7 +51,11 @@ int ShowInformation(int argc, char** argv) {
         "      frames it, on the canvas colours, 1920x1080 unless --size says\n"
         "      otherwise, and writes a PNG or SVG picture without opening a window\n"
         "      (no display needed). Exit status 0, or 1 with a message on stderr.\n\n"
-        "The language, the recent files and the canvas overlays are kept with QSettings\n(~/.config/tavolin/tavolin.conf).");
+        "The language, the recent files and the canvas overlays are kept with QSettings\n"
+        "(~/.config/tavolin/tavolin.conf).\n\n"
+        "Environment: TAVOLIN_FRAME_STATS=1 prints once a second on stderr the\n"
+        "animation's ticks achieved, their mean and worst time and the share of the\n"
+        "canvas redrawn.");
     const QString examples = tavolin::ExamplesFolder();
     if (!examples.isEmpty()) description += QStringLiteral("\n\nExample mechanisms: ") + examples;
     parser.setApplicationDescription(description);
