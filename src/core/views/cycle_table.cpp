@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "model/format.h"
+#include "views/csv.h"
 
 namespace tavolin {
 
@@ -18,13 +19,6 @@ std::string Number(double v, int digits) {
     return std::string(buf, r.ptr);
 }
 
-// A CSV field: quoted when it holds a comma, a quote or a line break.
-std::string Field(const std::string& s) {
-    if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-    std::string q = "\"";
-    for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return q + "\"";
-}
 
 }  // namespace
 
@@ -162,10 +156,10 @@ double IndexAtDriverPosition(const CycleResult& cycle, double value) {
 }
 
 std::string CycleCsv(const Mechanism& m, const CycleResult& cycle, const std::vector<int>& rows) {
-    std::string out = "\xEF\xBB\xBF";  // byte order mark: spreadsheets then read UTF-8
-    out += Field("序号") + "," + Field(AxisTitle(m, cycle, CycleAxis::Driver).str()) + "," +
-           Field(AxisTitle(m, cycle, CycleAxis::Time).str());
-    for (const CycleChannel& c : cycle.Channels) out += "," + Field(ChannelTitle(m, c).str());
+    std::string out = kUtf8ByteOrderMark;
+    out += CsvField("序号") + "," + CsvField(AxisTitle(m, cycle, CycleAxis::Driver).str()) + "," +
+           CsvField(AxisTitle(m, cycle, CycleAxis::Time).str());
+    for (const CycleChannel& c : cycle.Channels) out += "," + CsvField(ChannelTitle(m, c).str());
     out += "\r\n";
     auto row = [&](int k) {
         const auto i = static_cast<std::size_t>(k);

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "views/csv.h"
+
 namespace tavolin {
 
 namespace {
@@ -31,13 +33,6 @@ std::string Trimmed(std::string_view s) {
     return std::string(s);
 }
 
-// A field quoted when it holds a comma, a quote or a line break.
-std::string Field(const std::string& s) {
-    if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-    std::string q = "\"";
-    for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return q + "\"";
-}
 
 }  // namespace
 
@@ -75,13 +70,13 @@ std::string QuantityUnit(const std::string& q) {
 }
 
 std::string ResultTableCsv(const ResultTable& table, const std::string& element) {
-    std::string csv = "\xEF\xBB\xBF";  // the byte order mark
+    std::string csv = kUtf8ByteOrderMark;
     csv += "元素,物理量,单位,序号,数值\r\n";
     for (std::size_t r = 0; r < table.Rows.size(); ++r)
         for (std::size_t q = 0; q < table.Quantities.size(); ++q)
-            csv += Field(element) + ',' + Field(table.Quantities[q]) + ',' +
-                   Field(QuantityUnit(table.Quantities[q])) + ',' + std::to_string(r + 1) + ',' +
-                   Field(table.Rows[r][q]) + "\r\n";
+            csv += CsvField(element) + ',' + CsvField(table.Quantities[q]) + ',' +
+                   CsvField(QuantityUnit(table.Quantities[q])) + ',' + std::to_string(r + 1) + ',' +
+                   CsvField(table.Rows[r][q]) + "\r\n";
     return csv;
 }
 
