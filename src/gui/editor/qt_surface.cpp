@@ -55,6 +55,29 @@ constexpr std::size_t kSpriteBudgetBytes = 48u << 20;
 constexpr int kTile = 16;
 constexpr double kWholeShare = 0.6;
 
+// The union of rectangles. Rectangles already in a region's own order (rows
+// of equal height top to bottom, each row's rectangles left to right with
+// gaps between them, as the changed squares' runs come) are taken as they
+// are, in one call; uniting them one by one costs a pass over the region
+// built so far for each.
+QRegion RegionOf(const std::vector<QRect>& rects) {
+    bool ordered = !rects.empty();
+    for (std::size_t i = 1; i < rects.size() && ordered; ++i) {
+        const QRect& a = rects[i - 1];
+        const QRect& b = rects[i];
+        ordered = b.top() == a.top() ? b.bottom() == a.bottom() && b.left() > a.right() + 1
+                                     : b.top() > a.bottom();
+    }
+    for (const QRect& r : rects) ordered = ordered && !r.isEmpty();
+    QRegion region;
+    if (ordered) {
+        region.setRects(rects.data(), static_cast<int>(rects.size()));
+        return region;
+    }
+    for (const QRect& r : rects) region += r;
+    return region;
+}
+
 // Sub-pixel positions are kept to a quarter pixel.
 constexpr int kPhases = 4;
 
@@ -781,8 +804,7 @@ void QtSurface::replay(const TileMask* damage, const std::vector<QRect>& rects) 
     if (damage) {
         damage->spans(spanMask_);
         spans_ = &spanMask_;
-        clipRegion_ = QRegion();
-        for (const QRect& r : rects) clipRegion_ += r;
+        clipRegion_ = RegionOf(rects);
     }
     applyClip();
     int batch = -1;
@@ -818,16 +840,15 @@ void QtSurface::flush() {
     if (recording_) endPicture();
     drawBatch();
     endPainting();
-    QRegion change;
     if (!region_) unreported_.assign(1, image_.rect());
-    for (const QRect& d : unreported_) {
+    for (QRect& d : unreported_) {
         // Logical pixels holding the device rectangle.
-        const QRect l(QPoint(static_cast<int>(std::floor(d.left() / dpr_)),
-                             static_cast<int>(std::floor(d.top() / dpr_))),
-                      QPoint(static_cast<int>(std::ceil((d.right() + 1) / dpr_)) - 1,
-                             static_cast<int>(std::ceil((d.bottom() + 1) / dpr_)) - 1));
-        change += l;
+        d = QRect(QPoint(static_cast<int>(std::floor(d.left() / dpr_)),
+                         static_cast<int>(std::floor(d.top() / dpr_))),
+                  QPoint(static_cast<int>(std::ceil((d.right() + 1) / dpr_)) - 1,
+                         static_cast<int>(std::ceil((d.bottom() + 1) / dpr_)) - 1));
     }
+    const QRegion change = RegionOf(unreported_);
     unreported_.clear();
     lastChange_ = change;
     if (changed_ && !change.isEmpty()) changed_(change);
