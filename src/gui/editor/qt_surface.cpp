@@ -624,6 +624,11 @@ void QtSurface::submit(Prim& p) {
     p.penWidth = penWidth_;
     p.solidFill = fill_ == FillStyle::Solid;
     p.fill = p.kind == Kind::Line ? 0 : fillColor_;
+    // Drawn at once without region redraw: its place is never asked.
+    if (!recording_ && !region_) {
+        rasterise(p);
+        return;
+    }
     // What its drawing may reach: half the pen and a pixel of antialiasing
     // beyond the shape, two for safety.
     const double reach = penWidth_ * dpr_ / 2 + 3;
