@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include <QPainterPath>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "editor/raster.h"
 
@@ -13,6 +18,27 @@ namespace tavolin {
 namespace {
 
 QColor ToQColor(Color c) { return QColor::fromRgb(static_cast<QRgb>(c) | 0xFF000000u); }
+
+// An RGB32 image whose pixels lie in memory the kernel may back with huge
+// pages: a region redraw touches short runs of many rows far apart, one
+// small page per row otherwise, and spends much of its time on missed page
+// translations. Falls back to a plain image.
+QImage PictureImage(QSize device) {
+    const qsizetype stride = qsizetype(device.width()) * 4;
+    const std::size_t bytes = std::size_t(stride) * std::size_t(device.height());
+#ifdef __linux__
+    constexpr std::size_t kHuge = std::size_t(2) << 20;
+    if (bytes >= kHuge) {
+        const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+        if (void* mem = std::aligned_alloc(kHuge, rounded)) {
+            madvise(mem, rounded, MADV_HUGEPAGE);
+            return QImage(static_cast<uchar*>(mem), device.width(), device.height(), stride,
+                          QImage::Format_RGB32, [](void* m) { std::free(m); }, mem);
+        }
+    }
+#endif
+    return QImage(device, QImage::Format_RGB32);
+}
 
 constexpr double kExactPi = 3.14159265358979323846;
 constexpr double kDegreesPerRadian = 180.0 / kExactPi;
@@ -28,6 +54,29 @@ constexpr std::size_t kSpriteBudgetBytes = 48u << 20;
 // changed squares cover more than this share of the image is redrawn whole.
 constexpr int kTile = 16;
 constexpr double kWholeShare = 0.6;
+
+// The union of rectangles. Rectangles already in a region's own order (rows
+// of equal height top to bottom, each row's rectangles left to right with
+// gaps between them, as the changed squares' runs come) are taken as they
+// are, in one call; uniting them one by one costs a pass over the region
+// built so far for each.
+QRegion RegionOf(const std::vector<QRect>& rects) {
+    bool ordered = !rects.empty();
+    for (std::size_t i = 1; i < rects.size() && ordered; ++i) {
+        const QRect& a = rects[i - 1];
+        const QRect& b = rects[i];
+        ordered = b.top() == a.top() ? b.bottom() == a.bottom() && b.left() > a.right() + 1
+                                     : b.top() > a.bottom();
+    }
+    for (const QRect& r : rects) ordered = ordered && !r.isEmpty();
+    QRegion region;
+    if (ordered) {
+        region.setRects(rects.data(), static_cast<int>(rects.size()));
+        return region;
+    }
+    for (const QRect& r : rects) region += r;
+    return region;
+}
 
 // Sub-pixel positions are kept to a quarter pixel.
 constexpr int kPhases = 4;
@@ -245,7 +294,7 @@ void QtSurface::resize(QSize logicalSize, qreal devicePixelRatio) {
     batch_.clear();
     logical_ = logicalSize.expandedTo(QSize(1, 1));
     if (devicePixelRatio <= 0) devicePixelRatio = 1;
-    image_ = QImage(logical_ * devicePixelRatio, QImage::Format_RGB32);
+    image_ = PictureImage(logical_ * devicePixelRatio);
     image_.setDevicePixelRatio(devicePixelRatio);
     dpr_ = devicePixelRatio;
     image_.fill(ToQColor(back_));
@@ -577,6 +626,11 @@ void QtSurface::submit(Prim& p) {
     p.penWidth = penWidth_;
     p.solidFill = fill_ == FillStyle::Solid;
     p.fill = p.kind == Kind::Line ? 0 : fillColor_;
+    // Drawn at once without region redraw: its place is never asked.
+    if (!recording_ && !region_) {
+        rasterise(p);
+        return;
+    }
     // What its drawing may reach: half the pen and a pixel of antialiasing
     // beyond the shape, two for safety.
     const double reach = penWidth_ * dpr_ / 2 + 3;
@@ -766,8 +820,7 @@ void QtSurface::replay(const TileMask* damage, const std::vector<QRect>& rects) 
     if (damage) {
         damage->spans(spanMask_);
         spans_ = &spanMask_;
-        clipRegion_ = QRegion();
-        for (const QRect& r : rects) clipRegion_ += r;
+        clipRegion_ = RegionOf(rects);
     }
     applyClip();
     int batch = -1;
@@ -804,16 +857,15 @@ void QtSurface::flush() {
     if (recording_) endPicture();
     drawBatch();
     endPainting();
-    QRegion change;
     if (!region_) unreported_.assign(1, image_.rect());
-    for (const QRect& d : unreported_) {
+    for (QRect& d : unreported_) {
         // Logical pixels holding the device rectangle.
-        const QRect l(QPoint(static_cast<int>(std::floor(d.left() / dpr_)),
-                             static_cast<int>(std::floor(d.top() / dpr_))),
-                      QPoint(static_cast<int>(std::ceil((d.right() + 1) / dpr_)) - 1,
-                             static_cast<int>(std::ceil((d.bottom() + 1) / dpr_)) - 1));
-        change += l;
+        d = QRect(QPoint(static_cast<int>(std::floor(d.left() / dpr_)),
+                         static_cast<int>(std::floor(d.top() / dpr_))),
+                  QPoint(static_cast<int>(std::ceil((d.right() + 1) / dpr_)) - 1,
+                         static_cast<int>(std::ceil((d.bottom() + 1) / dpr_)) - 1));
     }
+    const QRegion change = RegionOf(unreported_);
     unreported_.clear();
     lastChange_ = change;
     if (changed_ && !change.isEmpty()) changed_(change);
