@@ -11,6 +11,7 @@
 #include <sys/mman.h>
 #endif
 
+#include "editor/arc_path.h"
 #include "editor/raster.h"
 
 namespace tavolin {
@@ -41,7 +42,6 @@ QImage PictureImage(QSize device) {
 }
 
 constexpr double kExactPi = 3.14159265358979323846;
-constexpr double kDegreesPerRadian = 180.0 / kExactPi;
 constexpr double kFullTurn = 2 * kExactPi;
 
 // Sprites are kept for circles up to this size in device pixels; larger ones
@@ -748,15 +748,7 @@ void QtSurface::rasteriseArc(const Prim& p) {
         return;
     }
 
-    const QRectF box(c.x() - rp, c.y() - rp, 2 * rp, 2 * rp);
-    QPainterPath path;
-    if (radiusAtStart)
-        path.moveTo(c);
-    else
-        path.arcMoveTo(box, a0 * kDegreesPerRadian);
-    path.arcTo(box, a0 * kDegreesPerRadian, span * kDegreesPerRadian);
-    if (radiusAtEnd) path.lineTo(c);
-    if (pie) path.closeSubpath();
+    const QPainterPath path = ArcPath(c, rp, a0, span, radiusAtStart, radiusAtEnd);
 
     setPainterAntialiased(p.antialiased);
     applyPen({p.color, p.penWidth, p.dash, p.antialiased, p.lean});

@@ -6,12 +6,13 @@
 
 #include <cmath>
 
+#include "editor/arc_path.h"
+
 namespace tavolin {
 
 namespace {
 
 constexpr double kExactPi = 3.14159265358979323846;
-constexpr double kDegreesPerRadian = 180.0 / kExactPi;
 
 bool Finite(double a, double b, double c) {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
@@ -92,15 +93,7 @@ void PainterSurface::arc(double cx, double cy, double r, double start, double en
     if (span < 0) span += 2 * kExactPi;
     const bool pie = radiusAtStart && radiusAtEnd;
     const QPointF c = toPixels(cx, cy);
-    const QRectF box(c.x() - rp, c.y() - rp, 2 * rp, 2 * rp);
-    QPainterPath path;
-    if (radiusAtStart)
-        path.moveTo(c);
-    else
-        path.arcMoveTo(box, a0 * kDegreesPerRadian);
-    path.arcTo(box, a0 * kDegreesPerRadian, span * kDegreesPerRadian);
-    if (radiusAtEnd) path.lineTo(c);
-    if (pie) path.closeSubpath();
+    const QPainterPath path = ArcPath(c, rp, a0, span, radiusAtStart, radiusAtEnd);
     usePen(outline);
     useBrush(pie && fill_ == FillStyle::Solid);
     p_.drawPath(path);
