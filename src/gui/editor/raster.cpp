@@ -459,19 +459,10 @@ void FillSegmentsUnion(const RasterTarget& t, const QLineF* lines, int n, double
     const std::size_t size = static_cast<std::size_t>(t.width) * t.height;
     if (scratch.size() != size) scratch.assign(size, 0);
     std::uint16_t* cover = scratch.data();
-    struct Box {
-        int i0, i1, j0, j1;
-    };
-    auto boxOf = [&](const QLineF& l) {
-        return Box{std::max(t.clip.left(), FloorToInt(std::min(l.x1(), l.x2()) - reach)),
-                   std::min(t.clip.right(), CeilToInt(std::max(l.x1(), l.x2()) + reach)),
-                   std::max(t.clip.top(), FloorToInt(std::min(l.y1(), l.y2()) - reach)),
-                   std::min(t.clip.bottom(), CeilToInt(std::max(l.y1(), l.y2()) + reach))};
-    };
-    // Each pixel keeps the largest coverage any segment gives it: the
-    // distance of its centre to the nearest segment, over a ramp one pixel
-    // wide, as the lean pies take theirs; taken from a table over the squared
-    // distance (steps of a few thousandths of a pixel), no root per pixel.
+    // A pixel whose centre lies farther than the reach from a segment takes
+    // the coverage of the clamped distance, which is none: such pixels are
+    // left out, row by row, when that holds (a sliver of margin keeps the
+    // cut clear of rounding). What is left is worked out as for every pixel.
     constexpr int kSteps = 512;
     std::uint16_t lut[kSteps + 1];
     const double reach2 = reach * reach, toStep = kSteps / reach2;
@@ -480,16 +471,58 @@ void FillSegmentsUnion(const RasterTarget& t, const QLineF* lines, int n, double
         lut[k] = static_cast<std::uint16_t>(std::clamp(cov, 0.0, 1.0) * 256 + 0.5);
     }
     lut[kSteps] = 0;
+    const bool trim = lut[std::min(kSteps, static_cast<int>(reach2 * toStep))] == 0;
+    const double cut = reach + 1e-3;
+    // Each segment's box of pixels, and the band around its line that holds
+    // every pixel within the reach: on row j its columns run from
+    // ceil(c - half) to floor(c + half), c = (j + 0.5) * slope + shift.
+    struct Piece {
+        int i0, i1, j0, j1;
+        double slope, shift, half;
+        bool banded;
+        void span(int j, int& lo, int& hi) const {
+            lo = i0;
+            hi = i1;
+            if (!banded) return;
+            const double c = (j + 0.5) * slope + shift;
+            lo = std::max(lo, CeilToInt(c - half));
+            hi = std::min(hi, FloorToInt(c + half));
+        }
+    };
+    std::vector<Piece> pieces(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
         const QLineF& l = lines[k];
-        const Box b = boxOf(l);
+        Piece& q = pieces[static_cast<std::size_t>(k)];
+        const double ymin = std::min(l.y1(), l.y2()), ymax = std::max(l.y1(), l.y2());
+        q.i0 = std::max(t.clip.left(), FloorToInt(std::min(l.x1(), l.x2()) - reach));
+        q.i1 = std::min(t.clip.right(), CeilToInt(std::max(l.x1(), l.x2()) + reach));
+        q.j0 = std::max(t.clip.top(), FloorToInt(ymin - reach));
+        q.j1 = std::min(t.clip.bottom(), CeilToInt(ymax + reach));
+        const double dx = l.x2() - l.x1(), dy = l.y2() - l.y1();
+        q.banded = trim && std::fabs(dy) > 1e-6;
+        if (trim) {
+            // Rows whose centres lie beyond the reach above or below.
+            q.j0 = std::max(q.j0, CeilToInt(ymin - cut - 0.5));
+            q.j1 = std::min(q.j1, FloorToInt(ymax + cut - 0.5));
+        }
+        if (q.banded) {
+            q.slope = dx / dy;
+            q.shift = l.x1() - 0.5 - l.y1() * q.slope;
+            q.half = cut * std::sqrt(dx * dx + dy * dy) / std::fabs(dy);
+        }
+    }
+    for (int k = 0; k < n; ++k) {
+        const QLineF& l = lines[k];
+        const Piece& q = pieces[static_cast<std::size_t>(k)];
         const double ax = l.x1(), ay = l.y1(), dx = l.x2() - ax, dy = l.y2() - ay;
         const double len2 = dx * dx + dy * dy;
         const double inv = len2 > 1e-18 ? 1 / len2 : 0;
-        for (int j = b.j0; j <= b.j1; ++j) {
+        for (int j = q.j0; j <= q.j1; ++j) {
             const double py = j + 0.5 - ay;
             std::uint16_t* row = cover + static_cast<std::size_t>(j) * t.width;
-            for (int i = b.i0; i <= b.i1; ++i) {
+            int i0, i1;
+            q.span(j, i0, i1);
+            for (int i = i0; i <= i1; ++i) {
                 const double px = i + 0.5 - ax;
                 const double s = std::clamp((px * dx + py * dy) * inv, 0.0, 1.0);
                 const double ex = px - s * dx, ey = py - s * dy;
@@ -499,16 +532,19 @@ void FillSegmentsUnion(const RasterTarget& t, const QLineF* lines, int n, double
             }
         }
     }
-    // Composited once each, segment box by segment box, and cleared.
+    // Composited once each, segment by segment, and cleared.
     const std::uint32_t srb = color & 0xFF00FFu, sgg = color & 0x00FF00u;
     const QRgb src = 0xFF000000u | color;
     for (int k = 0; k < n; ++k) {
-        const Box b = boxOf(lines[k]);
-        for (int j = b.j0; j <= b.j1; ++j) {
+        const Piece& q = pieces[static_cast<std::size_t>(k)];
+        for (int j = q.j0; j <= q.j1; ++j) {
+            int i0, i1;
+            q.span(j, i0, i1);
+            if (i0 > i1) continue;
             std::uint16_t* row = cover + static_cast<std::size_t>(j) * t.width;
             QRgb* px = t.row(j);
             if (!t.rowIdle(j))
-                for (RasterTarget::SpanCursor part = t.spansOf(j, b.i0, b.i1); part.next();)
+                for (RasterTarget::SpanCursor part = t.spansOf(j, i0, i1); part.next();)
                     for (int i = part.lo; i <= part.hi; ++i) {
                         const std::uint32_t alpha = row[i];
                         if (alpha >= 256)
@@ -517,7 +553,7 @@ void FillSegmentsUnion(const RasterTarget& t, const QLineF* lines, int n, double
                             BlendAlpha(px[i], srb, sgg, alpha);
                         row[i] = 0;
                     }
-            if (b.i0 <= b.i1) std::fill(row + b.i0, row + b.i1 + 1, std::uint16_t{0});
+            std::fill(row + i0, row + i1 + 1, std::uint16_t{0});
         }
     }
 }
