@@ -335,6 +335,12 @@ void QtSurface::setAntialiased(bool on) {
     antialiased_ = on;
 }
 
+void QtSurface::setRepeatedLineCache(bool on) {
+    drawBatch();
+    lineCacheOn_ = on;
+    if (!on) lineCache_.clear();
+}
+
 void QtSurface::setLeanDrawing(bool on) {
     drawBatch();
     batchBreak_ = true;
@@ -410,25 +416,32 @@ RasterTarget QtSurface::target() {
     return t;
 }
 
-void QtSurface::applyPen(const PenKey& key) {
-    QPainter& p = painter();
-    if (painterPenValid_ && painterPen_ == key) return;
-    pen_.setColor(ToQColor(key.color));
-    pen_.setWidthF(key.width * dpr_);
-    pen_.setStyle(key.dash == DashStyle::Dot    ? Qt::DotLine
-                  : key.dash == DashStyle::Dash ? Qt::DashLine
-                                                : Qt::SolidLine);
-    pen_.setCapStyle(Qt::RoundCap);
+QPen QtSurface::penFor(const PenKey& key) const {
+    QPen pen;
+    pen.setColor(ToQColor(key.color));
+    pen.setWidthF(key.width * dpr_);
+    pen.setStyle(key.dash == DashStyle::Dot    ? Qt::DotLine
+                 : key.dash == DashStyle::Dash ? Qt::DashLine
+                                               : Qt::SolidLine);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
     if (dpr_ != 1 && key.dash == DashStyle::Dash) {
         // Above one device pixel per logical pixel a dashed line is wider than
         // a device pixel and QPainter strokes every dash: round caps make each
         // a curved shape, many times slower to fill. Flat dashes as long as
         // the round-capped ones (4 + 1 pen widths, gaps of 1, starting half a
         // width early) look the same.
-        pen_.setCapStyle(Qt::FlatCap);
-        pen_.setDashPattern({5, 1});
-        pen_.setDashOffset(0.5);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setDashPattern({5, 1});
+        pen.setDashOffset(0.5);
     }
+    return pen;
+}
+
+void QtSurface::applyPen(const PenKey& key) {
+    QPainter& p = painter();
+    if (painterPenValid_ && painterPen_ == key) return;
+    pen_ = penFor(key);
     p.setPen(pen_);
     painterPen_ = key;
     painterPenValid_ = true;
@@ -466,6 +479,13 @@ void QtSurface::drawBatch() {
         for (const QLineF& l : batch_) FillSegment(t, l.p1(), l.p2(), width, batchPen_.color);
         drawEndDiscs(batchPen_.color, batchPen_.width);
     } else {
+        if (lineCacheOn_ && batchPen_.lean &&
+            std::none_of(batch_.begin(), batch_.end(), [](const QLineF& l) { return l.p1() == l.p2(); }) &&
+            lineCache_.draw(target(), image_.format(), image_.size(), image_.devicePixelRatio(), dpr_,
+                            batch_, penFor(batchPen_), batchPen_.antialiased)) {
+            batch_.clear();
+            return;
+        }
         setPainterAntialiased(batchPen_.antialiased);
         applyPen(batchPen_);
         painter().drawLines(batch_.data(), static_cast<int>(batch_.size()));
@@ -857,6 +877,7 @@ void QtSurface::flush() {
                   QPoint(static_cast<int>(std::ceil((d.right() + 1) / dpr_)) - 1,
                          static_cast<int>(std::ceil((d.bottom() + 1) / dpr_)) - 1));
     }
+    if (lineCacheOn_) lineCache_.endPicture();
     const QRegion change = RegionOf(unreported_);
     unreported_.clear();
     lastChange_ = change;

@@ -55,6 +55,7 @@
 #include <QSize>
 
 #include "drawing/surface.h"
+#include "editor/line_coverage.h"
 #include "editor/raster.h"
 
 namespace tavolin {
@@ -80,6 +81,11 @@ public:
     // Sprites, flat-capped batches and single-shape pies (on by default).
     void setLeanDrawing(bool on);
     bool leanDrawing() const { return lean_; }
+
+    // Thin and dashed line batches that come back unchanged picture after
+    // picture drawn from the coverage QPainter first gave them (off by
+    // default; what is drawn does not change).
+    void setRepeatedLineCache(bool on);
 
     // Called by flush() with the part of the picture that changed since the
     // last call, in logical pixels (nothing when it is empty).
@@ -240,6 +246,7 @@ private:
     void drawBatch();
     void setPainterAntialiased(bool on);
     void applyPen(const PenKey& key);
+    QPen penFor(const PenKey& key) const;
     void applyBrush(bool solid, Color c);
     void updateMapping();
     double radiusPixels(double r) const;
@@ -304,6 +311,8 @@ private:
     // come from is one long chain (-1 outside a redraw: judged from batch_).
     int batchChain_ = -1;
     std::vector<std::uint16_t> unionScratch_;
+    bool lineCacheOn_ = false;
+    RepeatedLineCache lineCache_;
 
     std::unordered_map<SpriteKey, Sprite, SpriteKeyHash> sprites_;
     std::size_t spriteBytes_ = 0;

@@ -5,6 +5,13 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace tavolin {
 
 namespace {
@@ -451,6 +458,177 @@ void FillClip(const RasterTarget& t, Color color) {
 
 namespace tavolin {
 
+namespace {
+
+// d[j] lowered to the squared distance, clamped to reach2, of the pixel
+// centre (px relative to the segment's start, j + 0.5) from the segment
+// (ay its start's y, dx dy its run, inv the inverse of its squared length),
+// for rows j0..j1: the distance of the row-wise pass, term for term.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TAVOLIN_NEAREST_AVX2 1
+// Four rows at a time, where the processor has AVX2: the same operations in
+// the same order on every row, so the same distances.
+__attribute__((target("avx2"))) int NearestSquaredAvx2(double* d, int j0, int j1, double px, double ay,
+                                                       double dx, double dy, double inv, double reach2) {
+    const __m256d vpx = _mm256_set1_pd(px), vay = _mm256_set1_pd(ay), vdx = _mm256_set1_pd(dx),
+                  vdy = _mm256_set1_pd(dy), vinv = _mm256_set1_pd(inv), vr2 = _mm256_set1_pd(reach2),
+                  half = _mm256_set1_pd(0.5), zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0);
+    const __m256d pxdx = _mm256_mul_pd(vpx, vdx);
+    int j = j0;
+    for (; j + 3 <= j1; j += 4) {
+        const __m256d py = _mm256_sub_pd(_mm256_add_pd(_mm256_set_pd(j + 3, j + 2, j + 1, j), half), vay);
+        __m256d s = _mm256_mul_pd(_mm256_add_pd(pxdx, _mm256_mul_pd(py, vdy)), vinv);
+        s = _mm256_min_pd(_mm256_max_pd(s, zero), one);
+        const __m256d ex = _mm256_sub_pd(vpx, _mm256_mul_pd(s, vdx));
+        const __m256d ey = _mm256_sub_pd(py, _mm256_mul_pd(s, vdy));
+        const __m256d d2 =
+            _mm256_min_pd(_mm256_add_pd(_mm256_mul_pd(ex, ex), _mm256_mul_pd(ey, ey)), vr2);
+        _mm256_storeu_pd(d + j, _mm256_min_pd(_mm256_loadu_pd(d + j), d2));
+    }
+    return j;
+}
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+inline void NearestSquared(double* d, int j0, int j1, double px, double ay, double dx, double dy,
+                           double inv, double reach2) {
+    int j = j0;
+#if defined(TAVOLIN_NEAREST_AVX2)
+    if (kHasAvx2 && j1 - j0 >= 3) j = NearestSquaredAvx2(d, j0, j1, px, ay, dx, dy, inv, reach2);
+#endif
+#if defined(__SSE2__)
+    const __m128d vpx = _mm_set1_pd(px), vay = _mm_set1_pd(ay), vdx = _mm_set1_pd(dx),
+                  vdy = _mm_set1_pd(dy), vinv = _mm_set1_pd(inv), vr2 = _mm_set1_pd(reach2),
+                  half = _mm_set1_pd(0.5), zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0);
+    const __m128d pxdx = _mm_mul_pd(vpx, vdx);
+    for (; j < j1; j += 2) {
+        const __m128d py = _mm_sub_pd(_mm_add_pd(_mm_set_pd(j + 1, j), half), vay);
+        __m128d s = _mm_mul_pd(_mm_add_pd(pxdx, _mm_mul_pd(py, vdy)), vinv);
+        s = _mm_min_pd(_mm_max_pd(s, zero), one);
+        const __m128d ex = _mm_sub_pd(vpx, _mm_mul_pd(s, vdx));
+        const __m128d ey = _mm_sub_pd(py, _mm_mul_pd(s, vdy));
+        const __m128d d2 = _mm_min_pd(_mm_add_pd(_mm_mul_pd(ex, ex), _mm_mul_pd(ey, ey)), vr2);
+        _mm_storeu_pd(d + j, _mm_min_pd(_mm_loadu_pd(d + j), d2));
+    }
+#endif
+    for (; j <= j1; ++j) {
+        const double py = j + 0.5 - ay;
+        const double s = std::min(std::max((px * dx + py * dy) * inv, 0.0), 1.0);
+        const double ex = px - s * dx, ey = py - s * dy;
+        d[j] = std::min(d[j], std::min(ex * ex + ey * ey, reach2));
+    }
+}
+
+// The union of round-capped segments worked out column by column, for a
+// target without a span mask: each column gathers, in one buffer of squared
+// distances, the nearest segment of every pixel within the reach, then
+// composites each pixel once. The same distances, clamped and looked up in
+// the same table as the row-wise pass below: the largest coverage any
+// segment gives a pixel is the coverage of its smallest distance, so both
+// passes leave identical pixels. A curve's segments are narrow and steep: a
+// column holds a handful of them, each over a short run of rows, and that
+// run is one loop without branches, two rows at a time.
+void FillSegmentsUnionByColumns(const RasterTarget& t, const QLineF* lines, int n, double reach,
+                                const std::uint16_t* lut, double toStep, Color color) {
+    const double reach2 = reach * reach, cut = reach + 1e-3;
+    struct Seg {
+        double ax, ay, dx, dy, inv, invDx;
+        int c0, c1;
+    };
+    std::vector<Seg> segs;
+    segs.reserve(static_cast<std::size_t>(n));
+    const int left = t.clip.left(), right = t.clip.right();
+    const int top = t.clip.top(), bottom = t.clip.bottom();
+    for (int k = 0; k < n; ++k) {
+        const QLineF& l = lines[k];
+        Seg q;
+        q.ax = l.x1();
+        q.ay = l.y1();
+        q.dx = l.x2() - q.ax;
+        q.dy = l.y2() - q.ay;
+        const double len2 = q.dx * q.dx + q.dy * q.dy;
+        q.inv = len2 > 1e-18 ? 1 / len2 : 0;
+        q.invDx = std::fabs(q.dx) > 1e-12 ? 1 / q.dx : 0;
+        const double xmin = std::min(l.x1(), l.x2()), xmax = std::max(l.x1(), l.x2());
+        const double ymin = std::min(l.y1(), l.y2()), ymax = std::max(l.y1(), l.y2());
+        // Columns and rows whose centres lie within the reach of its box.
+        q.c0 = std::max(left, CeilToInt(xmin - cut - 0.5));
+        q.c1 = std::min(right, FloorToInt(xmax + cut - 0.5));
+        if (q.c0 > q.c1 || CeilToInt(ymin - cut - 0.5) > bottom || FloorToInt(ymax + cut - 0.5) < top)
+            continue;
+        segs.push_back(q);
+    }
+    if (segs.empty()) return;
+    // Segments in the order of their first column.
+    // (A curve's come in that order already.)
+    const auto byColumn = [](const Seg& a, const Seg& b) { return a.c0 < b.c0; };
+    if (!std::is_sorted(segs.begin(), segs.end(), byColumn)) std::stable_sort(segs.begin(), segs.end(), byColumn);
+    std::vector<double> dist(static_cast<std::size_t>(t.height) + 1, reach2);
+    std::vector<int> active;
+    const std::uint32_t srb = color & 0xFF00FFu, sgg = color & 0x00FF00u;
+    const QRgb src = 0xFF000000u | color;
+    std::size_t next = 0;
+    for (int i = segs.front().c0; i <= right; ++i) {
+        for (; next < segs.size() && segs[next].c0 <= i; ++next) active.push_back(static_cast<int>(next));
+        for (std::size_t a = 0; a < active.size();) {
+            if (segs[static_cast<std::size_t>(active[a])].c1 < i) {
+                active[a] = active.back();
+                active.pop_back();
+            } else {
+                ++a;
+            }
+        }
+        if (active.empty()) {
+            if (next == segs.size()) break;
+            i = segs[next].c0 - 1;
+            continue;
+        }
+        const double cx = i + 0.5;
+        int jlo = bottom + 1, jhi = top - 1;
+        for (const int a : active) {
+            const Seg& q = segs[static_cast<std::size_t>(a)];
+            // The part of the segment within the reach across of this
+            // column's centre: a pixel's nearest point of the segment lies
+            // there, and the pixel within the reach of it.
+            double ylo, yhi;
+            if (q.invDx != 0) {
+                double s0 = (cx - cut - q.ax) * q.invDx, s1 = (cx + cut - q.ax) * q.invDx;
+                if (s0 > s1) std::swap(s0, s1);
+                s0 = std::max(s0, 0.0);
+                s1 = std::min(s1, 1.0);
+                if (s0 > s1) continue;
+                const double y0 = q.ay + s0 * q.dy, y1 = q.ay + s1 * q.dy;
+                ylo = std::min(y0, y1);
+                yhi = std::max(y0, y1);
+            } else {
+                ylo = std::min(q.ay, q.ay + q.dy);
+                yhi = std::max(q.ay, q.ay + q.dy);
+            }
+            const int j0 = std::max(top, CeilToInt(ylo - cut - 0.5));
+            const int j1 = std::min(bottom, FloorToInt(yhi + cut - 0.5));
+            if (j0 > j1) continue;
+            jlo = std::min(jlo, j0);
+            jhi = std::max(jhi, j1);
+            NearestSquared(dist.data(), j0, j1, cx - q.ax, q.ay, q.dx, q.dy, q.inv, reach2);
+        }
+        for (int j = jlo; j <= jhi; ++j) {
+            const std::uint32_t alpha = lut[static_cast<int>(dist[static_cast<std::size_t>(j)] * toStep)];
+            dist[static_cast<std::size_t>(j)] = reach2;
+            if (alpha == 0) continue;
+            QRgb& px = t.row(j)[i];
+            if (alpha >= 256)
+                px = src;
+            else
+                BlendAlpha(px, srb, sgg, alpha);
+        }
+    }
+}
+
+}  // namespace
+
 void FillSegmentsUnion(const RasterTarget& t, const QLineF* lines, int n, double width, Color color,
                        std::vector<std::uint16_t>& scratch) {
     const double hw = width / 2, reach = hw + 0.5;
@@ -459,19 +637,10 @@ void FillSegmentsUnion(const RasterTarget& t, const QLineF* lines, int n, double
     const std::size_t size = static_cast<std::size_t>(t.width) * t.height;
     if (scratch.size() != size) scratch.assign(size, 0);
     std::uint16_t* cover = scratch.data();
-    struct Box {
-        int i0, i1, j0, j1;
-    };
-    auto boxOf = [&](const QLineF& l) {
-        return Box{std::max(t.clip.left(), FloorToInt(std::min(l.x1(), l.x2()) - reach)),
-                   std::min(t.clip.right(), CeilToInt(std::max(l.x1(), l.x2()) + reach)),
-                   std::max(t.clip.top(), FloorToInt(std::min(l.y1(), l.y2()) - reach)),
-                   std::min(t.clip.bottom(), CeilToInt(std::max(l.y1(), l.y2()) + reach))};
-    };
-    // Each pixel keeps the largest coverage any segment gives it: the
-    // distance of its centre to the nearest segment, over a ramp one pixel
-    // wide, as the lean pies take theirs; taken from a table over the squared
-    // distance (steps of a few thousandths of a pixel), no root per pixel.
+    // A pixel whose centre lies farther than the reach from a segment takes
+    // the coverage of the clamped distance, which is none: such pixels are
+    // left out, row by row, when that holds (a sliver of margin keeps the
+    // cut clear of rounding). What is left is worked out as for every pixel.
     constexpr int kSteps = 512;
     std::uint16_t lut[kSteps + 1];
     const double reach2 = reach * reach, toStep = kSteps / reach2;
@@ -480,16 +649,62 @@ void FillSegmentsUnion(const RasterTarget& t, const QLineF* lines, int n, double
         lut[k] = static_cast<std::uint16_t>(std::clamp(cov, 0.0, 1.0) * 256 + 0.5);
     }
     lut[kSteps] = 0;
+    const bool trim = lut[std::min(kSteps, static_cast<int>(reach2 * toStep))] == 0;
+    if (!t.spans && trim) {
+        FillSegmentsUnionByColumns(t, lines, n, reach, lut, toStep, color);
+        return;
+    }
+    const double cut = reach + 1e-3;
+    // Each segment's box of pixels, and the band around its line that holds
+    // every pixel within the reach: on row j its columns run from
+    // ceil(c - half) to floor(c + half), c = (j + 0.5) * slope + shift.
+    struct Piece {
+        int i0, i1, j0, j1;
+        double slope, shift, half;
+        bool banded;
+        void span(int j, int& lo, int& hi) const {
+            lo = i0;
+            hi = i1;
+            if (!banded) return;
+            const double c = (j + 0.5) * slope + shift;
+            lo = std::max(lo, CeilToInt(c - half));
+            hi = std::min(hi, FloorToInt(c + half));
+        }
+    };
+    std::vector<Piece> pieces(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
         const QLineF& l = lines[k];
-        const Box b = boxOf(l);
+        Piece& q = pieces[static_cast<std::size_t>(k)];
+        const double ymin = std::min(l.y1(), l.y2()), ymax = std::max(l.y1(), l.y2());
+        q.i0 = std::max(t.clip.left(), FloorToInt(std::min(l.x1(), l.x2()) - reach));
+        q.i1 = std::min(t.clip.right(), CeilToInt(std::max(l.x1(), l.x2()) + reach));
+        q.j0 = std::max(t.clip.top(), FloorToInt(ymin - reach));
+        q.j1 = std::min(t.clip.bottom(), CeilToInt(ymax + reach));
+        const double dx = l.x2() - l.x1(), dy = l.y2() - l.y1();
+        q.banded = trim && std::fabs(dy) > 1e-6;
+        if (trim) {
+            // Rows whose centres lie beyond the reach above or below.
+            q.j0 = std::max(q.j0, CeilToInt(ymin - cut - 0.5));
+            q.j1 = std::min(q.j1, FloorToInt(ymax + cut - 0.5));
+        }
+        if (q.banded) {
+            q.slope = dx / dy;
+            q.shift = l.x1() - 0.5 - l.y1() * q.slope;
+            q.half = cut * std::sqrt(dx * dx + dy * dy) / std::fabs(dy);
+        }
+    }
+    for (int k = 0; k < n; ++k) {
+        const QLineF& l = lines[k];
+        const Piece& q = pieces[static_cast<std::size_t>(k)];
         const double ax = l.x1(), ay = l.y1(), dx = l.x2() - ax, dy = l.y2() - ay;
         const double len2 = dx * dx + dy * dy;
         const double inv = len2 > 1e-18 ? 1 / len2 : 0;
-        for (int j = b.j0; j <= b.j1; ++j) {
+        for (int j = q.j0; j <= q.j1; ++j) {
             const double py = j + 0.5 - ay;
             std::uint16_t* row = cover + static_cast<std::size_t>(j) * t.width;
-            for (int i = b.i0; i <= b.i1; ++i) {
+            int i0, i1;
+            q.span(j, i0, i1);
+            for (int i = i0; i <= i1; ++i) {
                 const double px = i + 0.5 - ax;
                 const double s = std::clamp((px * dx + py * dy) * inv, 0.0, 1.0);
                 const double ex = px - s * dx, ey = py - s * dy;
@@ -499,16 +714,19 @@ void FillSegmentsUnion(const RasterTarget& t, const QLineF* lines, int n, double
             }
         }
     }
-    // Composited once each, segment box by segment box, and cleared.
+    // Composited once each, segment by segment, and cleared.
     const std::uint32_t srb = color & 0xFF00FFu, sgg = color & 0x00FF00u;
     const QRgb src = 0xFF000000u | color;
     for (int k = 0; k < n; ++k) {
-        const Box b = boxOf(lines[k]);
-        for (int j = b.j0; j <= b.j1; ++j) {
+        const Piece& q = pieces[static_cast<std::size_t>(k)];
+        for (int j = q.j0; j <= q.j1; ++j) {
+            int i0, i1;
+            q.span(j, i0, i1);
+            if (i0 > i1) continue;
             std::uint16_t* row = cover + static_cast<std::size_t>(j) * t.width;
             QRgb* px = t.row(j);
             if (!t.rowIdle(j))
-                for (RasterTarget::SpanCursor part = t.spansOf(j, b.i0, b.i1); part.next();)
+                for (RasterTarget::SpanCursor part = t.spansOf(j, i0, i1); part.next();)
                     for (int i = part.lo; i <= part.hi; ++i) {
                         const std::uint32_t alpha = row[i];
                         if (alpha >= 256)
@@ -517,7 +735,7 @@ void FillSegmentsUnion(const RasterTarget& t, const QLineF* lines, int n, double
                             BlendAlpha(px[i], srb, sgg, alpha);
                         row[i] = 0;
                     }
-            if (b.i0 <= b.i1) std::fill(row + b.i0, row + b.i1 + 1, std::uint16_t{0});
+            std::fill(row + i0, row + i1 + 1, std::uint16_t{0});
         }
     }
 }
