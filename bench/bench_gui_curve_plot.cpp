@@ -13,6 +13,7 @@
 
 #include "editor/qt_surface.h"
 #include "views/curve_plot.h"
+#include "gui_bench_main.h"
 
 namespace {
 
@@ -58,13 +59,4 @@ BENCHMARK(BM_CurvePlotRedraw)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // Painting into an image needs no screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tavolin::RunGuiBenchmarks<QGuiApplication>(argc, argv); }

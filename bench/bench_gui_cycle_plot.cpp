@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include "views/cycle_plot.h"
+#include "gui_bench_main.h"
 
 namespace {
 
@@ -56,12 +57,4 @@ BENCHMARK(BM_CyclePlotRedraw)->ArgName("self_check")->Arg(0)->Arg(1)->Unit(bench
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tavolin::RunGuiBenchmarks<QApplication>(argc, argv); }

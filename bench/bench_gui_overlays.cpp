@@ -26,6 +26,7 @@
 #include "editor/overlay_menu.h"
 #include "editor/qt_surface.h"
 #include "example_mechanisms.h"
+#include "gui_bench_main.h"
 
 namespace {
 
@@ -124,13 +125,8 @@ BENCHMARK(BM_TickWithOverlays)->ArgName("region")->Arg(1)->Arg(0)->Unit(benchmar
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Painting into an image needs no screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The main window's settings go to a folder of the run's own.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavolin::RunGuiBenchmarks<QApplication>(argc, argv);
 }

@@ -20,6 +20,7 @@
 #include "editor/canvas_widget.h"
 #include "editor/main_window.h"
 #include "model/mechanism.h"
+#include "gui_bench_main.h"
 
 namespace {
 
@@ -86,12 +87,4 @@ BENCHMARK(BM_TickChain100)->ArgName("region")->Arg(1)->Arg(0)->Unit(benchmark::k
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tavolin::RunGuiBenchmarks<QApplication>(argc, argv); }

@@ -841,7 +841,8 @@ void QtSurface::replay(const TileMask* damage, const std::vector<QRect>& rects) 
         // Lines of one batch are drawn together, as a full redraw does.
         if (p.kind == Kind::Line && p.batchFirst != batch) {
             drawBatch();
-            std::vector<QLineF> whole;
+            std::vector<QLineF>& whole = wholeBatch_;
+            whole.clear();
             for (int k = p.batchFirst; k <= p.batchLast; ++k) {
                 const Prim& q = picture_[static_cast<std::size_t>(k)];
                 whole.emplace_back(q.v[0], q.v[1], q.v[2], q.v[3]);

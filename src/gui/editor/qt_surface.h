@@ -310,6 +310,7 @@ private:
     // While a picture is redrawn in part: whether the whole batch the lines
     // come from is one long chain (-1 outside a redraw: judged from batch_).
     int batchChain_ = -1;
+    std::vector<QLineF> wholeBatch_;  // scratch of replay: the batch judged
     std::vector<std::uint16_t> unionScratch_;
     bool lineCacheOn_ = false;
     RepeatedLineCache lineCache_;

@@ -632,11 +632,6 @@ void FillSegmentsUnionByColumns(const RasterTarget& t, const QLineF* lines, int 
 void FillSegmentsUnion(const RasterTarget& t, const QLineF* lines, int n, double width, Color color,
                        std::vector<std::uint16_t>& scratch) {
     const double hw = width / 2, reach = hw + 0.5;
-    // The scratch holds a coverage per image pixel and is all zero between
-    // calls: every pixel set below is composited and cleared again.
-    const std::size_t size = static_cast<std::size_t>(t.width) * t.height;
-    if (scratch.size() != size) scratch.assign(size, 0);
-    std::uint16_t* cover = scratch.data();
     // A pixel whose centre lies farther than the reach from a segment takes
     // the coverage of the clamped distance, which is none: such pixels are
     // left out, row by row, when that holds (a sliver of margin keeps the
@@ -654,6 +649,11 @@ void FillSegmentsUnion(const RasterTarget& t, const QLineF* lines, int n, double
         FillSegmentsUnionByColumns(t, lines, n, reach, lut, toStep, color);
         return;
     }
+    // The scratch holds a coverage per image pixel and is all zero between
+    // calls: every pixel set below is composited and cleared again.
+    const std::size_t size = static_cast<std::size_t>(t.width) * t.height;
+    if (scratch.size() != size) scratch.assign(size, 0);
+    std::uint16_t* cover = scratch.data();
     const double cut = reach + 1e-3;
     // Each segment's box of pixels, and the band around its line that holds
     // every pixel within the reach: on row j its columns run from
