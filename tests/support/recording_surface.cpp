@@ -4,13 +4,6 @@ namespace tavolin::testing {
 
 RecordingSurface::RecordingSurface() = default;
 
-void RecordingSurface::setScale(double x1, double y1, double x2, double y2) {
-    left_ = x1;
-    top_ = y1;
-    width_ = x2 - x1;
-    height_ = y2 - y1;
-}
-
 Primitive RecordingSurface::stamp(Primitive::Kind k) const {
     Primitive p;
     p.kind = k;

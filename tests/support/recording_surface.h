@@ -23,30 +23,11 @@ struct Primitive {
     std::string text;                        // a text's words; its height in r
 };
 
-class RecordingSurface : public Surface {
+class RecordingSurface : public KeptStateSurface {
 public:
     RecordingSurface();
 
-    void setScale(double x1, double y1, double x2, double y2) override;
-    double scaleLeft() const override { return left_; }
-    double scaleTop() const override { return top_; }
-    double scaleWidth() const override { return width_; }
-    double scaleHeight() const override { return height_; }
-
     void clear() override;
-    void setBackColor(Color c) override { back_ = c; }
-    Color backColor() const override { return back_; }
-    void setPenColor(Color c) override { pen_ = c; }
-    Color penColor() const override { return pen_; }
-    void setPenWidth(int w) override { penWidth_ = w; }
-    int penWidth() const override { return penWidth_; }
-    void setDashStyle(DashStyle s) override { dash_ = s; }
-    DashStyle dashStyle() const override { return dash_; }
-    void setFillColor(Color c) override { fillColor_ = c; }
-    Color fillColor() const override { return fillColor_; }
-    void setFillStyle(FillStyle s) override { fill_ = s; }
-    FillStyle fillStyle() const override { return fill_; }
-
     using Surface::line;
     using Surface::circle;
     void line(double xa, double ya, double xb, double yb, Color c) override;
@@ -65,12 +46,6 @@ public:
 
 private:
     Primitive stamp(Primitive::Kind k) const;
-
-    double left_ = 0, top_ = 0, width_ = 1, height_ = -1;
-    Color back_ = colors::kWhite, pen_ = colors::kBlack, fillColor_ = colors::kBlack;
-    int penWidth_ = 1;
-    DashStyle dash_ = DashStyle::Solid;
-    FillStyle fill_ = FillStyle::Transparent;
 };
 
 }  // namespace tavolin::testing

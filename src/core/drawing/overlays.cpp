@@ -351,7 +351,7 @@ void DrawPolygonInset(const Mechanism& m, const OverlaySettings& o, Surface& s) 
 }
 
 // Records the extent of everything drawn, for the region the overlays cover.
-class BoundsSurface : public Surface {
+class BoundsSurface : public KeptStateSurface {
 public:
     BoundsSurface(const Surface& view, double margin) : margin_(margin) {
         setScale(view.scaleLeft(), view.scaleTop(), view.scaleLeft() + view.scaleWidth(),
@@ -359,26 +359,7 @@ public:
     }
     std::vector<UserRect> rects;
 
-    void setScale(double x1, double y1, double x2, double y2) override {
-        left_ = x1, top_ = y1, width_ = x2 - x1, height_ = y2 - y1;
-    }
-    double scaleLeft() const override { return left_; }
-    double scaleTop() const override { return top_; }
-    double scaleWidth() const override { return width_; }
-    double scaleHeight() const override { return height_; }
     void clear() override {}
-    void setBackColor(Color c) override { back_ = c; }
-    Color backColor() const override { return back_; }
-    void setPenColor(Color c) override { pen_ = c; }
-    Color penColor() const override { return pen_; }
-    void setPenWidth(int w) override { penWidth_ = w; }
-    int penWidth() const override { return penWidth_; }
-    void setDashStyle(DashStyle d) override { dash_ = d; }
-    DashStyle dashStyle() const override { return dash_; }
-    void setFillColor(Color c) override { fill_ = c; }
-    Color fillColor() const override { return fill_; }
-    void setFillStyle(FillStyle f) override { fillStyle_ = f; }
-    FillStyle fillStyle() const override { return fillStyle_; }
 
     void line(double xa, double ya, double xb, double yb, Color) override { add(xa, ya, xb, yb); }
     void circle(double cx, double cy, double r, Color) override {
@@ -398,11 +379,6 @@ private:
                          std::max(x1, x2) + margin_, std::max(y1, y2) + margin_});
     }
     double margin_;
-    double left_ = 0, top_ = 0, width_ = 1, height_ = -1;
-    Color back_ = 0, pen_ = 0, fill_ = 0;
-    int penWidth_ = 1;
-    DashStyle dash_ = DashStyle::Solid;
-    FillStyle fillStyle_ = FillStyle::Transparent;
 };
 
 }  // namespace

@@ -86,4 +86,43 @@ public:
     virtual void flush() {}
 };
 
+// A surface that keeps its scale, pen, fill and background just as they are
+// set, for the surfaces that need nothing more of them (recording, bounds,
+// painting through a QPainter).
+class KeptStateSurface : public Surface {
+public:
+    void setScale(double x1, double y1, double x2, double y2) override {
+        left_ = x1;
+        top_ = y1;
+        width_ = x2 - x1;
+        height_ = y2 - y1;
+    }
+    double scaleLeft() const override { return left_; }
+    double scaleTop() const override { return top_; }
+    double scaleWidth() const override { return width_; }
+    double scaleHeight() const override { return height_; }
+
+    void setBackColor(Color c) override { back_ = c; }
+    Color backColor() const override { return back_; }
+    void setPenColor(Color c) override { penColor_ = c; }
+    Color penColor() const override { return penColor_; }
+    void setPenWidth(int pixels) override { penWidth_ = pixels; }
+    int penWidth() const override { return penWidth_; }
+    void setDashStyle(DashStyle s) override { dash_ = s; }
+    DashStyle dashStyle() const override { return dash_; }
+    void setFillColor(Color c) override { fillColor_ = c; }
+    Color fillColor() const override { return fillColor_; }
+    void setFillStyle(FillStyle s) override { fill_ = s; }
+    FillStyle fillStyle() const override { return fill_; }
+
+protected:
+    double left_ = 0, top_ = 0, width_ = 1, height_ = -1;
+    Color back_ = colors::kWhite;
+    Color penColor_ = colors::kBlack;
+    int penWidth_ = 1;
+    DashStyle dash_ = DashStyle::Solid;
+    Color fillColor_ = colors::kBlack;
+    FillStyle fill_ = FillStyle::Transparent;
+};
+
 }  // namespace tavolin

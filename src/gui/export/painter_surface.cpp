@@ -26,13 +26,6 @@ PainterSurface::PainterSurface(QPainter& painter, QSize size) : p_(painter), siz
     p_.setRenderHint(QPainter::Antialiasing, true);
 }
 
-void PainterSurface::setScale(double x1, double y1, double x2, double y2) {
-    left_ = x1;
-    top_ = y1;
-    width_ = x2 - x1;
-    height_ = y2 - y1;
-}
-
 QPointF PainterSurface::toPixels(double x, double y) const {
     const double sx = width_ != 0 ? size_.width() / width_ : 1.0;
     const double sy = height_ != 0 ? size_.height() / height_ : -1.0;
