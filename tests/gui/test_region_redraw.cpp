@@ -6,6 +6,7 @@
 // be the one a full redraw leaves, and a small motion must redraw a small part
 // of the picture only.
 #include <QtTest>
+#include <QBackingStore>
 
 #include <cmath>
 #include <cstring>
@@ -249,6 +250,36 @@ private slots:
         QVERIFY(painted.boundingRect().bottom() > 300 - 80);
         QCOMPARE(w.grab().toImage().convertToFormat(QImage::Format_RGB32),
                  s.image().convertToFormat(QImage::Format_RGB32));
+    }
+
+    // The window's own pixels (its backing store) show the picture, copied
+    // row by row or through QPainter alike, for a canvas placed inside its
+    // window and repainted in parts.
+    void theWindowShowsThePicture() {
+        for (const bool straight : {true, false}) {
+            QWidget top;
+            top.resize(460, 350);
+            auto* w = new tavolin::CanvasWidget(&top);
+            w->setGeometry(23, 17, 400, 300);
+            w->setStraightCopy(straight);
+            top.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&top));
+            auto& s = w->surface();
+            s.setScale(0, 300, 400, 0);
+            for (int k = 0; k < 4; ++k) {
+                s.clear();
+                s.setPenWidth(3);
+                s.line(20, 20, 60 + 40 * k, 70 + 10 * k, colors::kGreen);
+                s.circle(200, 150 - 20 * k, 12, colors::kRed);
+                s.flush();
+                w->repaint();
+                QPaintDevice* device = top.backingStore()->paintDevice();
+                QCOMPARE(device->devType(), int(QInternal::Image));
+                const QImage shown = static_cast<QImage*>(device)->copy(QRect(w->pos(), w->size()));
+                QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+                         s.image().convertToFormat(QImage::Format_RGB32));
+            }
+        }
     }
 };
 

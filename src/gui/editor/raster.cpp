@@ -170,8 +170,11 @@ void FillSegment(const RasterTarget& img, QPointF a, QPointF b, double width, Co
             const double end = std::min(t, len - t);
             return end >= reach ? band : band * profile.below(end);
         }
-        return (profile.below(hw - s) - profile.below(-hw - s)) *
-               (profile.below(len - t) - profile.below(-t));
+        const double band = profile.below(hw - s) - profile.below(-hw - s);
+        // A pixel a reach or more from both ends takes the end factor 1 - 0
+        // exactly: the band alone, without computing it.
+        if (t >= reach && len - t >= reach) return band;
+        return band * (profile.below(len - t) - profile.below(-t));
     };
     // Source over with 8-bit coverage, red and blue in one multiply.
     const std::uint32_t srb = src & 0xFF00FFu, sgg = src & 0x00FF00u;
@@ -444,6 +447,94 @@ void FillRing(const RasterTarget& t, QPointF c, double r, double width, Color ou
             if (filled)
                 for (int i = std::max(in0, lo); i <= std::min(in1, hi); ++i) row[i] = fillPixel;
             for (int i = std::max(lo, in1 + 1); i <= hi && in0 <= in1; ++i) edge(i);
+        }
+    }
+}
+
+namespace {
+
+// x (four 8-bit channels) times a / 255, rounded as QPainter rounds it.
+inline std::uint32_t ByteMul(std::uint32_t x, std::uint32_t a) {
+    std::uint32_t t = (x & 0xFF00FFu) * a;
+    t = (t + ((t >> 8) & 0xFF00FFu) + 0x800080u) >> 8;
+    t &= 0xFF00FFu;
+    x = ((x >> 8) & 0xFF00FFu) * a;
+    x = x + ((x >> 8) & 0xFF00FFu) + 0x800080u;
+    x &= 0xFF00FF00u;
+    return x | t;
+}
+
+}  // namespace
+
+std::vector<std::pair<int, int>> OpaqueColumns(const QImage& image) {
+    std::vector<std::pair<int, int>> rows(static_cast<std::size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* px = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int lo = 0, hi = image.width() - 1;
+        while (lo <= hi && px[lo] == 0) ++lo;
+        while (hi >= lo && px[hi] == 0) --hi;
+        rows[static_cast<std::size_t>(y)] = {lo, hi};
+    }
+    return rows;
+}
+
+void BlendPremultiplied(const RasterTarget& t, const QImage& image, QPoint at,
+                        const std::vector<std::pair<int, int>>* rows) {
+    const int y0 = std::max(t.clip.top(), at.y());
+    const int y1 = std::min(t.clip.bottom(), at.y() + image.height() - 1);
+    const int width = image.width();
+    const uchar* bits = image.constBits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = y0; y <= y1; ++y) {
+        if (t.rowIdle(y)) continue;
+        const int sy = y - at.y();
+        int lo = at.x(), hi = at.x() + width - 1;
+        if (rows) {
+            const auto& r = (*rows)[static_cast<std::size_t>(sy)];
+            lo = at.x() + r.first;
+            hi = at.x() + r.second;
+        }
+        lo = std::max(lo, t.clip.left());
+        hi = std::min(hi, t.clip.right());
+        if (lo > hi) continue;
+        const auto* src = reinterpret_cast<const QRgb*>(bits + sy * stride) - at.x();
+        QRgb* row = t.row(y);
+        for (RasterTarget::SpanCursor part = t.spansOf(y, lo, hi); part.next();) {
+            int x = part.lo;
+#if defined(__SSE2__)
+            // Four pixels at a time: s + d (255 - alpha) / 255 on every pixel
+            // is the scalar branches' value too (alpha 255 keeps s, a wholly
+            // transparent s keeps d), channel for channel.
+            const __m128i mask = _mm_set1_epi32(0x00FF00FF), half = _mm_set1_epi16(0x80);
+            const __m128i full = _mm_set1_epi32(255);
+            for (; x + 3 <= part.hi; x += 4) {
+                const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+                const __m128i alpha = _mm_srli_epi32(sv, 24);
+                // Four opaque pixels replace, four transparent ones leave the
+                // image as it is.
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, full)) == 0xFFFF) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), sv);
+                    continue;
+                }
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, _mm_setzero_si128())) == 0xFFFF) continue;
+                const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+                __m128i ia = _mm_sub_epi32(full, alpha);
+                ia = _mm_or_si128(ia, _mm_slli_epi32(ia, 16));
+                __m128i rb = _mm_mullo_epi16(_mm_and_si128(dv, mask), ia);
+                __m128i ag = _mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(dv, 8), mask), ia);
+                rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
+                ag = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half), 8);
+                const __m128i mul = _mm_or_si128(rb, _mm_slli_epi32(ag, 8));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_add_epi32(sv, mul));
+            }
+#endif
+            for (; x <= part.hi; ++x) {
+                const std::uint32_t s = src[x];
+                if (s >= 0xFF000000u)
+                    row[x] = s;
+                else if (s != 0)
+                    row[x] = s + ByteMul(row[x], 255 - (s >> 24));
+            }
         }
     }
 }

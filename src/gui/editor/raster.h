@@ -80,7 +80,14 @@ struct RasterTarget {
         if (!spans) return SpanCursor{nullptr, nullptr, lo, hi, true};
         const int b = y / spans->bandHeight;
         const auto* base = spans->runs.data();
-        return SpanCursor{base + spans->first[b], base + spans->first[b + 1], lo, hi, false};
+        const auto* end = base + spans->first[b + 1];
+        // The band's runs lie left to right: in a band of many, the first
+        // that reaches lo is found by a binary search.
+        const auto* run = base + spans->first[b];
+        if (end - run > 8)
+            run = std::lower_bound(run, end, lo,
+                                   [](const std::pair<int, int>& r, int x) { return r.second < x; });
+        return SpanCursor{run, end, lo, hi, false};
     }
 
     QRgb* bits;
@@ -115,6 +122,18 @@ void FillPie(const RasterTarget& t, QPointF c, double r, double a0, double span,
 // inside each shape, over a ramp one pixel wide.
 void FillRing(const RasterTarget& t, QPointF c, double r, double width, Color outline,
               bool filled, Color fill);
+
+// A premultiplied ARGB32 image composited source over with its top left
+// corner at device pixel `at`: QPainter's drawImage at a whole pixel with the
+// same integer arithmetic, so the same pixels. `rows`, when given, holds for
+// each row of the image the first and last column that are not wholly
+// transparent (first > last for an empty row); the rest is skipped.
+void BlendPremultiplied(const RasterTarget& t, const QImage& image, QPoint at,
+                        const std::vector<std::pair<int, int>>* rows = nullptr);
+
+// For each row of a premultiplied image, its first and last column that are
+// not wholly transparent (first > last when the whole row is).
+std::vector<std::pair<int, int>> OpaqueColumns(const QImage& image);
 
 // The clip rectangle filled with a colour.
 void FillClip(const RasterTarget& t, Color color);
