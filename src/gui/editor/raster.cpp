@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -371,6 +374,21 @@ void FillPie(const RasterTarget& img, QPointF c, double r, double a0, double spa
     }
 }
 
+namespace {
+
+// A ring's coverage table, by radius and half width.
+struct RingKey {
+    double r, hw;
+    bool operator==(const RingKey& o) const { return r == o.r && hw == o.hw; }
+};
+struct RingKeyHash {
+    std::size_t operator()(const RingKey& k) const {
+        return std::hash<double>()(k.r) * 31 + std::hash<double>()(k.hw);
+    }
+};
+
+}  // namespace
+
 void FillRing(const RasterTarget& t, QPointF c, double r, double width, Color outline,
               bool filled, Color fill) {
     if (!std::isfinite(c.x()) || !std::isfinite(c.y()) || !std::isfinite(r)) return;
@@ -393,14 +411,25 @@ void FillRing(const RasterTarget& t, QPointF c, double r, double width, Color ou
     const double lo2 = std::max(0.0, hole) * std::max(0.0, hole), hi2 = (r + hw + 0.5) * (r + hw + 0.5);
     const double inv = kSteps / (hi2 - lo2);
     const bool table = !filled && width > 0 && r > 32;
-    std::vector<std::uint32_t> lut;
     auto ringAlpha = [&](double d) {
         const double cov = std::clamp(r + hw + 0.5 - d, 0.0, 1.0) - std::clamp(r - hw + 0.5 - d, 0.0, 1.0);
         return cov > 0 ? static_cast<std::uint32_t>(std::min(cov, 1.0) * 256 + 0.5) : 0u;
     };
+    // The table depends on the radius and the width alone: the rings of a
+    // picture (the gears) come back with the same ones every tick, and a
+    // table takes a thousand square roots to make.
+    const std::uint32_t* lut = nullptr;
     if (table) {
-        lut.resize(kSteps + 1);
-        for (int k = 0; k <= kSteps; ++k) lut[static_cast<std::size_t>(k)] = ringAlpha(std::sqrt(lo2 + (k + 0.5) / inv));
+        thread_local std::unordered_map<RingKey, std::vector<std::uint32_t>, RingKeyHash> tables;
+        const RingKey key{r, hw};
+        auto it = tables.find(key);
+        if (it == tables.end()) {
+            if (tables.size() >= 1024) tables.clear();
+            std::vector<std::uint32_t> made(kSteps + 1);
+            for (int k = 0; k <= kSteps; ++k) made[static_cast<std::size_t>(k)] = ringAlpha(std::sqrt(lo2 + (k + 0.5) / inv));
+            it = tables.emplace(key, std::move(made)).first;
+        }
+        lut = it->second.data();
     }
     for (int j = j0; j <= j1; ++j) {
         if (t.rowIdle(j)) continue;
@@ -428,7 +457,7 @@ void FillRing(const RasterTarget& t, QPointF c, double r, double width, Color ou
             if (table) {
                 const double k = (vx * vx + vy * vy - lo2) * inv;
                 if (k < 0 || k >= kSteps) return;
-                const std::uint32_t alpha = lut[static_cast<std::size_t>(k)];
+                const std::uint32_t alpha = lut[static_cast<int>(k)];
                 if (alpha >= 256)
                     row[i] = 0xFF000000u | outline;
                 else if (alpha > 0)
