@@ -82,12 +82,11 @@ bool CopyStraight(QPainter& p, const QImage& picture, const QRegion& region) {
     if (dx != t.dx() || dy != t.dy()) return false;
     // The painter's system clip is what Qt lets this paint change.
     const QRegion allowed = engine->systemClip();
+    if (!allowed.isEmpty() && !region.translated(dx, dy).subtracted(allowed).isEmpty()) return false;
     const QRect inTarget = target->rect().translated(-dx, -dy);
     std::vector<QRect> parts;
     for (const QRect& d : region) {
-        if (!picture.rect().contains(d) || !inTarget.contains(d) ||
-            (!allowed.isEmpty() && !allowed.contains(d.translated(dx, dy))))
-            return false;
+        if (!picture.rect().contains(d) || !inTarget.contains(d)) return false;
         parts.push_back(d);
     }
     uchar* to = target->bits();  // the engine's own, already detached
