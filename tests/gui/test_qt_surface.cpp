@@ -9,7 +9,6 @@
 
 #include "drawing/render.h"
 #include "editor/qt_surface.h"
-#include "editor/raster.h"
 #include "sample_mechanisms.h"
 
 using tavolin::Color;
@@ -301,74 +300,6 @@ private slots:
 
     // Cached sprites follow the zoom: after a change of scale the symbols are
     // drawn at their new size, not from the old cache entries.
-    // A sprite (premultiplied, antialiased edges, transparent corners)
-    // composited by the surface's own blend gives QPainter's pixels, wherever
-    // it lands (partly outside the image included), inside a clip rectangle
-    // and inside the runs of a redrawn part (QPainter's clip region).
-    void spritesBlendAsQPainterDoes() {
-        std::vector<QImage> sprites;
-        for (int k = 0; k < 3; ++k) {
-            QImage sp(23 + 4 * k, 23 + 4 * k, QImage::Format_ARGB32_Premultiplied);
-            sp.fill(Qt::transparent);
-            QPainter p(&sp);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(QColor(255, 40 * k, 0), 1.5 + k));
-            p.setBrush(k == 1 ? QBrush(Qt::NoBrush) : QBrush(QColor(20, 200, 90 * k)));
-            p.drawEllipse(QPointF(sp.width() / 2.0 + 0.3 * k, sp.height() / 2.0 - 0.2), 8.0 + k, 8.0 + k);
-            p.end();
-            sprites.push_back(sp);
-        }
-        // Every alpha over every kind of background, as premultiplied values.
-        QImage ramp(16, 16, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) {
-                const int a = y * 16 + x;
-                ramp.setPixel(x, y, qRgba(a * 200 / 255, a * 37 % (a + 1), a, a));
-            }
-        sprites.push_back(ramp);
-
-        const QSize size(90, 70);
-        QImage back(size, QImage::Format_RGB32);
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x)
-                back.setPixel(x, y, qRgb((x * 7 + y * 3) & 0xFF, (x * y) & 0xFF, (255 - x + y * 5) & 0xFF));
-        tavolin::SpanMask mask;
-        mask.bandHeight = 8;
-        QRegion maskRegion;
-        for (int b = 0; b * 8 < size.height(); ++b) {
-            mask.first.push_back(static_cast<int>(mask.runs.size()));
-            for (int x = (b * 13) % 20; x < size.width(); x += 31) {
-                const int right = std::min(size.width() - 1, x + 9 + b);
-                mask.runs.emplace_back(x, right);
-                maskRegion += QRect(QPoint(x, b * 8), QPoint(right, std::min(size.height() - 1, b * 8 + 7)));
-            }
-        }
-        mask.first.push_back(static_cast<int>(mask.runs.size()));
-
-        const QRect clip(7, 5, 61, 48);
-        for (const QImage& sp : sprites)
-            for (const QPoint at : {QPoint(30, 20), QPoint(-9, -6), QPoint(80, 60), QPoint(-3, 55), QPoint(70, -10)})
-                for (int how = 0; how < 3; ++how) {
-                    QImage ours = back, theirs = back;
-                    tavolin::RasterTarget t(ours);
-                    QPainter p(&theirs);
-                    if (how == 1) {
-                        t.clip = clip;
-                        p.setClipRect(clip);
-                    } else if (how == 2) {
-                        t.spans = &mask;
-                        p.setClipRegion(maskRegion);
-                    }
-                    p.drawImage(at, sp);
-                    p.end();
-                    const auto rows = tavolin::OpaqueColumns(sp);
-                    tavolin::BlendPremultiplied(t, sp, at, how == 0 ? nullptr : &rows);
-                    QVERIFY2(ours == theirs, qPrintable(QString("sprite %1x%2 at %3,%4, clip %5")
-                                                            .arg(sp.width()).arg(sp.height())
-                                                            .arg(at.x()).arg(at.y()).arg(how)));
-                }
-    }
-
     void spritesFollowTheScale() {
         QtSurface s(QSize(300, 300));
         s.setBackColor(colors::kBlack);

@@ -568,15 +568,13 @@ bool QtSurface::drawCircleSprite(QPointF centre, double radius, int penWidth, Co
             else
                 p.drawEllipse(c, r, r);
         }
-        sp.rows = OpaqueColumns(sp.image);
         spriteBytes_ += static_cast<std::size_t>(sp.image.sizeInBytes());
         it = sprites_.emplace(key, std::move(sp)).first;
     }
     const Sprite& sp = it->second;
-    // Composited as QPainter's drawImage composites it, skipping the
-    // transparent corners, and clipped to the changed part's runs while a
-    // part is redrawn (where QPainter walks a clip region for every sprite).
-    BlendPremultiplied(target(), sp.image, QPoint(ix - sp.margin, iy - sp.margin), &sp.rows);
+    // Copied pixel for pixel by QPainter's blend (its vector code is the
+    // faster), clipped to the changed part while a part is redrawn.
+    painter().drawImage(QPoint(ix - sp.margin, iy - sp.margin), sp.image);
     return true;
 }
 

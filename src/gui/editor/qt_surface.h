@@ -43,7 +43,6 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include <QImage>
@@ -225,7 +224,6 @@ private:
     struct Sprite {
         QImage image;
         int margin = 0;  // device pixels from the image's corner to the centre's pixel
-        std::vector<std::pair<int, int>> rows;  // each row's columns that are not transparent
     };
 
     QPainter& painter();

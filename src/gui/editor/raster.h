@@ -123,18 +123,6 @@ void FillPie(const RasterTarget& t, QPointF c, double r, double a0, double span,
 void FillRing(const RasterTarget& t, QPointF c, double r, double width, Color outline,
               bool filled, Color fill);
 
-// A premultiplied ARGB32 image composited source over with its top left
-// corner at device pixel `at`: QPainter's drawImage at a whole pixel with the
-// same integer arithmetic, so the same pixels. `rows`, when given, holds for
-// each row of the image the first and last column that are not wholly
-// transparent (first > last for an empty row); the rest is skipped.
-void BlendPremultiplied(const RasterTarget& t, const QImage& image, QPoint at,
-                        const std::vector<std::pair<int, int>>* rows = nullptr);
-
-// For each row of a premultiplied image, its first and last column that are
-// not wholly transparent (first > last when the whole row is).
-std::vector<std::pair<int, int>> OpaqueColumns(const QImage& image);
-
 // The clip rectangle filled with a colour.
 void FillClip(const RasterTarget& t, Color color);
 
