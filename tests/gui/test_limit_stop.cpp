@@ -28,20 +28,7 @@ private slots:
         m = std::make_unique<Mechanism>();
         prompt = std::make_unique<testing::ScriptedPrompt>();
         w = std::make_unique<MainWindow>(*m, engine, *prompt);
-        // Non-Grashof four-bar, crank 30 from A (20, 20) at 30 degrees,
-        // coupler 20, rocker 25 on D (60, 20): the crank stops where coupler
-        // and rocker lie in line, 45^2 = 30^2 + 40^2 - 2 * 30 * 40 cos(theta).
-        testing::MechanismBuilder b(*m);
-        const int a = b.AddFixedPoint(20, 20);
-        const int d = b.AddFixedPoint(60, 20);
-        const double t = kPi / 6, bx = 20 + 30 * std::cos(t), by = 20 + 30 * std::sin(t);
-        const double dx = 60 - bx, dy = 20 - by, dist = std::hypot(dx, dy);
-        const double along = (dist * dist + 400 - 625) / (2 * dist), h = std::sqrt(400 - along * along);
-        const int pb = b.AddPoint(bx, by);
-        const int c = b.AddPoint(bx + (along * dx - h * dy) / dist, by + (along * dy + h * dx) / dist);
-        b.MakeDriverBar(b.AddBar(a, pb), 1, 0);
-        b.ConfirmBar(b.AddBar(pb, c));
-        b.ConfirmBar(b.AddBar(d, c));
+        testing::DrawStoppingFourBar(*m);
     }
     void cleanup() {
         w.reset();

@@ -38,6 +38,7 @@
 #include "editing/canvas_tools.h"
 #include "editor/scale_dialog.h"
 #include "example_mechanisms.h"
+#include "limit_mechanisms.h"
 #include "model/engine_messages.h"
 #include "model/mechanism_file.h"
 #include "result_window_rig.h"
@@ -411,19 +412,9 @@ void TestTranslation::theCoresTextsInPartsAreTranslated() {
 
 // The main window's hint line after the motion stops at a limit position.
 void TestTranslation::theHintLineAtALimitIsEnglish() {
-    // Non-Grashof four-bar: crank 30 on A (20, 20) at 30 degrees, coupler 20,
-    // rocker 25 on D (60, 20); the crank stops where coupler and rocker lie
-    // in line.
-    MechanismBuilder b(*m);
-    const int a = b.AddFixedPoint(20, 20), d = b.AddFixedPoint(60, 20);
-    const double t = kPi / 6, bx = 20 + 30 * std::cos(t), by = 20 + 30 * std::sin(t);
-    const double dx = 60 - bx, dy = 20 - by, dist = std::hypot(dx, dy);
-    const double along = (dist * dist + 400 - 625) / (2 * dist), h = std::sqrt(400 - along * along);
-    const int pb = b.AddPoint(bx, by);
-    const int c = b.AddPoint(bx + (along * dx - h * dy) / dist, by + (along * dy + h * dx) / dist);
-    b.MakeDriverBar(b.AddBar(a, pb), 1, 0);
-    b.ConfirmBar(b.AddBar(pb, c));
-    b.ConfirmBar(b.AddBar(d, c));
+    // The non-Grashof four-bar whose crank stops where coupler and rocker
+    // lie in line.
+    tavolin::testing::DrawStoppingFourBar(*m);
     w->findChild<QAction*>(QStringLiteral("MS_JiSuan"))->trigger();
     QVERIFY(m->AnalysisOk);
     for (int i = 0; i < 1000 && w->timer(1)->isActive(); ++i) w->Timer1_Timer();

@@ -27,6 +27,19 @@ Mechanism FourBarFromCrank(double crank, double coupler, double rocker, double s
     return m;
 }
 
+void DrawStoppingFourBar(Mechanism& m) {
+    MechanismBuilder b(m);
+    const int a = b.AddFixedPoint(20, 20), d = b.AddFixedPoint(60, 20);
+    const double t = kPi / 6, bx = 20 + 30 * std::cos(t), by = 20 + 30 * std::sin(t);
+    const double dx = 60 - bx, dy = 20 - by, dist = std::hypot(dx, dy);
+    const double along = (dist * dist + 400 - 625) / (2 * dist), h = std::sqrt(400 - along * along);
+    const int pb = b.AddPoint(bx, by);
+    const int c = b.AddPoint(bx + (along * dx - h * dy) / dist, by + (along * dy + h * dx) / dist);
+    b.MakeDriverBar(b.AddBar(a, pb), 1, 0);
+    b.ConfirmBar(b.AddBar(pb, c));
+    b.ConfirmBar(b.AddBar(d, c));
+}
+
 Mechanism SliderPushedCrank() {
     Mechanism m;
     MechanismBuilder b(m);

@@ -13,6 +13,12 @@ namespace tavolin::testing {
 // coupler and rocker lie in line: cos(theta) = (3^2 + 4^2 - 4.5^2) / 24.
 Mechanism FourBarFromCrank(double crank, double coupler, double rocker, double startDeg);
 
+// The same non-Grashof four-bar ten times as large, drawn into `m` (the
+// mechanism a main window shows): crank 30 from A (20, 20) at 30 degrees
+// driving, coupler 20, rocker 25 on D (60, 20); the crank stops where coupler
+// and rocker lie in line, 45^2 = 30^2 + 40^2 - 2 * 30 * 40 cos(theta).
+void DrawStoppingFourBar(Mechanism& m);
+
 // Crank O (0, 0) to A of length 30, rod A to the pin of length 50, the pin on
 // the track y = 10 from x = -100 to 100, starting at x = 50 and driven along
 // +x at speed 1. Stretched at |O pin| = 80 (x = sqrt 6300), folded at

@@ -21,14 +21,18 @@ void RecordingSurface::clear() {
     primitives.push_back(p);
 }
 
-void RecordingSurface::line(double xa, double ya, double xb, double yb, Color c) {
-    Primitive p = stamp(Primitive::Line);
-    p.x1 = xa;
-    p.y1 = ya;
-    p.x2 = xb;
-    p.y2 = yb;
+void RecordingSurface::between(Primitive::Kind k, double x1, double y1, double x2, double y2, Color c) {
+    Primitive p = stamp(k);
+    p.x1 = x1;
+    p.y1 = y1;
+    p.x2 = x2;
+    p.y2 = y2;
     p.color = c;
     primitives.push_back(p);
+}
+
+void RecordingSurface::line(double xa, double ya, double xb, double yb, Color c) {
+    between(Primitive::Line, xa, ya, xb, yb, c);
 }
 
 void RecordingSurface::circle(double cx, double cy, double r, Color outline) {
@@ -62,13 +66,7 @@ void RecordingSurface::text(double x, double y, const std::string& utf8, double 
 }
 
 void RecordingSurface::fillRect(double x1, double y1, double x2, double y2, Color c) {
-    Primitive p = stamp(Primitive::Rect);
-    p.x1 = x1;
-    p.y1 = y1;
-    p.x2 = x2;
-    p.y2 = y2;
-    p.color = c;
-    primitives.push_back(p);
+    between(Primitive::Rect, x1, y1, x2, y2, c);
 }
 
 std::vector<Primitive> RecordingSurface::of(Primitive::Kind k) const {

@@ -46,6 +46,8 @@ public:
 
 private:
     Primitive stamp(Primitive::Kind k) const;
+    // A primitive given by two ends or corners (a line, a filled rectangle).
+    void between(Primitive::Kind k, double x1, double y1, double x2, double y2, Color c);
 };
 
 }  // namespace tavolin::testing

@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "drawing/view_navigation.h"
 
@@ -84,14 +83,11 @@ bool CopyStraight(QPainter& p, const QImage& picture, const QRegion& region) {
     const QRegion allowed = engine->systemClip();
     if (!allowed.isEmpty() && !region.translated(dx, dy).subtracted(allowed).isEmpty()) return false;
     const QRect inTarget = target->rect().translated(-dx, -dy);
-    std::vector<QRect> parts;
-    for (const QRect& d : region) {
+    for (const QRect& d : region)
         if (!picture.rect().contains(d) || !inTarget.contains(d)) return false;
-        parts.push_back(d);
-    }
     uchar* to = target->bits();  // the engine's own, already detached
     const qsizetype toStride = target->bytesPerLine(), fromStride = picture.bytesPerLine();
-    for (const QRect& d : parts) {
+    for (const QRect& d : region) {
         const int n = d.width();
         for (int y = d.top(); y <= d.bottom(); ++y) {
             auto* out = reinterpret_cast<QRgb*>(to + (y + dy) * toStride) + d.x() + dx;

@@ -598,11 +598,15 @@ void QtSurface::clear() {
 
 void QtSurface::line(double xa, double ya, double xb, double yb, Color c) {
     // A segment with an end at no real place has nothing to show.
-    if (!std::isfinite(xa) || !std::isfinite(ya) || !std::isfinite(xb) || !std::isfinite(yb)) return;
+    submitBetween(Kind::Line, xa, ya, xb, yb, c);
+}
+
+void QtSurface::submitBetween(Kind kind, double x1, double y1, double x2, double y2, Color c) {
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
     Prim p;
-    p.kind = Kind::Line;
+    p.kind = kind;
     p.color = c;
-    const QPointF a = toDevice(xa, ya), b = toDevice(xb, yb);
+    const QPointF a = toDevice(x1, y1), b = toDevice(x2, y2);
     p.v[0] = a.x();
     p.v[1] = a.y();
     p.v[2] = b.x();

@@ -231,6 +231,9 @@ private:
     void applyClip();
     // A primitive recorded into the picture, or drawn at once.
     void submit(Prim& p);
+    // A primitive given by two corners or ends (a line, a filled rectangle);
+    // nothing where either lies at no real place.
+    void submitBetween(Kind kind, double x1, double y1, double x2, double y2, Color c);
     void rasterise(const Prim& p);
     void rasteriseCircle(const Prim& p);
     void rasteriseArc(const Prim& p);

@@ -82,16 +82,7 @@ void QtSurface::text(double x, double y, const std::string& utf8, double height,
 }
 
 void QtSurface::fillRect(double x1, double y1, double x2, double y2, Color c) {
-    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
-    Prim p;
-    p.kind = Kind::Rect;
-    p.color = c;
-    const QPointF a = toDevice(x1, y1), b = toDevice(x2, y2);
-    p.v[0] = a.x();
-    p.v[1] = a.y();
-    p.v[2] = b.x();
-    p.v[3] = b.y();
-    submit(p);
+    submitBetween(Kind::Rect, x1, y1, x2, y2, c);
 }
 
 void QtSurface::rasteriseText(const Prim& p) {
