@@ -5,12 +5,19 @@
 // gears, nearly all moving), with the canvas redrawing only the changed region
 // and, beside it, redrawing and repainting the whole picture every tick.
 //
+// Each also paced as the program runs them, 20 ms apart, the process idle
+// in between: what a tick costs on the desktop, where the CPU share is
+// measured, rather than back to back with everything in the caches.
+//
 // The platform is offscreen: the backing store is an image in memory, so the
 // figure leaves out only the window system's own copy to the screen.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <QApplication>
 #include <QTimer>
@@ -68,22 +75,51 @@ struct AnimatedWindow {
     }
 };
 
+// Back to back (paced 0), or paced as the program's 20 ms timer paces them
+// (paced 1): each tick starts 20 ms after the one before, the process idle
+// in between, as on the user's desktop. Only the ticks are timed. Between
+// paced ticks the processor's caches serve other work, and the next tick
+// finds the picture's rows and the backing store's out of them.
 void Tick(benchmark::State& state, const std::string& file) {
     AnimatedWindow w(file, state.range(0) != 0);
+    const bool paced = state.range(1) != 0;
     for (int i = 0; i < 5; ++i) w.tick();
-    for (auto _ : state) w.tick();
+    auto next = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        w.tick();
+        if (paced) {
+            state.PauseTiming();
+            next += std::chrono::milliseconds(20);
+            std::this_thread::sleep_until(next);
+            next = std::max(next, std::chrono::steady_clock::now() - std::chrono::milliseconds(20));
+            state.ResumeTiming();
+        }
+    }
+}
+
+// Paced runs take 20 ms of the clock a tick: a fixed count of ticks.
+void Cases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"region", "paced"})->Unit(benchmark::kMillisecond);
+    b->Args({1, 0})->Args({0, 0});
+}
+void PacedCases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"region", "paced"})->Unit(benchmark::kMillisecond)->Iterations(250);
+    b->Args({1, 1})->Args({0, 1});
 }
 
 void BM_TickSixBar(benchmark::State& state) { Tick(state, TAVOLIN_EXAMPLES_DIR "/six_bar.KMA"); }
-BENCHMARK(BM_TickSixBar)->ArgName("region")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickSixBar)->Apply(Cases);
+BENCHMARK(BM_TickSixBar)->Apply(PacedCases);
 
 void BM_TickCapacity(benchmark::State& state) {
     Tick(state, TAVOLIN_BENCH_DATA "/capacity_plan.KMA");
 }
-BENCHMARK(BM_TickCapacity)->ArgName("region")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickCapacity)->Apply(Cases);
+BENCHMARK(BM_TickCapacity)->Apply(PacedCases);
 
 void BM_TickChain100(benchmark::State& state) { Tick(state, TAVOLIN_BENCH_DATA "/chain100.KMA"); }
-BENCHMARK(BM_TickChain100)->ArgName("region")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickChain100)->Apply(Cases);
+BENCHMARK(BM_TickChain100)->Apply(PacedCases);
 
 }  // namespace
 
