@@ -28,6 +28,14 @@ struct SpanMask {
     int bandHeight = 1;
     std::vector<int> first;
     std::vector<std::pair<int, int>> runs;
+
+    // The band of row y (y >= 0), which every row of every primitive asks:
+    // a shift for a height that is a power of two (the canvas's squares).
+    int bandOf(int y) const {
+        if ((bandHeight & (bandHeight - 1)) == 0)
+            return y >> __builtin_ctz(static_cast<unsigned>(bandHeight));
+        return y / bandHeight;
+    }
 };
 
 // The pixels of an RGB32 (or premultiplied ARGB32) image and the part of it,
@@ -46,7 +54,7 @@ struct RasterTarget {
     // True when row y takes nothing.
     bool rowIdle(int y) const {
         if (!spans) return false;
-        const int b = y / spans->bandHeight;
+        const int b = spans->bandOf(y);
         return spans->first[b] == spans->first[b + 1];
     }
     // The parts of lo..hi on row y that may change, left to right:
@@ -78,7 +86,7 @@ struct RasterTarget {
     };
     SpanCursor spansOf(int y, int lo, int hi) const {
         if (!spans) return SpanCursor{nullptr, nullptr, lo, hi, true};
-        const int b = y / spans->bandHeight;
+        const int b = spans->bandOf(y);
         const auto* base = spans->runs.data();
         const auto* end = base + spans->first[b + 1];
         // The band's runs lie left to right: in a band of many, the first
