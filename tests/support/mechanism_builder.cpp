@@ -6,6 +6,7 @@
 
 #include "analysis/predicates.h"
 #include "analysis/rigid.h"
+#include "editing/hit_tests.h"
 #include "editing/parameter_edits.h"
 #include "model/format.h"
 #include "model/queries.h"
@@ -101,41 +102,9 @@ bool MechanismBuilder::ProjectOnBar(int bar, double& x, double& y) const {
     return true;
 }
 
-// The canvas's bar hit test: inside the ends' box the distance to the line,
-// outside it only the thin-box rule for nearly horizontal or vertical bars;
-// comparisons on single-precision roundings as the canvas makes them.
-bool MechanismBuilder::BarHit(int bar, double xd, double yd, double told) const {
-    const float x = static_cast<float>(xd), y = static_cast<float>(yd);
-    const float tol = static_cast<float>(told);
-    const float x1 = static_cast<float>(BarX1(m_, bar)), y1 = static_cast<float>(BarY1(m_, bar));
-    const float x2 = static_cast<float>(BarX2(m_, bar)), y2 = static_cast<float>(BarY2(m_, bar));
-    const float xlo = std::fmin(x1, x2), xhi = std::fmax(x1, x2);
-    const float ylo = std::fmin(y1, y2), yhi = std::fmax(y1, y2);
-    double d;
-    if (xlo < x && x < xhi && ylo < y && y < yhi) {
-        if (std::fabs(x2 - x1) > tol) {
-            const double k = (static_cast<double>(y2) - y1) / (static_cast<double>(x2) - x1);
-            d = std::fabs((y - y2) - k * (x - x2)) / std::sqrt(k * k + 1);
-        } else {
-            d = std::fabs(x - x2);
-        }
-    } else {
-        bool thin = false;
-        if (xhi - xlo < tol && ylo < y && y < yhi) {
-            d = std::fabs(x - xhi);
-            thin = true;
-        }
-        if (yhi - ylo < tol && xlo < x && x < xhi) {
-            d = std::fabs(y - yhi);
-            thin = true;
-        }
-        if (!thin) return false;
-    }
-    return static_cast<float>(d) < tol;
-}
-
+// The canvas's own bar hit test, with the editor's tolerance.
 bool MechanismBuilder::PointNearBar(int point, int bar) const {
-    return BarHit(bar, m_.Points[point].X, m_.Points[point].Y, t50());
+    return tavolin::PointNearBar(m_, t50(), point, bar);
 }
 
 void MechanismBuilder::AttachSlidersToTrack(int bar) {

@@ -145,7 +145,6 @@ public:
 private:
     int NewPoint(double x, double y, bool known, bool joint, bool fixed);
     bool ProjectOnBar(int bar, double& x, double& y) const;
-    bool BarHit(int bar, double x, double y, double tol) const;
     bool PointNearBar(int point, int bar) const;
     void AttachSlidersToTrack(int bar);
     void ConfirmExtension(int slider);

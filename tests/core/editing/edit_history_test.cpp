@@ -35,7 +35,7 @@ Mechanism EveryTable() {
     b.AddSlider(track, 5, -10);
     const int g1 = b.AddGear(a, 5);
     b.AddGear(b.AddFixedPoint(30, 30), 4);
-    m.GearFixes.append(GearFixRec{crank, static_cast<Ref>(g1), 0.5, static_cast<Ref>(a), false});
+    m.GearFixes.append(GearFixRec{static_cast<Ref>(crank), static_cast<Ref>(g1), 0.5, static_cast<Ref>(a), false});
     m.GearMeshes.append(GearMeshRec{1, 2, true, false});
     b.MakeDriverBar(crank, 1, 0);
     m.DriverSliders.append(1);
