@@ -350,10 +350,7 @@ void QtSurface::setLeanDrawing(bool on) {
 void QtSurface::setScale(double x1, double y1, double x2, double y2) {
     drawBatch();
     batchBreak_ = true;
-    left_ = x1;
-    top_ = y1;
-    width_ = x2 - x1;
-    height_ = y2 - y1;
+    KeptStateSurface::setScale(x1, y1, x2, y2);
     updateMapping();
 }
 

@@ -60,7 +60,7 @@
 
 namespace tavolin {
 
-class QtSurface : public Surface {
+class QtSurface : public KeptStateSurface {
 public:
     explicit QtSurface(QSize logicalSize = QSize(1, 1), qreal devicePixelRatio = 1.0);
     ~QtSurface() override;
@@ -110,26 +110,12 @@ public:
     QPointF toPixels(double x, double y) const;
     QPointF toUser(QPointF pixel) const;
 
+    // The scale and the pen as the other surfaces keep them; a new scale
+    // also remaps the picture, and a pen is at least a pixel wide.
     void setScale(double x1, double y1, double x2, double y2) override;
-    double scaleLeft() const override { return left_; }
-    double scaleTop() const override { return top_; }
-    double scaleWidth() const override { return width_; }
-    double scaleHeight() const override { return height_; }
+    void setPenWidth(int pixels) override { KeptStateSurface::setPenWidth(pixels < 1 ? 1 : pixels); }
 
     void clear() override;
-    void setBackColor(Color c) override { back_ = c; }
-    Color backColor() const override { return back_; }
-
-    void setPenColor(Color c) override { penColor_ = c; }
-    Color penColor() const override { return penColor_; }
-    void setPenWidth(int pixels) override { penWidth_ = pixels < 1 ? 1 : pixels; }
-    int penWidth() const override { return penWidth_; }
-    void setDashStyle(DashStyle s) override { dash_ = s; }
-    DashStyle dashStyle() const override { return dash_; }
-    void setFillColor(Color c) override { fillColor_ = c; }
-    Color fillColor() const override { return fillColor_; }
-    void setFillStyle(FillStyle s) override { fill_ = s; }
-    FillStyle fillStyle() const override { return fill_; }
 
     using Surface::circle;
     using Surface::line;
@@ -288,16 +274,8 @@ private:
     QRegion clipRegion_;        // the same for QPainter
     bool painterClipped_ = false;
 
-    double left_ = 0, top_ = 0, width_ = 1, height_ = -1;
     double sx_ = 1, sy_ = -1;  // logical pixels per user unit
     double dpr_ = 1;           // device pixels per logical pixel
-
-    Color back_ = colors::kWhite;
-    Color penColor_ = colors::kBlack;
-    int penWidth_ = 1;
-    DashStyle dash_ = DashStyle::Solid;
-    Color fillColor_ = colors::kBlack;
-    FillStyle fill_ = FillStyle::Transparent;
 
     // Painter state as last applied, to skip redundant changes.
     PenKey painterPen_;
