@@ -86,12 +86,13 @@ bool CopyStraight(QPainter& p, const QImage& picture, const QRegion& region) {
     for (const QRect& d : region)
         if (!picture.rect().contains(d) || !inTarget.contains(d)) return false;
     uchar* to = target->bits();  // the engine's own, already detached
+    const uchar* from = picture.constBits();
     const qsizetype toStride = target->bytesPerLine(), fromStride = picture.bytesPerLine();
     for (const QRect& d : region) {
         const int n = d.width();
         for (int y = d.top(); y <= d.bottom(); ++y) {
             auto* out = reinterpret_cast<QRgb*>(to + (y + dy) * toStride) + d.x() + dx;
-            const auto* in = reinterpret_cast<const QRgb*>(picture.constBits() + y * fromStride) + d.x();
+            const auto* in = reinterpret_cast<const QRgb*>(from + y * fromStride) + d.x();
             if (opaqueToPremultiplied)
                 for (int i = 0; i < n; ++i) out[i] = in[i] | 0xFF000000u;
             else
