@@ -5,11 +5,11 @@
 // and the recognition and measurement of a crank-rocker's loop.
 #include <benchmark/benchmark.h>
 
-#include "analysis/cycle.h"
-#include "analysis/engine.h"
+#include "core/analysis/cycle.h"
+#include "core/analysis/engine.h"
 #include "analysis_mechanisms.h"
 #include "example_mechanisms.h"
-#include "views/cycle_loops.h"
+#include "core/plots/cycle_loops.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "editing/edit_history.h"
+#include "core/editing/edit_history.h"
 #include "sample_mechanisms.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "analysis/engine.h"
+#include "core/analysis/engine.h"
 #include "analysis_mechanisms.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "analysis_mechanisms.h"
-#include "model/mechanism_file.h"
+#include "core/model/mechanism_file.h"
 #include "sample_mechanisms.h"
 
 namespace {

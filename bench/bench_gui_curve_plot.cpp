@@ -11,8 +11,8 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "editor/qt_surface.h"
-#include "views/curve_plot.h"
+#include "gui/canvas/qt_surface.h"
+#include "core/plots/curve_plot.h"
 #include "gui_bench_main.h"
 
 namespace {

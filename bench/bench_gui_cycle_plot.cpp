@@ -8,7 +8,7 @@
 
 #include <QApplication>
 
-#include "views/cycle_plot.h"
+#include "gui/results/cycle_plot.h"
 #include "gui_bench_main.h"
 
 namespace {

@@ -15,16 +15,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "analysis/engine.h"
-#include "drawing/overlays.h"
-#include "drawing/render.h"
-#include "drawing/view_scale.h"
-#include "common/prompt.h"
-#include "editor/analysis_engine.h"
-#include "editor/canvas_widget.h"
-#include "editor/main_window.h"
-#include "editor/overlay_menu.h"
-#include "editor/qt_surface.h"
+#include "core/analysis/engine.h"
+#include "core/drawing/overlays.h"
+#include "core/drawing/render.h"
+#include "core/drawing/view_scale.h"
+#include "gui/common/prompt.h"
+#include "gui/mainwindow/analysis_engine.h"
+#include "gui/canvas/canvas_widget.h"
+#include "gui/mainwindow/main_window.h"
+#include "gui/mainwindow/overlay_menu.h"
+#include "gui/canvas/qt_surface.h"
 #include "example_mechanisms.h"
 #include "gui_bench_main.h"
 

@@ -14,8 +14,8 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "drawing/render.h"
-#include "editor/qt_surface.h"
+#include "core/drawing/render.h"
+#include "gui/canvas/qt_surface.h"
 #include "sample_mechanisms.h"
 
 namespace {

@@ -22,11 +22,11 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "common/prompt.h"
-#include "editor/analysis_engine.h"
-#include "editor/canvas_widget.h"
-#include "editor/main_window.h"
-#include "model/mechanism.h"
+#include "gui/common/prompt.h"
+#include "gui/mainwindow/analysis_engine.h"
+#include "gui/canvas/canvas_widget.h"
+#include "gui/mainwindow/main_window.h"
+#include "core/model/mechanism.h"
 #include "gui_bench_main.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include <memory>
 
-#include "analysis/engine.h"
-#include "analysis/limits.h"
-#include "analysis/structure.h"
+#include "core/analysis/engine.h"
+#include "core/analysis/limits.h"
+#include "core/analysis/structure.h"
 #include "analysis_mechanisms.h"
 #include "limit_mechanisms.h"
 

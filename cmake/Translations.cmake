@@ -28,7 +28,9 @@ endif()
 
 # The options every lupdate run uses: the test that checks the .ts files runs
 # lupdate the same way.
-set(TAVOLIN_LUPDATE_OPTIONS -silent -locations none -no-obsolete -source-language zh_CN)
+# -I src: the sources include by their layer path (gui/..., core/...), and
+# lupdate must find those headers to know the classes of the tr() calls.
+set(TAVOLIN_LUPDATE_OPTIONS -silent -locations none -no-obsolete -source-language zh_CN -I src)
 add_custom_target(update_translations
   COMMAND ${TAVOLIN_LUPDATE} ${TAVOLIN_LUPDATE_OPTIONS} src/gui -ts ${TAVOLIN_TS_FILES}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} VERBATIM)

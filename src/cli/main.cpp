@@ -13,11 +13,11 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/engine.h"
-#include "analysis/explain.h"
-#include "analysis/limits.h"
-#include "model/engine_messages.h"
-#include "model/mechanism_file.h"
+#include "core/analysis/engine.h"
+#include "core/analysis/explain.h"
+#include "core/analysis/limits.h"
+#include "core/model/engine_messages.h"
+#include "core/model/mechanism_file.h"
 
 namespace tavolin {
 namespace {

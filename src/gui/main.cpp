@@ -15,16 +15,16 @@
 #include <cstring>
 #include <memory>
 
-#include "common/fonts.h"
-#include "common/install_paths.h"
-#include "common/language.h"
-#include "common/prompt.h"
-#include "editor/analysis_engine.h"
-#include "editor/main_window.h"
-#include "export/picture_export.h"
-#include "model/mechanism.h"
-#include "shell/artwork.h"
-#include "shell/start_window.h"
+#include "gui/common/fonts.h"
+#include "gui/common/install_paths.h"
+#include "gui/common/language.h"
+#include "gui/common/prompt.h"
+#include "gui/mainwindow/analysis_engine.h"
+#include "gui/mainwindow/main_window.h"
+#include "gui/export/picture_export.h"
+#include "core/model/mechanism.h"
+#include "gui/shell/artwork.h"
+#include "gui/shell/start_window.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/engine.h"
+#include "core/analysis/engine.h"
 #include "analysis_mechanisms.h"
 #include "cli_harness.h"
 #include "file_bytes.h"
 #include "mechanism_builder.h"
-#include "model/engine_messages.h"
-#include "model/mechanism_file.h"
+#include "core/model/engine_messages.h"
+#include "core/model/mechanism_file.h"
 
 namespace tavolin::testing {
 namespace {

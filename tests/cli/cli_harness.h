@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "file_bytes.h"
-#include "model/mechanism_file.h"
+#include "core/model/mechanism_file.h"
 
 namespace tavolin::testing {
 

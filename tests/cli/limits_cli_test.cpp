@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/engine.h"
+#include "core/analysis/engine.h"
 #include "analysis_mechanisms.h"
 #include "cli_harness.h"
 #include "limit_mechanisms.h"

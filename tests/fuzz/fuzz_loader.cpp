@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/mechanism.h"
-#include "model/mechanism_file.h"
+#include "core/model/mechanism.h"
+#include "core/model/mechanism_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The tables are large: the mechanisms live in static storage and are

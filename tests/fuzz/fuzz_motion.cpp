@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "analysis/engine.h"
-#include "drawing/render.h"
-#include "model/mechanism.h"
-#include "model/mechanism_file.h"
+#include "core/analysis/engine.h"
+#include "core/drawing/render.h"
+#include "core/model/mechanism.h"
+#include "core/model/mechanism_file.h"
 #include "recording_surface.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "dialog_harness.h"
-#include "dialogs/bar_dialog.h"
+#include "gui/dialogs/bar_dialog.h"
 
 using namespace tavolin;
 using tavolin::testing::DialogHarness;

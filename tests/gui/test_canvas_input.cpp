@@ -12,9 +12,9 @@
 #include <cmath>
 #include <memory>
 
-#include "editing/canvas_input.h"
-#include "editing/canvas_tools.h"
-#include "editor/canvas_widget.h"
+#include "core/editing/canvas_input.h"
+#include "core/editing/canvas_tools.h"
+#include "gui/canvas/canvas_widget.h"
 #include "window_harness.h"
 
 using namespace tavolin;

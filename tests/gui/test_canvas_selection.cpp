@@ -18,15 +18,15 @@
 
 #include "dialog_harness.h"
 #include "focus.h"
-#include "dialogs/bar_dialog.h"
-#include "dialogs/fix_browser_dialog.h"
-#include "dialogs/gear_dialog.h"
-#include "dialogs/point_dialog.h"
-#include "dialogs/slider_dialog.h"
-#include "editor/canvas_widget.h"
-#include "model/queries.h"
-#include "views/curve_window.h"
-#include "views/trajectory_window.h"
+#include "gui/dialogs/bar_dialog.h"
+#include "gui/dialogs/fix_browser_dialog.h"
+#include "gui/dialogs/gear_dialog.h"
+#include "gui/dialogs/point_dialog.h"
+#include "gui/dialogs/slider_dialog.h"
+#include "gui/canvas/canvas_widget.h"
+#include "core/model/queries.h"
+#include "gui/results/curve_window.h"
+#include "gui/results/trajectory_window.h"
 
 using namespace tavolin;
 using tavolin::testing::DialogHarness;

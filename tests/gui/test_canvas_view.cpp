@@ -12,9 +12,9 @@
 
 #include <cmath>
 
-#include "drawing/view_navigation.h"
-#include "editor/canvas_widget.h"
-#include "editor/scale_dialog.h"
+#include "core/drawing/view_navigation.h"
+#include "gui/canvas/canvas_widget.h"
+#include "gui/dialogs/scale_dialog.h"
 #include "result_window_rig.h"
 
 using namespace tavolin;

@@ -10,8 +10,8 @@
 
 #include <QSignalSpy>
 
-#include "drawing/render.h"
-#include "editor/canvas_widget.h"
+#include "core/drawing/render.h"
+#include "gui/canvas/canvas_widget.h"
 #include "sample_mechanisms.h"
 
 using tavolin::CanvasWidget;

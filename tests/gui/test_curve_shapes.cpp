@@ -8,10 +8,10 @@
 #include <functional>
 #include <vector>
 
-#include "editor/line_coverage.h"
-#include "editor/qt_surface.h"
-#include "editor/raster.h"
-#include "views/curve_plot.h"
+#include "gui/canvas/line_coverage.h"
+#include "gui/canvas/qt_surface.h"
+#include "gui/canvas/raster.h"
+#include "core/plots/curve_plot.h"
 
 using tavolin::Color;
 using tavolin::RasterTarget;

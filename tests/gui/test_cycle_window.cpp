@@ -21,15 +21,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "editor/canvas_widget.h"
+#include "gui/canvas/canvas_widget.h"
 #include "example_mechanisms.h"
-#include "model/engine_messages.h"
+#include "core/model/engine_messages.h"
 #include "result_window_rig.h"
-#include "views/angular_curve_window.h"
-#include "views/cycle_plot.h"
-#include "views/cycle_window.h"
-#include "views/result_windows.h"
-#include "views/trajectory_window.h"
+#include "gui/results/angular_curve_window.h"
+#include "gui/results/cycle_plot.h"
+#include "gui/results/cycle_window.h"
+#include "gui/results/result_windows.h"
+#include "gui/results/trajectory_window.h"
 
 using namespace tavolin;
 using namespace tavolin::testing;

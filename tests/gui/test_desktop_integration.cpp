@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "common/install_paths.h"
-#include "shell/artwork.h"
+#include "gui/common/install_paths.h"
+#include "gui/shell/artwork.h"
 
 using namespace tavolin;
 

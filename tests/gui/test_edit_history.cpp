@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/remarks_window.h"
-#include "model/mechanism_file.h"
+#include "gui/dialogs/remarks_window.h"
+#include "core/model/mechanism_file.h"
 #include "student_flow.h"
 
 using namespace tavolin;

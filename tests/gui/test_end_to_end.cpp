@@ -23,13 +23,13 @@
 #include <cmath>
 #include <vector>
 
-#include "dialogs/bar_dialog.h"
-#include "dialogs/parameter_window.h"
-#include "dialogs/slider_dialog.h"
-#include "editor/canvas_widget.h"
+#include "gui/dialogs/bar_dialog.h"
+#include "gui/dialogs/parameter_window.h"
+#include "gui/dialogs/slider_dialog.h"
+#include "gui/canvas/canvas_widget.h"
 #include "student_flow.h"
-#include "views/point_curve_window.h"
-#include "views/trajectory_window.h"
+#include "gui/results/point_curve_window.h"
+#include "gui/results/trajectory_window.h"
 
 using namespace tavolin;
 using namespace tavolin::testing;

@@ -17,7 +17,7 @@
 #include <cmath>
 #include <vector>
 
-#include "dialogs/slider_dialog.h"
+#include "gui/dialogs/slider_dialog.h"
 #include "student_flow.h"
 
 using namespace tavolin;

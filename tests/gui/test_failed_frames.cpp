@@ -10,14 +10,14 @@
 
 #include <vector>
 
-#include "analysis/engine.h"
-#include "model/mechanism_file.h"
+#include "core/analysis/engine.h"
+#include "core/model/mechanism_file.h"
 #include "result_window_rig.h"
-#include "views/angular_curve_window.h"
-#include "views/curve_samples.h"
-#include "views/point_curve_window.h"
-#include "views/result_windows.h"
-#include "views/trajectory_window.h"
+#include "gui/results/angular_curve_window.h"
+#include "core/plots/curve_samples.h"
+#include "gui/results/point_curve_window.h"
+#include "gui/results/result_windows.h"
+#include "gui/results/trajectory_window.h"
 
 using namespace tavolin;
 using namespace tavolin::testing;

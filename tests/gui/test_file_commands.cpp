@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "editor/canvas_widget.h"
-#include "model/mechanism_file.h"
+#include "gui/canvas/canvas_widget.h"
+#include "core/model/mechanism_file.h"
 #include "window_harness.h"
 
 using namespace tavolin;

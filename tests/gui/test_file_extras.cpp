@@ -12,8 +12,8 @@
 
 #include <memory>
 
-#include "common/fonts.h"
-#include "model/mechanism_file.h"
+#include "gui/common/fonts.h"
+#include "core/model/mechanism_file.h"
 #include "window_harness.h"
 
 using namespace tavolin;

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "dialog_harness.h"
-#include "dialogs/fix_browser_dialog.h"
-#include "model/queries.h"
+#include "gui/dialogs/fix_browser_dialog.h"
+#include "core/model/queries.h"
 
 using namespace tavolin;
 using tavolin::testing::DialogHarness;

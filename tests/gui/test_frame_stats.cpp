@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/frame_stats.h"
+#include "gui/canvas/frame_stats.h"
 
 using tavolin::FrameStats;
 

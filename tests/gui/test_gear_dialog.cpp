@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "dialog_harness.h"
-#include "dialogs/gear_dialog.h"
+#include "gui/dialogs/gear_dialog.h"
 
 using namespace tavolin;
 using tavolin::testing::DialogHarness;

@@ -11,9 +11,9 @@
 #include <cmath>
 #include <memory>
 
-#include "common/fonts.h"
-#include "editor/canvas_widget.h"
-#include "editor/main_window.h"
+#include "gui/common/fonts.h"
+#include "gui/canvas/canvas_widget.h"
+#include "gui/mainwindow/main_window.h"
 #include "limit_mechanisms.h"
 #include "mechanism_builder.h"
 #include "scripted_prompt.h"

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <memory>
 
-#include "drawing/render.h"
-#include "editor/canvas_widget.h"
-#include "editor/main_layout.h"
+#include "core/drawing/render.h"
+#include "gui/canvas/canvas_widget.h"
+#include "gui/common/main_layout.h"
 #include "window_harness.h"
 
 using namespace tavolin;

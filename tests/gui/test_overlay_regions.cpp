@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "analysis/engine.h"
-#include "drawing/overlays.h"
-#include "drawing/render.h"
-#include "drawing/view_scale.h"
-#include "editor/qt_surface.h"
-#include "model/mechanism_file.h"
+#include "core/analysis/engine.h"
+#include "core/drawing/overlays.h"
+#include "core/drawing/render.h"
+#include "core/drawing/view_scale.h"
+#include "gui/canvas/qt_surface.h"
+#include "core/model/mechanism_file.h"
 
 using namespace tavolin;
 

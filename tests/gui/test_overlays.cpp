@@ -16,12 +16,12 @@
 
 #include <memory>
 
-#include "analysis/limits.h"
-#include "editor/canvas_widget.h"
-#include "editor/overlay_menu.h"
+#include "core/analysis/limits.h"
+#include "gui/canvas/canvas_widget.h"
+#include "gui/mainwindow/overlay_menu.h"
 #include "result_window_rig.h"
-#include "shell/help_window.h"
-#include "views/trajectory_window.h"
+#include "gui/shell/help_window.h"
+#include "gui/results/trajectory_window.h"
 
 using namespace tavolin;
 using namespace tavolin::testing;

@@ -19,10 +19,10 @@
 #include <memory>
 #include <tuple>
 
-#include "drawing/render.h"
-#include "editor/canvas_widget.h"
-#include "export/picture_export.h"
-#include "model/mechanism_file.h"
+#include "core/drawing/render.h"
+#include "gui/canvas/canvas_widget.h"
+#include "gui/export/picture_export.h"
+#include "core/model/mechanism_file.h"
 #include "recording_surface.h"
 #include "result_window_rig.h"
 

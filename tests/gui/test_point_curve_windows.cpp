@@ -14,13 +14,13 @@
 
 #include <cmath>
 
-#include "editor/canvas_widget.h"
-#include "editor/main_layout.h"
+#include "gui/canvas/canvas_widget.h"
+#include "gui/common/main_layout.h"
 #include "result_window_rig.h"
-#include "views/angular_curve_window.h"
-#include "views/curve_samples.h"
-#include "views/result_windows.h"
-#include "views/trajectory_window.h"
+#include "gui/results/angular_curve_window.h"
+#include "core/plots/curve_samples.h"
+#include "gui/results/result_windows.h"
+#include "gui/results/trajectory_window.h"
 
 using namespace tavolin;
 using namespace tavolin::testing;

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "dialog_harness.h"
-#include "dialogs/point_dialog.h"
-#include "editor/canvas_widget.h"
+#include "gui/dialogs/point_dialog.h"
+#include "gui/canvas/canvas_widget.h"
 
 using namespace tavolin;
 using tavolin::testing::DialogHarness;

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <functional>
 
-#include "drawing/render.h"
-#include "editor/qt_surface.h"
+#include "core/drawing/render.h"
+#include "gui/canvas/qt_surface.h"
 #include "sample_mechanisms.h"
 
 using tavolin::Color;

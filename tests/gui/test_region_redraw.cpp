@@ -12,13 +12,13 @@
 #include <cstring>
 #include <string>
 
-#include "analysis/engine.h"
-#include "drawing/blink.h"
-#include "drawing/render.h"
-#include "drawing/view_scale.h"
-#include "editor/canvas_widget.h"
-#include "editor/qt_surface.h"
-#include "model/mechanism_file.h"
+#include "core/analysis/engine.h"
+#include "core/drawing/blink.h"
+#include "core/drawing/render.h"
+#include "core/drawing/view_scale.h"
+#include "gui/canvas/canvas_widget.h"
+#include "gui/canvas/qt_surface.h"
+#include "core/model/mechanism_file.h"
 
 using tavolin::Mechanism;
 using tavolin::QtSurface;

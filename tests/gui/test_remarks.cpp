@@ -9,10 +9,10 @@
 
 #include <memory>
 
-#include "common/fonts.h"
-#include "dialogs/remarks_window.h"
+#include "gui/common/fonts.h"
+#include "gui/dialogs/remarks_window.h"
 #include "focus.h"
-#include "model/mechanism_file.h"
+#include "core/model/mechanism_file.h"
 #include "window_harness.h"
 
 using namespace tavolin;

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "editor/canvas_widget.h"
-#include "editor/scale_dialog.h"
-#include "model/format.h"
+#include "gui/canvas/canvas_widget.h"
+#include "gui/dialogs/scale_dialog.h"
+#include "core/model/format.h"
 #include "focus.h"
 #include "window_harness.h"
 

@@ -12,10 +12,10 @@
 
 #include <memory>
 
-#include "common/fonts.h"
-#include "shell/about_window.h"
-#include "shell/help_window.h"
-#include "shell/start_window.h"
+#include "gui/common/fonts.h"
+#include "gui/shell/about_window.h"
+#include "gui/shell/help_window.h"
+#include "gui/shell/start_window.h"
 #include "focus.h"
 #include "window_harness.h"
 

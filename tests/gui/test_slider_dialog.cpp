@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "dialog_harness.h"
-#include "dialogs/slider_dialog.h"
+#include "gui/dialogs/slider_dialog.h"
 
 using namespace tavolin;
 using tavolin::testing::DialogHarness;

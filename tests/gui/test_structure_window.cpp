@@ -14,13 +14,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "common/fonts.h"
-#include "editor/canvas_widget.h"
+#include "gui/common/fonts.h"
+#include "gui/canvas/canvas_widget.h"
 #include "example_mechanisms.h"
-#include "editor/main_window.h"
+#include "gui/mainwindow/main_window.h"
 #include "limit_mechanisms.h"
 #include "scripted_prompt.h"
-#include "views/structure_window.h"
+#include "gui/results/structure_window.h"
 
 using namespace tavolin;
 

@@ -9,10 +9,10 @@
 #include <QtTest>
 
 #include "result_window_rig.h"
-#include "views/angular_curve_window.h"
-#include "views/point_curve_window.h"
-#include "views/result_windows.h"
-#include "views/trajectory_window.h"
+#include "gui/results/angular_curve_window.h"
+#include "gui/results/point_curve_window.h"
+#include "gui/results/result_windows.h"
+#include "gui/results/trajectory_window.h"
 
 using namespace tavolin;
 using namespace tavolin::testing;

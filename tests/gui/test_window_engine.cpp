@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "editor/main_window.h"
-#include "model/mechanism_file.h"
+#include "gui/mainwindow/main_window.h"
+#include "core/model/mechanism_file.h"
 #include "mechanism_builder.h"
 #include "scripted_prompt.h"
 

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "mechanism_builder.h"
-#include "model/format.h"
+#include "core/model/format.h"
 
 namespace tavolin::testing {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin::testing {
 

@@ -3,7 +3,7 @@
 // and a drawing the planner cannot finish, for the structure tests.
 #pragma once
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin::testing {
 

@@ -7,15 +7,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "analysis/dyad_revolute.h"
-#include "analysis/dyad_slider.h"
-#include "analysis/dyad_two_slider.h"
-#include "analysis/gears.h"
-#include "analysis/predicates.h"
-#include "analysis/rigid.h"
-#include "model/engine_messages.h"
-#include "model/format.h"
-#include "model/queries.h"
+#include "core/analysis/dyad_revolute.h"
+#include "core/analysis/dyad_slider.h"
+#include "core/analysis/dyad_two_slider.h"
+#include "core/analysis/gears.h"
+#include "core/model/predicates.h"
+#include "core/analysis/rigid.h"
+#include "core/model/engine_messages.h"
+#include "core/model/format.h"
+#include "core/model/queries.h"
 
 namespace tavolin::testing {
 

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/predicates.h"
-#include "analysis/rigid.h"
-#include "editing/hit_tests.h"
-#include "editing/parameter_edits.h"
-#include "model/format.h"
-#include "model/queries.h"
+#include "core/model/predicates.h"
+#include "core/analysis/rigid.h"
+#include "core/editing/hit_tests.h"
+#include "core/editing/parameter_edits.h"
+#include "core/model/format.h"
+#include "core/model/queries.h"
 
 namespace tavolin::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/surface.h"
+#include "core/drawing/surface.h"
 
 namespace tavolin::testing {
 

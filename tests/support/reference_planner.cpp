@@ -4,10 +4,10 @@
 #include <cmath>
 #include <tuple>
 
-#include "analysis/engine.h"
-#include "analysis/planner.h"
-#include "analysis/predicates.h"
-#include "model/queries.h"
+#include "core/analysis/engine.h"
+#include "core/analysis/planner.h"
+#include "core/model/predicates.h"
+#include "core/model/queries.h"
 
 namespace tavolin::testing {
 

@@ -4,7 +4,7 @@
 // without any index. The engine's planner must record the same plan.
 #pragma once
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin::testing {
 

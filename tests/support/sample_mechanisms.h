@@ -9,7 +9,7 @@
 // colour and symbol of a redraw appears.
 #pragma once
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin::testing {
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin::testing {
 

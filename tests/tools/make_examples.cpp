@@ -5,7 +5,7 @@
 #include <string>
 
 #include "example_mechanisms.h"
-#include "model/mechanism_file.h"
+#include "core/model/mechanism_file.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

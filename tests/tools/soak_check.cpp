@@ -23,8 +23,8 @@
 #include <thread>
 #include <vector>
 
-#include "model/mechanism.h"
-#include "model/mechanism_file.h"
+#include "core/model/mechanism.h"
+#include "core/model/mechanism_file.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The structure check before planning and the frame checks after every replay.
-#include "analysis/checks.h"
+#include "core/analysis/checks.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/rigid.h"
-#include "model/engine_messages.h"
-#include "model/format.h"
-#include "model/queries.h"
+#include "core/analysis/rigid.h"
+#include "core/model/engine_messages.h"
+#include "core/model/format.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 

@@ -7,7 +7,7 @@
 // analysis/engine.h; this header adds the tolerances they use.
 #pragma once
 
-#include "analysis/engine.h"
+#include "core/analysis/engine.h"
 
 namespace tavolin {
 

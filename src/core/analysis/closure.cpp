@@ -1,11 +1,11 @@
 // Closure conditions of the dyads, the same relations the solvers test.
-#include "analysis/closure.h"
+#include "core/analysis/closure.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/dyad_revolute.h"
-#include "analysis/dyad_slider.h"
+#include "core/analysis/dyad_revolute.h"
+#include "core/analysis/dyad_slider.h"
 
 namespace tavolin {
 namespace {

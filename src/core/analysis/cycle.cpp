@@ -1,12 +1,12 @@
 // Whole-cycle sampling on a copy of the mechanism.
-#include "analysis/cycle.h"
+#include "core/analysis/cycle.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/engine.h"
-#include "analysis/explain.h"
-#include "analysis/limits.h"
+#include "core/analysis/engine.h"
+#include "core/analysis/explain.h"
+#include "core/analysis/limits.h"
 
 namespace tavolin {
 

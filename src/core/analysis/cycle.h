@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "model/mechanism.h"
-#include "model/messages.h"
-#include "model/text.h"
+#include "core/model/mechanism.h"
+#include "core/model/messages.h"
+#include "core/model/text.h"
 
 namespace tavolin {
 

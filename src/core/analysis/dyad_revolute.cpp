@@ -1,10 +1,10 @@
 // The bar through two known points and the RRR dyad.
-#include "analysis/dyad_revolute.h"
+#include "core/analysis/dyad_revolute.h"
 
 #include <cmath>
 
-#include "analysis/rigid.h"
-#include "model/queries.h"
+#include "core/analysis/rigid.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 

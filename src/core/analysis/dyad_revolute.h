@@ -11,7 +11,7 @@
 // is read only when the point is not an end of the bar concerned.
 #pragma once
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

@@ -1,11 +1,11 @@
 // The RRP and RPR dyads, the two groups with one slider.
-#include "analysis/dyad_slider.h"
+#include "core/analysis/dyad_slider.h"
 
 #include <cmath>
 
-#include "analysis/dyad_revolute.h"
-#include "analysis/rigid.h"
-#include "model/queries.h"
+#include "core/analysis/dyad_revolute.h"
+#include "core/analysis/rigid.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 

@@ -15,8 +15,8 @@
 // and a form that takes what was found, with identical results.
 #pragma once
 
-#include "analysis/rigid.h"  // FindExtensionBar, UpdateExtensionBar
-#include "model/mechanism.h"
+#include "core/analysis/rigid.h"  // FindExtensionBar, UpdateExtensionBar
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

@@ -4,11 +4,11 @@
 // left normal. A slider's pin sits at its block + e * n(guide direction), e the
 // signed offset: -ExtLength when the slider's side flag is set, +ExtLength
 // otherwise. The stored ExtLength itself is never changed here.
-#include "analysis/dyad_two_slider.h"
+#include "core/analysis/dyad_two_slider.h"
 
 #include <cmath>
 
-#include "analysis/rigid.h"
+#include "core/analysis/rigid.h"
 
 namespace tavolin {
 

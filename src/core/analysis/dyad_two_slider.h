@@ -15,7 +15,7 @@
 // animation tick.
 #pragma once
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

@@ -6,8 +6,8 @@
 // in the batch tool).
 #pragma once
 
-#include "model/mechanism.h"
-#include "model/messages.h"
+#include "core/model/mechanism.h"
+#include "core/model/messages.h"
 
 namespace tavolin {
 

@@ -1,14 +1,14 @@
 // Texts of the failure and limit explanations.
-#include "analysis/explain.h"
+#include "core/analysis/explain.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "analysis/checks.h"
-#include "analysis/closure.h"
-#include "analysis/limits.h"
-#include "model/format.h"
-#include "model/queries.h"
+#include "core/analysis/checks.h"
+#include "core/analysis/closure.h"
+#include "core/analysis/limits.h"
+#include "core/model/format.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "model/mechanism.h"
-#include "model/text.h"
+#include "core/model/mechanism.h"
+#include "core/model/text.h"
 
 namespace tavolin {
 

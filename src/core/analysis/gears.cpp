@@ -1,10 +1,10 @@
 // Gear-train kinematics: meshes on fixed centres and on carriers, gear-bar
 // fixes, gears driven relative to a bar, and the carrier of a meshing pair.
-#include "analysis/gears.h"
+#include "core/analysis/gears.h"
 
 #include <cmath>
 
-#include "analysis/rigid.h"
+#include "core/analysis/rigid.h"
 
 namespace tavolin {
 

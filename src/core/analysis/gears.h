@@ -6,7 +6,7 @@
 // fail and allocate nothing: the replay calls them on every animation tick.
 #pragma once
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

@@ -1,11 +1,11 @@
 // Instant centres from velocity fields, and the four-bar loops around the
 // two-bar groups of the solve plan.
-#include "analysis/instant_centres.h"
+#include "core/analysis/instant_centres.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "model/queries.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 

@@ -13,7 +13,7 @@
 
 #include <array>
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

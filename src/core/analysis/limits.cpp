@@ -1,16 +1,16 @@
 // The limit-position search: a walk tick by tick on a copy, watching every
 // group's closure condition, then bisection on the tick that crossed it.
-#include "analysis/limits.h"
+#include "core/analysis/limits.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "analysis/closure.h"
-#include "analysis/engine.h"
-#include "analysis/explain.h"
-#include "analysis/planner.h"
-#include "analysis/step_solvers.h"
+#include "core/analysis/closure.h"
+#include "core/analysis/engine.h"
+#include "core/analysis/explain.h"
+#include "core/analysis/planner.h"
+#include "core/analysis/step_solvers.h"
 
 namespace tavolin {
 namespace {

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "model/mechanism.h"
-#include "model/queries.h"
-#include "model/text.h"
+#include "core/model/mechanism.h"
+#include "core/model/queries.h"
+#include "core/model/text.h"
 
 namespace tavolin {
 

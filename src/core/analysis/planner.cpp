@@ -1,16 +1,16 @@
 // The planner's rules, the recording of steps and PlanMotion.
-#include "analysis/planner.h"
+#include "core/analysis/planner.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/gears.h"
-#include "analysis/predicates.h"
-#include "analysis/proxy.h"
-#include "analysis/rigid.h"
-#include "analysis/step_solvers.h"
-#include "model/engine_messages.h"
-#include "model/queries.h"
+#include "core/analysis/gears.h"
+#include "core/model/predicates.h"
+#include "core/analysis/proxy.h"
+#include "core/analysis/rigid.h"
+#include "core/analysis/step_solvers.h"
+#include "core/model/engine_messages.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 

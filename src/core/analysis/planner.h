@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/engine.h"
+#include "core/analysis/engine.h"
 
 namespace tavolin {
 

@@ -1,11 +1,11 @@
 // Choosing and calibrating the proxy bar of a driving gear.
-#include "analysis/proxy.h"
+#include "core/analysis/proxy.h"
 
 #include <cmath>
 
-#include "analysis/engine.h"
-#include "analysis/planner.h"
-#include "analysis/rigid.h"
+#include "core/analysis/engine.h"
+#include "core/analysis/planner.h"
+#include "core/analysis/rigid.h"
 
 namespace tavolin {
 

@@ -4,7 +4,7 @@
 // are calibrated so that the gear follows the motion the user gave it.
 #pragma once
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

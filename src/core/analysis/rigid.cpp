@@ -1,5 +1,5 @@
 // Angle continuity and the rigid-bar solvers.
-#include "analysis/rigid.h"
+#include "core/analysis/rigid.h"
 
 #include <cmath>
 #include <string>

@@ -5,8 +5,8 @@
 // nothing: the replay calls them on every animation tick.
 #pragma once
 
-#include "model/mechanism.h"
-#include "model/queries.h"  // FindBarByEnds
+#include "core/model/mechanism.h"
+#include "core/model/queries.h"  // FindBarByEnds
 
 namespace tavolin {
 

@@ -1,12 +1,12 @@
 // Step dispatch: kind -> solver, columns in the order the planner recorded them,
 // then what the planner resolved for the solver.
-#include "analysis/step_solvers.h"
+#include "core/analysis/step_solvers.h"
 
-#include "analysis/dyad_revolute.h"
-#include "analysis/dyad_slider.h"
-#include "analysis/dyad_two_slider.h"
-#include "analysis/gears.h"
-#include "analysis/rigid.h"
+#include "core/analysis/dyad_revolute.h"
+#include "core/analysis/dyad_slider.h"
+#include "core/analysis/dyad_two_slider.h"
+#include "core/analysis/gears.h"
+#include "core/analysis/rigid.h"
 
 namespace tavolin {
 

@@ -3,7 +3,7 @@
 // with what the planner resolved for it when it recorded the step.
 #pragma once
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

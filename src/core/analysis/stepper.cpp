@@ -1,10 +1,10 @@
 // The analysis reset, the time step, the replay of the plan and one motion tick.
-#include "analysis/engine.h"
+#include "core/analysis/engine.h"
 
-#include "analysis/planner.h"
-#include "analysis/proxy.h"
-#include "analysis/step_solvers.h"
-#include "model/queries.h"
+#include "core/analysis/planner.h"
+#include "core/analysis/proxy.h"
+#include "core/analysis/step_solvers.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 

@@ -1,16 +1,16 @@
 // The structure analysis: the planar count of degrees of freedom, the solve
 // plan read back as groups, and what a plan that could not finish lacks.
-#include "analysis/structure.h"
+#include "core/analysis/structure.h"
 
 #include <algorithm>
 #include <memory>
 #include <numeric>
 
-#include "analysis/engine.h"
-#include "analysis/explain.h"
-#include "model/engine_messages.h"
-#include "model/queries.h"
-#include "analysis/rigid.h"
+#include "core/analysis/engine.h"
+#include "core/analysis/explain.h"
+#include "core/model/engine_messages.h"
+#include "core/model/queries.h"
+#include "core/analysis/rigid.h"
 
 namespace tavolin {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "model/mechanism.h"
-#include "model/text.h"
+#include "core/model/mechanism.h"
+#include "core/model/text.h"
 
 namespace tavolin {
 

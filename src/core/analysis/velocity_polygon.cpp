@@ -1,5 +1,5 @@
 // Velocity polygons of the revolute dyad and of the bar-and-slider dyad.
-#include "analysis/velocity_polygon.h"
+#include "core/analysis/velocity_polygon.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

@@ -1,9 +1,9 @@
 // Blink ticks of the selected bar, fixed connection, point, slider and gear.
 // Each tick picks its colour from the pen colour left on the surface.
-#include "drawing/blink.h"
+#include "core/drawing/blink.h"
 
-#include "drawing/render.h"
-#include "model/queries.h"
+#include "core/drawing/render.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 

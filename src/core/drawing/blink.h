@@ -7,8 +7,8 @@
 // An index below 1, or one that names no record, draws nothing.
 #pragma once
 
-#include "drawing/surface.h"
-#include "model/mechanism.h"
+#include "core/drawing/surface.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

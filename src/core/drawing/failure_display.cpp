@@ -1,9 +1,9 @@
 // Drawing of the failing group named by FailureRecord.
-#include "drawing/failure_display.h"
+#include "core/drawing/failure_display.h"
 
 #include <cmath>
 
-#include "drawing/render.h"
+#include "core/drawing/render.h"
 
 namespace tavolin {
 

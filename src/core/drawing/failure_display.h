@@ -2,8 +2,8 @@
 // black over the canvas until the user acts.
 #pragma once
 
-#include "drawing/surface.h"
-#include "model/mechanism.h"
+#include "core/drawing/surface.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

@@ -1,15 +1,15 @@
 // The teaching overlays: vectors, instant centres, Kennedy lines and the
 // velocity polygon inset, drawn through the Surface over the mechanism.
-#include "drawing/overlays.h"
+#include "core/drawing/overlays.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "analysis/instant_centres.h"
-#include "analysis/velocity_polygon.h"
-#include "drawing/render.h"
-#include "model/queries.h"
+#include "core/analysis/instant_centres.h"
+#include "core/analysis/velocity_polygon.h"
+#include "core/drawing/render.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "drawing/surface.h"
-#include "model/mechanism.h"
+#include "core/drawing/surface.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

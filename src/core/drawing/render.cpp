@@ -1,12 +1,12 @@
 // Mechanism and gear drawing. The layers are drawn bottom to top: gears, the
 // arcs of fixed connections, bars, point symbols, sliders; later layers cover
 // earlier ones.
-#include "drawing/render.h"
+#include "core/drawing/render.h"
 
 #include <cmath>
 #include <utility>
 
-#include "model/queries.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 

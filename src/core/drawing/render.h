@@ -7,8 +7,8 @@
 // the blink timers read the pen colour back to choose their next colour.
 #pragma once
 
-#include "drawing/surface.h"
-#include "model/mechanism.h"
+#include "core/drawing/surface.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

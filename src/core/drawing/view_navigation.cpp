@@ -1,5 +1,5 @@
 // Zoom about a point, panning and re-framing of the canvas view.
-#include "drawing/view_navigation.h"
+#include "core/drawing/view_navigation.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 // after "比例缩放" or "自动调整".
 #pragma once
 
-#include "drawing/surface.h"
-#include "drawing/view_scale.h"
+#include "core/drawing/surface.h"
+#include "core/drawing/view_scale.h"
 
 namespace tavolin {
 

@@ -1,5 +1,5 @@
 // The canvas view: initial view, automatic fit and the scale dialog's corners.
-#include "drawing/view_scale.h"
+#include "core/drawing/view_scale.h"
 
 #include <charconv>
 #include <cmath>

@@ -10,8 +10,8 @@
 
 #include <string_view>
 
-#include "drawing/surface.h"
-#include "model/mechanism.h"
+#include "core/drawing/surface.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

@@ -1,13 +1,13 @@
-#include "editing/canvas_input.h"
+#include "core/editing/canvas_input.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "drawing/render.h"
-#include "editing/canvas_tools.h"
-#include "editing/hit_tests.h"
-#include "editing/pending.h"
-#include "model/queries.h"
+#include "core/drawing/render.h"
+#include "core/editing/canvas_tools.h"
+#include "core/editing/hit_tests.h"
+#include "core/editing/pending.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 

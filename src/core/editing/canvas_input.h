@@ -10,9 +10,9 @@
 
 #include <string>
 
-#include "drawing/surface.h"
-#include "editing/editor_state.h"
-#include "model/mechanism.h"
+#include "core/drawing/surface.h"
+#include "core/editing/editor_state.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

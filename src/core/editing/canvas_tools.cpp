@@ -1,12 +1,12 @@
-#include "editing/canvas_tools.h"
+#include "core/editing/canvas_tools.h"
 
 #include <cmath>
 
-#include "analysis/predicates.h"
-#include "drawing/render.h"
-#include "editing/hit_tests.h"
-#include "model/format.h"
-#include "model/queries.h"
+#include "core/model/predicates.h"
+#include "core/drawing/render.h"
+#include "core/editing/hit_tests.h"
+#include "core/model/format.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "drawing/surface.h"
-#include "editing/editor_state.h"
-#include "model/mechanism.h"
+#include "core/drawing/surface.h"
+#include "core/editing/editor_state.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

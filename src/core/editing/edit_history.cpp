@@ -1,5 +1,5 @@
 // The change history: snapshots of the mechanism, swapped in and out.
-#include "editing/edit_history.h"
+#include "core/editing/edit_history.h"
 
 #include <utility>
 

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

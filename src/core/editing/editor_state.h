@@ -3,7 +3,7 @@
 // wait for its reference bar. All zero at start and after a new task.
 #pragma once
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

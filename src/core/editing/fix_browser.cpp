@@ -1,10 +1,10 @@
-#include "editing/fix_browser.h"
+#include "core/editing/fix_browser.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "model/format.h"
-#include "model/queries.h"
+#include "core/model/format.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 

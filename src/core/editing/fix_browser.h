@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "editing/parameter_edits.h"
-#include "model/mechanism.h"
+#include "core/editing/parameter_edits.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

@@ -1,4 +1,4 @@
-#include "editing/hit_tests.h"
+#include "core/editing/hit_tests.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // lowest-numbered element hit, or -1.
 #pragma once
 
-#include "editing/editor_state.h"
-#include "model/mechanism.h"
+#include "core/editing/editor_state.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

@@ -1,11 +1,11 @@
 // The tables' side of the element parameter windows.
-#include "editing/parameter_edits.h"
+#include "core/editing/parameter_edits.h"
 
 #include <cmath>
 
-#include "analysis/rigid.h"
-#include "model/format.h"
-#include "model/queries.h"
+#include "core/analysis/rigid.h"
+#include "core/model/format.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 

@@ -1,6 +1,6 @@
-#include "editing/pending.h"
+#include "core/editing/pending.h"
 
-#include "model/queries.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 

@@ -1,8 +1,8 @@
 // Abandoning the bar or track the bar and track tools have started.
 #pragma once
 
-#include "editing/editor_state.h"
-#include "model/mechanism.h"
+#include "core/editing/editor_state.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

@@ -1,8 +1,8 @@
-#include "editing/selection_clicks.h"
+#include "core/editing/selection_clicks.h"
 
-#include "editing/canvas_input.h"
-#include "editing/hit_tests.h"
-#include "model/queries.h"
+#include "core/editing/canvas_input.h"
+#include "core/editing/hit_tests.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 

@@ -14,7 +14,7 @@
 // back and opens the window named, which reads its element from them.
 #pragma once
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

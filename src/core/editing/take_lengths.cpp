@@ -1,5 +1,5 @@
 // "取屏幕参数": lengths taken from the drawing as it stands.
-#include "editing/take_lengths.h"
+#include "core/editing/take_lengths.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // "取屏幕参数": lengths taken from the drawing as it stands.
 #pragma once
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

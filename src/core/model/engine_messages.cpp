@@ -1,5 +1,5 @@
 // Texts of the engine's messages, exactly as the user sees them.
-#include "model/engine_messages.h"
+#include "core/model/engine_messages.h"
 
 namespace tavolin {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "model/messages.h"
+#include "core/model/messages.h"
 
 namespace tavolin {
 

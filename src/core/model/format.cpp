@@ -1,6 +1,6 @@
 // Element names, display patterns and the file's number form, all built on
 // std::to_chars / std::from_chars so that no locale can change them.
-#include "model/format.h"
+#include "core/model/format.h"
 
 #include <cassert>
 #include <charconv>

@@ -1,6 +1,6 @@
 // UTF-8 <-> GBK through POSIX iconv. ASCII text, which is most of a mechanism
 // file, is copied without calling iconv at all.
-#include "model/gbk.h"
+#include "core/model/gbk.h"
 
 #include <iconv.h>
 

@@ -1,5 +1,5 @@
 // Out-of-line anchor of the model; the tables themselves are plain values.
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 static_assert(Table<PointRec, kMaxPoints>::kCapacity == 300, "point table capacity");

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "model/solve_plan.h"
-#include "model/table.h"
+#include "core/model/solve_plan.h"
+#include "core/model/table.h"
 
 namespace tavolin {
 

@@ -2,7 +2,7 @@
 // written down once (the *Fields functions below) and walked by three
 // visitors: the writer, the reader and the reference check that runs once all
 // counts are known.
-#include "model/mechanism_file.h"
+#include "core/model/mechanism_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,8 +19,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "model/format.h"
-#include "model/gbk.h"
+#include "core/model/format.h"
+#include "core/model/gbk.h"
 
 namespace tavolin {
 namespace {

@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

@@ -1,5 +1,5 @@
 // Clearing the model for a new task.
-#include "model/model_reset.h"
+#include "core/model/model_reset.h"
 
 namespace tavolin {
 

@@ -4,7 +4,7 @@
 // (editor state, curve history, timers, controls).
 #pragma once
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

@@ -1,9 +1,9 @@
 // Element queries, record writers, deletion and renumbering.
-#include "model/queries.h"
+#include "core/model/queries.h"
 
 #include <cmath>
 
-#include "analysis/predicates.h"
+#include "core/model/predicates.h"
 
 namespace tavolin {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

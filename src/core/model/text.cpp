@@ -1,5 +1,5 @@
 // Texts in parts and their Chinese rendering.
-#include "model/text.h"
+#include "core/model/text.h"
 
 #include <utility>
 

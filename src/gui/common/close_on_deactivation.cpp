@@ -1,5 +1,5 @@
 // Closing a modeless window when another window of the program is activated.
-#include "common/close_on_deactivation.h"
+#include "gui/common/close_on_deactivation.h"
 
 #include <QApplication>
 #include <QEvent>

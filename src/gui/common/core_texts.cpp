@@ -3,8 +3,8 @@
 // there (a test compares this table with the core's sources).
 #include <QCoreApplication>
 
-#include "common/engine_texts.h"
-#include "model/text.h"
+#include "gui/common/engine_texts.h"
+#include "core/model/text.h"
 
 namespace tavolin {
 

@@ -1,17 +1,17 @@
 // Translation of the core's texts. The sources are marked here for lupdate:
 // each must be exactly the core's text (a test checks every one).
-#include "common/engine_texts.h"
+#include "gui/common/engine_texts.h"
 
-#include "common/file_line_texts.h"
+#include "gui/common/file_line_texts.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <string_view>
 
-#include "editing/canvas_tools.h"
-#include "model/engine_messages.h"
-#include "model/format.h"
+#include "core/editing/canvas_tools.h"
+#include "core/model/engine_messages.h"
+#include "core/model/format.h"
 
 namespace tavolin {
 

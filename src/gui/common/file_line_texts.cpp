@@ -3,12 +3,12 @@
 // prefix, a message and the names of the file's tables; each is marked here
 // for lupdate exactly as the loader writes it (a test loads damaged files and
 // finds no Chinese left in any of them).
-#include "common/file_line_texts.h"
+#include "gui/common/file_line_texts.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 
-#include "common/engine_texts.h"
+#include "gui/common/engine_texts.h"
 
 namespace tavolin {
 

@@ -1,5 +1,5 @@
 // Installed data found relative to the executable.
-#include "common/install_paths.h"
+#include "gui/common/install_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

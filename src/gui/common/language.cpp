@@ -1,5 +1,5 @@
 // Choosing and installing the windows' language.
-#include "common/language.h"
+#include "gui/common/language.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "common/text_fit.h"
+#include "gui/common/text_fit.h"
 
 namespace tavolin {
 

@@ -1,4 +1,4 @@
-#include "common/numeric_key_filter.h"
+#include "gui/common/numeric_key_filter.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

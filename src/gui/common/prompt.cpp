@@ -1,5 +1,5 @@
 // Message boxes and standard dialogs behind the Prompt interface.
-#include "common/prompt.h"
+#include "gui/common/prompt.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -9,7 +9,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "common/engine_texts.h"
+#include "gui/common/engine_texts.h"
 
 namespace tavolin {
 

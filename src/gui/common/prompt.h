@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include "drawing/surface.h"
-#include "model/messages.h"
+#include "core/drawing/surface.h"
+#include "core/model/messages.h"
 
 class QWidget;
 

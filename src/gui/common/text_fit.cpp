@@ -1,5 +1,5 @@
 // Fitting the controls of layout-less windows to their translated texts.
-#include "common/text_fit.h"
+#include "gui/common/text_fit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,7 +16,7 @@
 #include <climits>
 #include <vector>
 
-#include "common/language.h"
+#include "gui/common/language.h"
 
 namespace tavolin {
 

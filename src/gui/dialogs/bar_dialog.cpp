@@ -1,13 +1,13 @@
 // The bar window.
-#include "dialogs/bar_dialog.h"
+#include "gui/dialogs/bar_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
-#include "editor/mechanism_edit.h"
-#include "model/queries.h"
+#include "gui/mainwindow/mechanism_edit.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 

@@ -3,7 +3,7 @@
 // bar. While it is open the main window blinks the bar.
 #pragma once
 
-#include "dialogs/parameter_window.h"
+#include "gui/dialogs/parameter_window.h"
 
 namespace tavolin {
 

@@ -4,8 +4,8 @@
 // blinks that connection, whose record it names in NowGuLian.
 #pragma once
 
-#include "dialogs/parameter_window.h"
-#include "editing/fix_browser.h"
+#include "gui/dialogs/parameter_window.h"
+#include "core/editing/fix_browser.h"
 
 namespace tavolin {
 

@@ -9,7 +9,7 @@
 // ReturnToGearWindow, which shows it again refreshed.
 #pragma once
 
-#include "dialogs/parameter_window.h"
+#include "gui/dialogs/parameter_window.h"
 
 namespace tavolin {
 

@@ -1,15 +1,15 @@
 // The shared frame of the parameter windows.
-#include "dialogs/parameter_window.h"
+#include "gui/dialogs/parameter_window.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "common/close_on_deactivation.h"
-#include "common/numeric_key_filter.h"
-#include "editor/main_layout.h"
-#include "model/format.h"
+#include "gui/common/close_on_deactivation.h"
+#include "gui/common/numeric_key_filter.h"
+#include "gui/common/main_layout.h"
+#include "core/model/format.h"
 
 namespace tavolin {
 

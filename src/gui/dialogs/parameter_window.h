@@ -9,9 +9,9 @@
 #include <QFont>
 #include <QString>
 
-#include "common/prompt.h"
-#include "editing/parameter_edits.h"
-#include "model/mechanism.h"
+#include "gui/common/prompt.h"
+#include "core/editing/parameter_edits.h"
+#include "core/model/mechanism.h"
 
 class QLabel;
 class QLineEdit;
@@ -102,7 +102,7 @@ W* LoadAndShow(MainWindow& owner) {
 
 }  // namespace tavolin
 
-#include "editor/main_window.h"
+#include "gui/mainwindow/main_window.h"
 
 template <class W>
 W* tavolin::OpenWindow(const MainWindow& owner, const char* objectName) {

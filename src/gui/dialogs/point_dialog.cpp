@@ -1,13 +1,13 @@
 // The point and arbitrary-point windows.
-#include "dialogs/point_dialog.h"
+#include "gui/dialogs/point_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
-#include "editor/mechanism_edit.h"
-#include "model/format.h"
+#include "gui/mainwindow/mechanism_edit.h"
+#include "core/model/format.h"
 
 namespace tavolin {
 

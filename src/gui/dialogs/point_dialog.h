@@ -3,7 +3,7 @@
 // from the bar's first end). While one is open the main window blinks the point.
 #pragma once
 
-#include "dialogs/parameter_window.h"
+#include "gui/dialogs/parameter_window.h"
 
 namespace tavolin {
 

@@ -1,5 +1,5 @@
 // The remarks window.
-#include "dialogs/remarks_window.h"
+#include "gui/dialogs/remarks_window.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -9,10 +9,10 @@
 
 #include <cmath>
 
-#include "common/close_on_deactivation.h"
-#include "common/prompt.h"
-#include "editor/main_window.h"
-#include "editor/mechanism_edit.h"
+#include "gui/common/close_on_deactivation.h"
+#include "gui/common/prompt.h"
+#include "gui/mainwindow/main_window.h"
+#include "gui/mainwindow/mechanism_edit.h"
 
 namespace tavolin {
 

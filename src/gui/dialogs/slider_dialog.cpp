@@ -1,5 +1,5 @@
 // The slider and track windows.
-#include "dialogs/slider_dialog.h"
+#include "gui/dialogs/slider_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "editor/main_layout.h"
-#include "editor/mechanism_edit.h"
-#include "model/queries.h"
+#include "gui/common/main_layout.h"
+#include "gui/mainwindow/mechanism_edit.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 

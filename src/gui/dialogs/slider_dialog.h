@@ -4,7 +4,7 @@
 // While one is open the main window blinks its slider or its track.
 #pragma once
 
-#include "dialogs/parameter_window.h"
+#include "gui/dialogs/parameter_window.h"
 
 namespace tavolin {
 

@@ -1,5 +1,5 @@
 // Picture export: framing, PNG and SVG writing, the command line's export.
-#include "export/picture_export.h"
+#include "gui/export/picture_export.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -12,11 +12,11 @@
 
 #include <algorithm>
 
-#include "drawing/render.h"
-#include "editor/qt_surface.h"
-#include "export/painter_surface.h"
-#include "common/engine_texts.h"
-#include "model/mechanism_file.h"
+#include "core/drawing/render.h"
+#include "gui/canvas/qt_surface.h"
+#include "gui/canvas/painter_surface.h"
+#include "gui/common/engine_texts.h"
+#include "core/model/mechanism_file.h"
 
 namespace tavolin {
 

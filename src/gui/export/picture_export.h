@@ -11,8 +11,8 @@
 #include <QSize>
 #include <QString>
 
-#include "drawing/view_scale.h"
-#include "model/mechanism.h"
+#include "core/drawing/view_scale.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 

@@ -1,5 +1,5 @@
 // The About window.
-#include "shell/about_window.h"
+#include "gui/shell/about_window.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,10 +15,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "common/close_on_deactivation.h"
-#include "common/prompt.h"
-#include "editor/main_layout.h"
-#include "shell/artwork.h"
+#include "gui/common/close_on_deactivation.h"
+#include "gui/common/prompt.h"
+#include "gui/common/main_layout.h"
+#include "gui/shell/artwork.h"
 
 namespace tavolin {
 

@@ -1,5 +1,5 @@
 // The splash and About pictures, painted with QPainter.
-#include "shell/artwork.h"
+#include "gui/shell/artwork.h"
 
 #include <QFont>
 #include <QPainter>

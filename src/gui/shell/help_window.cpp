@@ -1,5 +1,5 @@
 // The help window with the shortcut list.
-#include "shell/help_window.h"
+#include "gui/shell/help_window.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "common/close_on_deactivation.h"
-#include "editor/main_layout.h"
+#include "gui/common/close_on_deactivation.h"
+#include "gui/common/main_layout.h"
 
 namespace tavolin {
 

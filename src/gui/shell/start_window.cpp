@@ -1,5 +1,5 @@
 // The start-up splash.
-#include "shell/start_window.h"
+#include "gui/shell/start_window.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "editor/main_layout.h"
-#include "shell/artwork.h"
+#include "gui/common/main_layout.h"
+#include "gui/shell/artwork.h"
 
 namespace tavolin {
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "analysis/checks.h"
+#include "core/analysis/checks.h"
 #include "mechanism_builder.h"
-#include "model/queries.h"
+#include "core/model/queries.h"
 
 namespace tavolin::testing {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "analysis/checks.h"
-#include "analysis/engine.h"
+#include "core/analysis/checks.h"
+#include "core/analysis/engine.h"
 #include "engine_test_util.h"
 #include "mechanism_builder.h"
 

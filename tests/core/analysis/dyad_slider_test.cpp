@@ -6,10 +6,10 @@
 
 #include <cmath>
 
-#include "analysis/dyad_slider.h"
-#include "analysis/predicates.h"
+#include "core/analysis/dyad_slider.h"
+#include "core/model/predicates.h"
 #include "dyad_test_util.h"
-#include "model/queries.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 namespace {

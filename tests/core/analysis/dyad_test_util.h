@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "mechanism_builder.h"
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 #include "table_records.h"
 
 namespace tavolin {

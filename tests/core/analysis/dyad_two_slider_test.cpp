@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/dyad_two_slider.h"
-#include "analysis/predicates.h"
-#include "analysis/rigid.h"
+#include "core/analysis/dyad_two_slider.h"
+#include "core/model/predicates.h"
+#include "core/analysis/rigid.h"
 #include "derivative_check.h"
 #include "table_records.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin::testing {
 

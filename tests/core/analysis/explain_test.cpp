@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "analysis/engine.h"
-#include "analysis/explain.h"
+#include "core/analysis/engine.h"
+#include "core/analysis/explain.h"
 #include "example_mechanisms.h"
 
 namespace tavolin::testing {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "analysis/engine.h"
-#include "model/mechanism_file.h"
+#include "core/analysis/engine.h"
+#include "core/model/mechanism_file.h"
 
 namespace tavolin {
 namespace {

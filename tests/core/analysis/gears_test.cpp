@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/gears.h"
-#include "analysis/rigid.h"
+#include "core/analysis/gears.h"
+#include "core/analysis/rigid.h"
 #include "table_records.h"
 
 namespace tavolin {

@@ -1,7 +1,7 @@
 // Instant centres, Kennedy's theorem and velocity polygons against the
 // velocities the engine computes over a whole turn of every example, and
 // against hand constructions.
-#include "analysis/instant_centres.h"
+#include "core/analysis/instant_centres.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/engine.h"
-#include "analysis/velocity_polygon.h"
+#include "core/analysis/engine.h"
+#include "core/analysis/velocity_polygon.h"
 #include "example_mechanisms.h"
-#include "model/mechanism_file.h"
-#include "model/queries.h"
+#include "core/model/mechanism_file.h"
+#include "core/model/queries.h"
 
 namespace tavolin::testing {
 namespace {

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <memory>
 
-#include "analysis/closure.h"
-#include "analysis/engine.h"
-#include "analysis/limits.h"
+#include "core/analysis/closure.h"
+#include "core/analysis/engine.h"
+#include "core/analysis/limits.h"
 #include "analysis_mechanisms.h"
 #include "engine_test_util.h"
 #include "limit_mechanisms.h"

@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "analysis/engine.h"
+#include "core/analysis/engine.h"
 #include "engine_test_util.h"
 #include "literal_planner.h"
 #include "mechanism_builder.h"
-#include "model/format.h"
-#include "model/mechanism_file.h"
-#include "analysis/predicates.h"
-#include "model/queries.h"
+#include "core/model/format.h"
+#include "core/model/mechanism_file.h"
+#include "core/model/predicates.h"
+#include "core/model/queries.h"
 
 namespace tavolin::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/engine.h"
+#include "core/analysis/engine.h"
 #include "engine_test_util.h"
 #include "mechanism_builder.h"
 #include "reference_planner.h"

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <functional>
 
-#include "analysis/engine.h"
-#include "analysis/planner.h"
-#include "analysis/predicates.h"
+#include "core/analysis/engine.h"
+#include "core/analysis/planner.h"
+#include "core/model/predicates.h"
 #include "engine_test_util.h"
 #include "mechanism_builder.h"
 

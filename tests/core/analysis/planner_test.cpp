@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "analysis/engine.h"
-#include "analysis/planner.h"
+#include "core/analysis/engine.h"
+#include "core/analysis/planner.h"
 #include "engine_test_util.h"
 #include "mechanism_builder.h"
 #include "reference_planner.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "analysis/engine.h"
-#include "analysis/proxy.h"
+#include "core/analysis/engine.h"
+#include "core/analysis/proxy.h"
 #include "engine_test_util.h"
 #include "mechanism_builder.h"
 

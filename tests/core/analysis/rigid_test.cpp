@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "analysis/rigid.h"
+#include "core/analysis/rigid.h"
 #include "derivative_check.h"
 #include "table_records.h"
 

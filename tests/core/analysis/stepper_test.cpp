@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "analysis/engine.h"
+#include "core/analysis/engine.h"
 #include "engine_test_util.h"
 #include "mechanism_builder.h"
 

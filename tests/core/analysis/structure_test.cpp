@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "analysis/explain.h"
-#include "analysis/structure.h"
+#include "core/analysis/explain.h"
+#include "core/analysis/structure.h"
 #include "example_mechanisms.h"
 #include "limit_mechanisms.h"
 #include "mechanism_builder.h"

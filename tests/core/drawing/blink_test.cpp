@@ -1,4 +1,4 @@
-#include "drawing/blink.h"
+#include "core/drawing/blink.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/render.h"
+#include "core/drawing/render.h"
 #include "recording_surface.h"
 #include "table_records.h"
 

@@ -2,7 +2,7 @@
 // elements that exist.
 #include <gtest/gtest.h>
 
-#include "drawing/failure_display.h"
+#include "core/drawing/failure_display.h"
 #include "mechanism_builder.h"
 #include "recording_surface.h"
 

@@ -1,7 +1,7 @@
 // The overlays as drawn on a recording surface: nothing while they are off,
 // vectors to scale with dots and clipped heads, the centres' markers and
 // labels, the acceleration parts, and regions that cover all of it.
-#include "drawing/overlays.h"
+#include "core/drawing/overlays.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/engine.h"
-#include "analysis/instant_centres.h"
-#include "model/mechanism_file.h"
+#include "core/analysis/engine.h"
+#include "core/analysis/instant_centres.h"
+#include "core/model/mechanism_file.h"
 #include "recording_surface.h"
 #include "table_records.h"
 

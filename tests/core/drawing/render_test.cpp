@@ -1,4 +1,4 @@
-#include "drawing/render.h"
+#include "core/drawing/render.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "drawing/view_navigation.h"
+#include "core/drawing/view_navigation.h"
 #include "recording_surface.h"
 
 namespace tavolin {

@@ -1,7 +1,7 @@
 // View fitting and the scale dialog's corners, with expected views worked by hand.
 #include <gtest/gtest.h>
 
-#include "drawing/view_scale.h"
+#include "core/drawing/view_scale.h"
 #include "recording_surface.h"
 
 namespace tavolin {

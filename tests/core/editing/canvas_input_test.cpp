@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "editing/canvas_input.h"
-#include "editing/canvas_tools.h"
-#include "editing/hit_tests.h"
+#include "core/editing/canvas_input.h"
+#include "core/editing/canvas_tools.h"
+#include "core/editing/hit_tests.h"
 #include "mechanism_builder.h"
-#include "model/queries.h"
+#include "core/model/queries.h"
 #include "recording_surface.h"
 
 namespace tavolin {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "editing/edit_history.h"
+#include "core/editing/edit_history.h"
 #include "mechanism_builder.h"
-#include "model/mechanism_file.h"
+#include "core/model/mechanism_file.h"
 
 namespace tavolin {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editing/fix_browser.h"
+#include "core/editing/fix_browser.h"
 
 namespace tavolin {
 namespace {

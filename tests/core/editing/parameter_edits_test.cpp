@@ -8,9 +8,9 @@
 #include <ostream>
 #include <string>
 
-#include "editing/parameter_edits.h"
+#include "core/editing/parameter_edits.h"
 #include "mechanism_builder.h"
-#include "model/mechanism_file.h"
+#include "core/model/mechanism_file.h"
 
 namespace tavolin {
 namespace {

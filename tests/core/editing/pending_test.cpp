@@ -1,7 +1,7 @@
 // Dropping the unfinished bar deletes its start point only when nothing holds it.
 #include <gtest/gtest.h>
 
-#include "editing/pending.h"
+#include "core/editing/pending.h"
 
 namespace tavolin {
 namespace {

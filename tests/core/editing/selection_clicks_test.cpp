@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "editing/canvas_input.h"
-#include "editing/selection_clicks.h"
+#include "core/editing/canvas_input.h"
+#include "core/editing/selection_clicks.h"
 #include "mechanism_builder.h"
-#include "model/queries.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 

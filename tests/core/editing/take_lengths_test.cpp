@@ -1,7 +1,7 @@
 // Lengths taken from the drawing: distances of the drawn points, 3-4-5 triangles.
 #include <gtest/gtest.h>
 
-#include "editing/take_lengths.h"
+#include "core/editing/take_lengths.h"
 
 namespace tavolin {
 namespace {

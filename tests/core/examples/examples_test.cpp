@@ -7,10 +7,10 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/engine.h"
+#include "core/analysis/engine.h"
 #include "example_mechanisms.h"
 #include "file_bytes.h"
-#include "model/mechanism_file.h"
+#include "core/model/mechanism_file.h"
 #include "reference_planner.h"
 
 namespace tavolin::testing {

@@ -1,7 +1,7 @@
 // The engine's messages, character for character with their titles and icons.
 #include <gtest/gtest.h>
 
-#include "model/engine_messages.h"
+#include "core/model/engine_messages.h"
 
 namespace tavolin {
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <random>
 
-#include "model/format.h"
+#include "core/model/format.h"
 
 namespace tavolin {
 namespace {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "model/mechanism_file.h"
+#include "core/model/mechanism_file.h"
 #include "file_bytes.h"
 #include "saved_bytes.h"
 

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "file_bytes.h"
-#include "model/gbk.h"
-#include "model/mechanism_file.h"
+#include "core/model/gbk.h"
+#include "core/model/mechanism_file.h"
 #include "saved_bytes.h"
 
 namespace tavolin {

@@ -1,7 +1,7 @@
 // Clearing the model leaves the start-up state except for what a new task keeps.
 #include <gtest/gtest.h>
 
-#include "model/model_reset.h"
+#include "core/model/model_reset.h"
 
 namespace tavolin {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "model/queries.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "model/mechanism_file.h"
+#include "core/model/mechanism_file.h"
 
 namespace tavolin::testing {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/mechanism.h"
+#include "core/model/mechanism.h"
 
 namespace tavolin {
 namespace {

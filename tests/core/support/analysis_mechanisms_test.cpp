@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "analysis/engine.h"
+#include "core/analysis/engine.h"
 #include "analysis_mechanisms.h"
 #include "reference_planner.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "mechanism_builder.h"
-#include "model/queries.h"
+#include "core/model/queries.h"
 
 namespace tavolin::testing {
 namespace {

@@ -34,11 +34,11 @@
 #include <memory>
 #include <random>
 
-#include "editor/analysis_engine.h"
-#include "editor/canvas_widget.h"
-#include "editor/main_window.h"
-#include "model/mechanism_file.h"
-#include "shell/start_window.h"
+#include "gui/mainwindow/analysis_engine.h"
+#include "gui/canvas/canvas_widget.h"
+#include "gui/mainwindow/main_window.h"
+#include "core/model/mechanism_file.h"
+#include "gui/shell/start_window.h"
 
 using namespace tavolin;
 

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "editor/main_layout.h"
+#include "gui/common/main_layout.h"
 #include "mechanism_builder.h"
 #include "window_harness.h"
 

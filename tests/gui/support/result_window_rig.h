@@ -14,12 +14,12 @@
 #include <cmath>
 #include <memory>
 
-#include "common/fonts.h"
-#include "editor/main_window.h"
+#include "gui/common/fonts.h"
+#include "gui/mainwindow/main_window.h"
 #include "mechanism_builder.h"
-#include "model/format.h"
+#include "core/model/format.h"
 #include "scripted_prompt.h"
-#include "views/curve_window.h"
+#include "gui/results/curve_window.h"
 
 namespace tavolin::testing {
 

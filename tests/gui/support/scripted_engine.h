@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-#include "editor/analysis_engine.h"
+#include "gui/mainwindow/analysis_engine.h"
 
 namespace tavolin::testing {
 

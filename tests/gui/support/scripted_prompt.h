@@ -7,7 +7,7 @@
 #include <deque>
 #include <vector>
 
-#include "common/prompt.h"
+#include "gui/common/prompt.h"
 
 namespace tavolin::testing {
 

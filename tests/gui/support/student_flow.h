@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/bar_dialog.h"
-#include "dialogs/parameter_window.h"
-#include "editor/canvas_widget.h"
+#include "gui/dialogs/bar_dialog.h"
+#include "gui/dialogs/parameter_window.h"
+#include "gui/canvas/canvas_widget.h"
 #include "result_window_rig.h"
 
 namespace tavolin::testing {

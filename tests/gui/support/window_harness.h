@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "editor/main_window.h"
+#include "gui/mainwindow/main_window.h"
 #include "scripted_engine.h"
 #include "scripted_prompt.h"
 

@@ -1,0 +1,177 @@
+// Names, units, extremes and CSV of the cycle diagrams.
+#include "core/plots/cycle_table.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "core/model/format.h"
+#include "core/plots/csv.h"
+
+namespace tavolin {
+
+namespace {
+
+std::string Number(double v, int digits) {
+    if (!std::isfinite(v)) return v != v ? "NaN" : (v > 0 ? "Inf" : "-Inf");
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+    return std::string(buf, r.ptr);
+}
+
+
+}  // namespace
+
+std::string ElementTitle(const Mechanism& m, CycleElement element, int index) {
+    switch (element) {
+        case CycleElement::Point: return ElementName(kPointWord, index);
+        case CycleElement::Bar:
+            return m.Bars.inUse(index) ? m.Bars[index].Name : ElementName(kBarWord, index);
+        case CycleElement::Slider:
+            return m.Sliders.inUse(index) ? m.Sliders[index].Name : ElementName(kSliderWord, index);
+        case CycleElement::Gear: return ElementName(kGearWord, index);
+    }
+    return {};
+}
+
+Text QuantityName(CycleQuantity q) {
+    switch (q) {
+        case CycleQuantity::X: return Tr("X坐标");
+        case CycleQuantity::Y: return Tr("Y坐标");
+        case CycleQuantity::Vx: return Tr("X方向速度");
+        case CycleQuantity::Vy: return Tr("Y方向速度");
+        case CycleQuantity::V: return Tr("速度大小");
+        case CycleQuantity::Ax: return Tr("X方向加速度");
+        case CycleQuantity::Ay: return Tr("Y方向加速度");
+        case CycleQuantity::A: return Tr("加速度大小");
+        case CycleQuantity::Angle: return Tr("角位移");
+        case CycleQuantity::Omega: return Tr("角速度");
+        case CycleQuantity::Alpha: return Tr("角加速度");
+        case CycleQuantity::Position: return Tr("位置");
+        case CycleQuantity::Velocity: return Tr("速度");
+        case CycleQuantity::Accel: return Tr("加速度");
+    }
+    return {};
+}
+
+Text QuantityUnit(CycleQuantity q) {
+    switch (q) {
+        case CycleQuantity::X:
+        case CycleQuantity::Y:
+        case CycleQuantity::Position: return Tr("长度单位");
+        case CycleQuantity::Vx:
+        case CycleQuantity::Vy:
+        case CycleQuantity::V:
+        case CycleQuantity::Velocity: return Tr("长度单位/时间单位");
+        case CycleQuantity::Ax:
+        case CycleQuantity::Ay:
+        case CycleQuantity::A:
+        case CycleQuantity::Accel: return Tr("长度单位/时间单位²");
+        case CycleQuantity::Angle: return Verbatim("°");
+        case CycleQuantity::Omega: return Tr("rad/时间单位");
+        case CycleQuantity::Alpha: return Tr("rad/时间单位²");
+    }
+    return {};
+}
+
+Text ChannelTitle(const Mechanism& m, const CycleChannel& c) {
+    return Tr("%1 %2（%3）", {NameText(ElementTitle(m, c.Element, c.Index)), QuantityName(c.Quantity),
+                             QuantityUnit(c.Quantity)});
+}
+
+Text AxisTitle(const Mechanism& m, const CycleResult& cycle, CycleAxis axis) {
+    if (axis == CycleAxis::Time) return Tr("时间（时间单位）");
+    const Text name = NameText(ElementTitle(m, cycle.Driver.Element, cycle.Driver.Index));
+    return cycle.Driver.Rotary ? Tr("%1 转角（°）", {name}) : Tr("%1 位置（长度单位）", {name});
+}
+
+const std::vector<double>& AxisValues(const CycleResult& cycle, CycleAxis axis) {
+    return axis == CycleAxis::Time ? cycle.Time : cycle.Driver1;
+}
+
+std::string FormatSignificant(double value, int digits) {
+    if (value == 0 || !std::isfinite(value)) return Number(value == 0 ? 0.0 : value, digits);
+    const double magnitude = std::floor(std::log10(std::abs(value)));
+    if (magnitude < -5 || magnitude >= 15) return Number(value, digits);
+    // Decimals that leave `digits` significant figures, trailing zeros dropped.
+    const int decimals = std::max(0, digits - 1 - static_cast<int>(magnitude));
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    std::string s(buf, r.ptr);
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
+CurveExtremes FindExtremes(const std::vector<double>& x, const std::vector<double>& y) {
+    CurveExtremes e;
+    const std::size_t n = std::min(x.size(), y.size());
+    if (n == 0) return e;
+    std::size_t hi = 0, lo = 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if (y[k] > y[hi]) hi = k;
+        if (y[k] < y[lo]) lo = k;
+    }
+    auto refine = [&](std::size_t k) {
+        CurveExtreme r{y[k], x[k], static_cast<double>(k)};
+        if (k == 0 || k + 1 >= n) return r;
+        // Vertex of the parabola through (k-1, k, k+1), in index units.
+        const double a = y[k - 1], b = y[k], c = y[k + 1];
+        const double den = a - 2 * b + c;
+        if (den == 0) return r;
+        const double u = 0.5 * (a - c) / den;  // within [-1/2, 1/2] at a true extreme
+        if (std::abs(u) > 1) return r;
+        r.Value = b - 0.25 * (a - c) * u;
+        r.Index = static_cast<double>(k) + u;
+        const std::size_t side = u < 0 ? k - 1 : k + 1;
+        r.At = x[k] + std::abs(u) * (x[side] - x[k]);
+        return r;
+    };
+    e.Max = refine(hi);
+    e.Min = refine(lo);
+    return e;
+}
+
+double IndexAtDriverPosition(const CycleResult& cycle, double value) {
+    const std::vector<double>& d = cycle.Driver1;
+    if (d.empty()) return -1;
+    const double first = d.front(), last = d.back();
+    const double lo = std::min(first, last), hi = std::max(first, last);
+    if (cycle.Driver.Rotary) value -= 360 * std::floor((value - lo) / 360);
+    if (value < lo - 1e-9 || value > hi + 1e-9) return -1;
+    if (d.size() == 1) return 0;
+    // The driver moves one way through the cycle: a bisection on its values.
+    const bool rising = last >= first;
+    std::size_t a = 0, b = d.size() - 1;
+    while (b - a > 1) {
+        const std::size_t mid = (a + b) / 2;
+        if ((d[mid] <= value) == rising) a = mid; else b = mid;
+    }
+    const double span = d[b] - d[a];
+    const double u = span == 0 ? 0 : std::clamp((value - d[a]) / span, 0.0, 1.0);
+    return static_cast<double>(a) + u;
+}
+
+std::string CycleCsv(const Mechanism& m, const CycleResult& cycle, const std::vector<int>& rows) {
+    std::string out = kUtf8ByteOrderMark;
+    out += CsvField("序号") + "," + CsvField(AxisTitle(m, cycle, CycleAxis::Driver).str()) + "," +
+           CsvField(AxisTitle(m, cycle, CycleAxis::Time).str());
+    for (const CycleChannel& c : cycle.Channels) out += "," + CsvField(ChannelTitle(m, c).str());
+    out += "\r\n";
+    auto row = [&](int k) {
+        const auto i = static_cast<std::size_t>(k);
+        out += std::to_string(k) + "," + Number(cycle.Driver1[i], 12) + "," + Number(cycle.Time[i], 12);
+        for (const std::vector<double>& v : cycle.Values) out += "," + Number(v[i], 12);
+        out += "\r\n";
+    };
+    if (rows.empty())
+        for (int k = 0; k < cycle.count(); ++k) row(k);
+    for (int k : rows)
+        if (k >= 0 && k < cycle.count()) row(k);
+    return out;
+}
+
+}  // namespace tavolin

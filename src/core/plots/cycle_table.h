@@ -1,0 +1,62 @@
+// What the cycle diagram shows and exports of a computed cycle, Qt-free: the
+// names and units of the quantities, the horizontal axis, the extremes of a
+// curve, numbers with the significant figures they need, and the CSV tables
+// (every sample, or N equal positions).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/analysis/cycle.h"
+#include "core/model/text.h"
+
+namespace tavolin {
+
+// The horizontal axis: the first driver's position, or time.
+enum class CycleAxis { Driver, Time };
+
+// "点 3", "杆 2", "滑块 1", "齿轮 1" (bars and sliders by their own names).
+std::string ElementTitle(const Mechanism& m, CycleElement element, int index);
+// "X坐标", "X方向速度", "角速度", "位置", ...
+Text QuantityName(CycleQuantity q);
+// "长度单位", "长度单位/时间单位", "°", "rad/时间单位²", ...
+Text QuantityUnit(CycleQuantity q);
+// "点 3 X方向速度（长度单位/时间单位）"
+Text ChannelTitle(const Mechanism& m, const CycleChannel& c);
+// The horizontal axis' title: "杆 1 转角（°）", "滑块 1 位置（长度单位）",
+// "时间（时间单位）".
+Text AxisTitle(const Mechanism& m, const CycleResult& cycle, CycleAxis axis);
+// The horizontal coordinate of every sample.
+const std::vector<double>& AxisValues(const CycleResult& cycle, CycleAxis axis);
+
+// `digits` significant figures, without exponent for ordinary magnitudes and
+// without trailing zeros: 0.0012345 -> "0.001235", 1234.5 -> "1235", 0 -> "0".
+std::string FormatSignificant(double value, int digits = 5);
+
+// The largest and the smallest value of a curve and where they lie. An
+// extreme inside the curve is refined by the parabola through the sample and
+// its two neighbours.
+struct CurveExtreme {
+    double Value = 0;
+    double At = 0;     // horizontal coordinate
+    double Index = 0;  // fractional sample index
+};
+struct CurveExtremes {
+    CurveExtreme Max, Min;
+};
+CurveExtremes FindExtremes(const std::vector<double>& x, const std::vector<double>& y);
+
+// The fractional sample index at horizontal coordinate `x` (the nearest
+// whole turn of a rotary driver counted in), or -1 outside the cycle.
+double IndexAtDriverPosition(const CycleResult& cycle, double driverValue);
+
+// The CSV of the cycle: a byte order mark, a header row with the position
+// number, the first driver's position, the time and one column per channel
+// (element, quantity and unit), then one row per sample in `rows` (every
+// sample when empty). Numbers have twelve significant figures.
+std::string CycleCsv(const Mechanism& m, const CycleResult& cycle, const std::vector<int>& rows = {});
+
+// Table sizes of the N-position export.
+inline constexpr int kPositionTableSizes[] = {12, 24, 36, 72, 360};
+
+}  // namespace tavolin

@@ -1,0 +1,205 @@
+// The main window's file helpers beyond the design's commands: the recent
+// files and the installed examples (submenus of "系统参数"), mechanism files
+// dropped on the window, and pictures of the canvas (export, clipboard).
+//
+// The recent files are kept with QSettings ("tavolin"/"tavolin", key
+// "recentFiles"), newest first, eight at most.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QSettings>
+#include <QUrl>
+
+#include "gui/common/install_paths.h"
+#include "core/drawing/view_navigation.h"
+#include "gui/canvas/canvas_widget.h"
+#include "gui/mainwindow/main_window.h"
+#include "gui/export/picture_export.h"
+#include "core/model/mechanism_file.h"
+
+namespace tavolin {
+
+namespace {
+
+constexpr int kRecentFiles = 8;
+const QString kRecentKey = QStringLiteral("recentFiles");
+
+QSettings ProgramSettings() { return QSettings(QStringLiteral("tavolin"), QStringLiteral("tavolin")); }
+
+// An example's name in the menu: its remark up to the first colon, or the
+// file's name.
+QString ExampleCaption(const QString& path, const std::string& remark) {
+    const QString text = QString::fromStdString(remark);
+    const int colon = text.indexOf(QChar(0xFF1A));  // "："
+    if (colon > 0 && colon <= 20) return text.left(colon);
+    return QFileInfo(path).completeBaseName();
+}
+
+}  // namespace
+
+QStringList MainWindow::installedExampleFolders() {
+    const QString folder = ExamplesFolder();
+    return folder.isEmpty() ? QStringList() : QStringList{folder};
+}
+
+QStringList MainWindow::exampleFiles(const QStringList& folders) {
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        const QStringList names = dir.entryList({QStringLiteral("*.KMA")}, QDir::Files, QDir::Name);
+        if (names.isEmpty()) continue;
+        QStringList paths;
+        for (const QString& n : names) paths << QDir::cleanPath(dir.absoluteFilePath(n));
+        return paths;
+    }
+    return {};
+}
+
+void MainWindow::addFileExtras(QMenu* start) {
+    recentMenu_ = start->addMenu(tr("最近打开的文件"));
+    recentMenu_->setObjectName(QStringLiteral("M_Recent"));
+    recentMenu_->menuAction()->setObjectName(QStringLiteral("MS_Recent"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::rebuildRecentMenu);
+    rebuildRecentMenu();
+
+    QMenu* examples = start->addMenu(tr("示例机构"));
+    examples->setObjectName(QStringLiteral("M_Examples"));
+    examples->menuAction()->setObjectName(QStringLiteral("MS_Examples"));
+    examples->setToolTipsVisible(true);
+    auto fill = [this, examples] {
+        examples->clear();
+        for (const QString& path : exampleFiles(exampleFolders_)) {
+            Mechanism m;
+            const bool ok = LoadMechanism(m, QFile::encodeName(path).toStdString()).Ok;
+            QAction* a = examples->addAction(ExampleCaption(path, ok ? m.RemarkText : std::string()));
+            a->setToolTip(QString::fromStdString(m.RemarkText));
+            a->setData(path);
+            connect(a, &QAction::triggered, this, [this, path] { openExample(path); });
+        }
+        if (examples->isEmpty()) examples->addAction(tr("（没有找到示例）"))->setEnabled(false);
+    };
+    connect(examples, &QMenu::aboutToShow, this, fill);
+    fill();
+
+    QAction* exportItem = start->addAction(tr("导出图片..."));
+    exportItem->setObjectName(QStringLiteral("MS_Export"));
+    exportItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(exportItem, &QAction::triggered, this, &MainWindow::exportPictureCommand);
+    QAction* copy = start->addAction(tr("复制图片"));
+    copy->setObjectName(QStringLiteral("MS_CopyPicture"));
+    connect(copy, &QAction::triggered, this, &MainWindow::copyPictureCommand);
+
+    // Mechanism files dropped on the window open as with "打开".
+    setAcceptDrops(true);
+}
+
+// ---- recent files ----
+
+QStringList MainWindow::recentFiles() const { return ProgramSettings().value(kRecentKey).toStringList(); }
+
+void MainWindow::addRecentFile(const QString& path) {
+    const QString full = QFileInfo(path).absoluteFilePath();
+    QStringList list = recentFiles();
+    list.removeAll(full);
+    list.prepend(full);
+    while (list.size() > kRecentFiles) list.removeLast();
+    ProgramSettings().setValue(kRecentKey, list);
+}
+
+void MainWindow::rebuildRecentMenu() {
+    recentMenu_->clear();
+    const QStringList list = recentFiles();
+    for (int i = 0; i < list.size(); ++i) {
+        const QString path = list[i];
+        QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        a->setToolTip(path);
+        a->setData(path);
+        connect(a, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+    }
+    recentMenu_->setToolTipsVisible(true);
+    if (list.isEmpty()) recentMenu_->addAction(tr("（无）"))->setEnabled(false);
+}
+
+void MainWindow::openExample(const QString& path) {
+    if (!askToSaveWork() || !openFile(path)) return;
+    All_SaveFile.clear();
+    history_.setLastFileAfter(std::string());
+}
+
+void MainWindow::openRecentFile(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        QStringList list = recentFiles();
+        if (list.removeAll(path) > 0) ProgramSettings().setValue(kRecentKey, list);
+        prompt_.ask(this, tr("文件已不存在，已从最近打开的文件中去掉：") + path,
+                    tr("警告！"), PromptIcon::Exclamation, PromptButtons::Ok);
+        return;
+    }
+    if (!askToSaveWork()) return;
+    openFile(path);
+}
+
+// ---- dropped files ----
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.first().isLocalFile()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile()) return;
+    event->acceptProposedAction();
+    const QString path = urls.first().toLocalFile();
+    // The unsaved-work question first; a file that is no mechanism file gets
+    // the error "打开" shows for it.
+    if (!askToSaveWork()) return;
+    openFile(path);
+}
+
+// ---- pictures ----
+
+void MainWindow::canvasViewChanged() { RedrawCanvas(); }
+
+bool MainWindow::exportPicture(const QString& path, QSize size) {
+    const Surface& s = canvas_->surface();
+    const QSize canvasSize = canvas_->size();
+    if (!size.isValid() || size.isEmpty()) size = canvasSize;
+    // What the canvas shows (a display copy when one is shown); another size
+    // shows at least as much, centred as there.
+    ViewRect view = CurrentView(s);
+    if (size != canvasSize) view = ViewWithRatio(view, static_cast<double>(size.width()) / size.height());
+    const PictureResult r = WritePicture(displayed(), view, size, s.backColor(), path);
+    if (r.Ok) return true;
+    prompt_.ask(this, tr("导出图片失败：") + r.Error, tr("警告！"), PromptIcon::Critical,
+                PromptButtons::Ok);
+    return false;
+}
+
+void MainWindow::exportPictureCommand() {
+    const QString name = prompt_.saveFileName(
+        this, tr("导出图片"), tr("PNG 图片(*.png)|*.png|SVG 矢量图(*.svg)|*.svg"));
+    if (name.isEmpty()) return;
+    QString typed = QStringLiteral("%1x%2").arg(canvas_->width()).arg(canvas_->height());
+    QSize size;
+    for (;;) {
+        if (!prompt_.askText(this, tr("导出图片"), tr("图片尺寸（宽x高，像素）："), typed)) return;
+        if (ParsePictureSize(typed, size)) break;
+        prompt_.ask(this, tr("图片尺寸应写成“宽x高”，例如 1920x1080。"), tr("警告！"),
+                    PromptIcon::Exclamation, PromptButtons::Ok);
+    }
+    if (!confirmOverwrite(name)) return;
+    exportPicture(name, size);
+}
+
+void MainWindow::copyPictureCommand() {
+    QApplication::clipboard()->setImage(canvas_->surface().image());
+    BZT(tr("画面已复制到剪贴板。"));
+}
+
+}  // namespace tavolin

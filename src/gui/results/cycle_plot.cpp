@@ -1,0 +1,337 @@
+// The cycle diagram's plot.
+#include "gui/results/cycle_plot.h"
+
+#include "gui/common/engine_texts.h"
+
+#include <QFile>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavolin {
+
+namespace {
+
+// Round tick steps for an axis in degrees: whole fractions of a turn.
+double DegreeTickStep(double span) {
+    for (double step : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 45.0, 60.0, 90.0, 180.0})
+        if (span / step <= 12) return step;
+    return 360;
+}
+
+QFont AxisFont(int points) {
+    QFont f(QStringLiteral("宋体"));
+    f.setPointSize(points);
+    return f;
+}
+
+void StyleAxis(QCPAxis* a) {
+    a->setTickLabelFont(AxisFont(9));
+    a->setLabelFont(AxisFont(10));
+    a->setNumberFormat(QStringLiteral("g"));
+    a->setNumberPrecision(6);
+    a->grid()->setPen(QPen(QColor(200, 200, 200), 0, Qt::DotLine));
+    a->grid()->setZeroLinePen(QPen(QColor(120, 120, 120), 0, Qt::SolidLine));
+}
+
+// The title of a value axis: the names of its quantities and their unit.
+QString ValueAxisTitle(const Mechanism& names, const CycleResult& c, const std::vector<std::size_t>& on) {
+    if (on.size() == 1) return CoreText(ChannelTitle(names, c.Channels[on[0]]));
+    QStringList quantities;
+    for (std::size_t i : on) {
+        const QString q = CoreText(QuantityName(c.Channels[i].Quantity));
+        if (!quantities.contains(q)) quantities << q;
+    }
+    return CyclePlot::tr("%1（%2）")
+        .arg(quantities.join(CyclePlot::tr("、")), CoreText(QuantityUnit(c.Channels[on[0]].Quantity)));
+}
+
+// Fits an axis to its data with a small margin; a flat curve gets a range
+// around its value.
+void FitRange(QCPAxis* axis, double lo, double hi) {
+    // A curve flat but for rounding is shown flat, not magnified into noise.
+    if (!(hi - lo > 1e-9 * std::max(std::abs(lo), std::abs(hi)))) {
+        const double pad = std::max(1e-9, std::abs(lo) * 0.05 + (lo == 0 ? 1 : 0));
+        axis->setRange(lo - pad, hi + pad);
+        return;
+    }
+    const double pad = (hi - lo) * 0.05;
+    axis->setRange(lo - pad, hi + pad);
+}
+
+// The range an axis shows: the whole data, unless a few samples run far
+// beyond the rest (a velocity growing without bound at a dead point), which
+// would flatten every other curve: then the range of all but the outermost
+// hundredth on either side, with room, and the spikes leave the plot.
+void RobustRange(std::vector<double> v, double& lo, double& hi) {
+    lo = hi = 0;
+    if (v.empty()) return;
+    std::sort(v.begin(), v.end());
+    lo = v.front();
+    hi = v.back();
+    const std::size_t cut = v.size() / 100;
+    const double qlo = v[cut], qhi = v[v.size() - 1 - cut], core = qhi - qlo;
+    if (core > 0 && (qlo - lo > core || hi - qhi > core)) {
+        lo = std::max(lo, qlo - 0.25 * core);
+        hi = std::min(hi, qhi + 0.25 * core);
+    }
+}
+
+}  // namespace
+
+QColor CurveColor(int i) {
+    static const QColor colors[] = {QColor(0, 90, 200),  QColor(210, 40, 40),  QColor(0, 150, 60),
+                                    QColor(160, 60, 180), QColor(230, 130, 0), QColor(0, 160, 170),
+                                    QColor(120, 80, 30),  QColor(90, 90, 90)};
+    return colors[static_cast<std::size_t>(i) % (sizeof colors / sizeof colors[0])];
+}
+
+CyclePlot::CyclePlot(QWidget* parent) : QCustomPlot(parent) {
+    setObjectName(QStringLiteral("Plot"));
+    // Thin polylines drawn in one piece: several thousand points stay fast
+    // with antialiasing on.
+    setPlottingHint(QCP::phFastPolylines, true);
+    setAntialiasedElements(QCP::aePlottables | QCP::aeItems | QCP::aeScatters);
+    setMouseTracking(true);
+    legend->setVisible(true);
+    legend->setFont(AxisFont(9));
+    legend->setBrush(QColor(255, 255, 255, 220));
+    axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+    for (QCPAxis* a : {xAxis, yAxis, yAxis2}) StyleAxis(a);
+}
+
+void CyclePlot::showCycle(const Mechanism& names, const CycleResult& c, const CyclePlotOptions& o) {
+    clearGraphs();
+    clearItems();
+    curves_.clear();
+    dots_.clear();
+    tracers_.clear();
+    cycle_ = &c;
+    options_ = o;
+
+    const std::vector<double>& xv = AxisValues(c, o.Axis);
+    const QVector<double> x(xv.begin(), xv.end());
+    xAxis->setLabel(CoreText(AxisTitle(names, c, o.Axis)));
+    const bool degrees = o.Axis == CycleAxis::Driver && c.Driver.Rotary;
+    if (degrees) {
+        auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
+        ticker->setTickStep(DegreeTickStep(std::abs(xv.empty() ? 360 : xv.back() - xv.front())));
+        ticker->setScaleStrategy(QCPAxisTickerFixed::ssNone);
+        xAxis->setTicker(ticker);
+    } else {
+        xAxis->setTicker(QSharedPointer<QCPAxisTicker>::create());
+    }
+    // The axis reads in the order of the motion.
+    xAxis->setRangeReversed(xv.size() > 1 && xv.back() < xv.front());
+    if (!xv.empty()) xAxis->setRange(std::min(xv.front(), xv.back()), std::max(xv.front(), xv.back()));
+
+    // Quantities of the first unit on the left axis, of the second unit on the
+    // right one, any others on the left again.
+    std::vector<std::string> units;
+    std::vector<std::vector<std::size_t>> byAxis(2);
+    for (std::size_t i = 0; i < c.Channels.size(); ++i) {
+        const std::string u = QuantityUnit(c.Channels[i].Quantity).str();
+        auto it = std::find(units.begin(), units.end(), u);
+        if (it == units.end()) it = units.insert(units.end(), u);
+        byAxis[it - units.begin() == 1 ? 1 : 0].push_back(i);
+    }
+    yAxis2->setVisible(!byAxis[1].empty());
+    QCPAxis* axes[2] = {yAxis, yAxis2};
+    for (int a = 0; a < 2; ++a) {
+        if (byAxis[static_cast<std::size_t>(a)].empty()) continue;
+        axes[a]->setLabel(ValueAxisTitle(names, c, byAxis[static_cast<std::size_t>(a)]));
+        std::vector<double> all;
+        for (std::size_t i : byAxis[static_cast<std::size_t>(a)])
+            all.insert(all.end(), c.Values[i].begin(), c.Values[i].end());
+        double lo = 0, hi = 0;
+        RobustRange(all, lo, hi);
+        if (lo <= hi) FitRange(axes[a], lo, hi);
+    }
+    if (byAxis[0].empty()) yAxis->setLabel(QString());
+
+    for (std::size_t i = 0; i < c.Channels.size(); ++i) {
+        QCPAxis* valueAxis = std::find(byAxis[1].begin(), byAxis[1].end(), i) != byAxis[1].end() ? yAxis2 : yAxis;
+        const QColor color = CurveColor(static_cast<int>(i));
+        QCPGraph* g = addGraph(xAxis, valueAxis);
+        g->setName(CoreText(ChannelTitle(names, c.Channels[i])));
+        g->setPen(QPen(color, 1.5));
+        // A driver turning clockwise runs its axis downwards: the graph sorts it.
+        const bool rising = xv.size() < 2 || xv.back() >= xv.front();
+        g->setData(x, QVector<double>(c.Values[i].begin(), c.Values[i].end()), rising);
+        curves_.push_back(g);
+
+        // The extremes: a filled triangle at the maximum, an open one at the minimum.
+        const CurveExtremes e = FindExtremes(xv, c.Values[i]);
+        QCPGraph* ext = addGraph(xAxis, valueAxis);
+        ext->removeFromLegend();
+        ext->setLineStyle(QCPGraph::lsNone);
+        ext->setPen(QPen(color, 1.5));
+        ext->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssTriangle, color, color, 9));
+        ext->addData(e.Max.At, e.Max.Value);
+        QCPGraph* low = addGraph(xAxis, valueAxis);
+        low->removeFromLegend();
+        low->setLineStyle(QCPGraph::lsNone);
+        low->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssTriangleInverted, color, Qt::white, 9));
+        low->addData(e.Min.At, e.Min.Value);
+
+        if (o.SelfCheck && !c.Check[i].empty()) {
+            // About ninety dots a curve, so that the line shows between them.
+            const std::size_t every = std::max<std::size_t>(1, xv.size() / 90);
+            QCPGraph* d = addGraph(xAxis, valueAxis);
+            d->setName(g->name() + tr("（差分）"));
+            d->setLineStyle(QCPGraph::lsNone);
+            d->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, color.darker(150), Qt::white, 5));
+            for (std::size_t k = 0; k < xv.size(); k += every) d->addData(xv[k], c.Check[i][k]);
+            dots_.push_back(d);
+        }
+    }
+
+    // The ends: limit positions dashed, a failure in red.
+    if (c.count() > 0) {
+        if (c.StartsAtLimit) endLine(0, false);
+        if (c.End != CycleEnd::FullCycle) endLine(c.count() - 1, c.End == CycleEnd::Failed);
+    }
+
+    markLine_ = verticalLine(QPen(QColor(0, 130, 0), 1, Qt::DashDotLine));
+    markLabel_ = lineLabel(tr("动画位置"), QColor(0, 130, 0), 0, 0.87, Qt::AlignLeft);
+    cursorLine_ = verticalLine(QPen(QColor(60, 60, 60), 1));
+    for (QCPGraph* g : curves_) {
+        auto* t = new QCPItemTracer(this);
+        t->setGraph(g);
+        t->setStyle(QCPItemTracer::tsCircle);
+        t->setSize(7);
+        t->setPen(g->pen());
+        t->setBrush(Qt::white);
+        tracers_.push_back(t);
+    }
+    setAnimationMark(mark_);
+    setCursorSample(0);
+}
+
+QCPItemStraightLine* CyclePlot::verticalLine(const QPen& pen) {
+    auto* l = new QCPItemStraightLine(this);
+    l->setPen(pen);
+    l->setClipToAxisRect(true);
+    l->point1->setTypeX(QCPItemPosition::ptPlotCoords);
+    l->point1->setTypeY(QCPItemPosition::ptAxisRectRatio);
+    l->point2->setTypeX(QCPItemPosition::ptPlotCoords);
+    l->point2->setTypeY(QCPItemPosition::ptAxisRectRatio);
+    l->point1->setCoords(0, 0);
+    l->point2->setCoords(0, 1);
+    return l;
+}
+
+QCPItemText* CyclePlot::lineLabel(const QString& text, const QColor& color, double x, double topFraction,
+                                  Qt::Alignment side) {
+    auto* t = new QCPItemText(this);
+    t->setText(text);
+    t->setColor(color);
+    t->setFont(AxisFont(9));
+    t->setPadding(QMargins(4, 0, 4, 0));
+    t->setPositionAlignment(side | Qt::AlignTop);
+    t->position->setTypeX(QCPItemPosition::ptPlotCoords);
+    t->position->setTypeY(QCPItemPosition::ptAxisRectRatio);
+    t->position->setCoords(x, topFraction);
+    t->setClipToAxisRect(true);
+    return t;
+}
+
+void CyclePlot::endLine(int k, bool failed) {
+    const QColor color = failed ? QColor(200, 0, 0) : QColor(Qt::darkGray);
+    QCPItemStraightLine* l = verticalLine(QPen(color, failed ? 2 : 1, failed ? Qt::SolidLine : Qt::DashLine));
+    const double x = axisValue(k);
+    l->point1->setCoords(x, 0);
+    l->point2->setCoords(x, 1);
+    // The words lie inside the cycle: right of a line at its start, left of one at its end.
+    const bool atStart = k == 0 && cycle_->count() > 1;
+    const bool reversed = xAxis->rangeReversed();
+    lineLabel(failed ? tr("装配失败") : tr("极限位置"), color, x, 0.93,
+              atStart != reversed ? Qt::AlignLeft : Qt::AlignRight);
+}
+
+double CyclePlot::axisValue(double index) const {
+    if (!cycle_ || cycle_->count() == 0) return 0;
+    const std::vector<double>& xv = AxisValues(*cycle_, options_.Axis);
+    const int last = cycle_->count() - 1;
+    index = std::clamp(index, 0.0, static_cast<double>(last));
+    const int k = std::min(static_cast<int>(index), std::max(0, last - 1));
+    if (last == 0) return xv[0];
+    const double u = index - k;
+    return xv[static_cast<std::size_t>(k)] * (1 - u) + xv[static_cast<std::size_t>(k + 1)] * u;
+}
+
+void CyclePlot::setCursorSample(int k) {
+    if (!cycle_ || cycle_->count() == 0 || !cursorLine_) return;
+    cursor_ = std::clamp(k, 0, cycle_->count() - 1);
+    const double x = axisValue(cursor_);
+    cursorLine_->point1->setCoords(x, 0);
+    cursorLine_->point2->setCoords(x, 1);
+    for (QCPItemTracer* t : tracers_) t->setGraphKey(x);
+    replot(QCustomPlot::rpQueuedReplot);
+}
+
+int CyclePlot::sampleAtPixel(double px) const {
+    if (!cycle_ || cycle_->count() == 0) return 0;
+    const double x = xAxis->pixelToCoord(px);
+    const std::vector<double>& xv = AxisValues(*cycle_, options_.Axis);
+    int best = 0;
+    for (int k = 1; k < cycle_->count(); ++k)
+        if (std::abs(xv[static_cast<std::size_t>(k)] - x) < std::abs(xv[static_cast<std::size_t>(best)] - x)) best = k;
+    return best;
+}
+
+void CyclePlot::setAnimationMark(double index) {
+    mark_ = index;
+    if (!markLine_) return;
+    const bool shown = index >= 0 && cycle_ && cycle_->count() > 0;
+    markLine_->setVisible(shown);
+    markLabel_->setVisible(shown);
+    if (!shown) return;
+    const double x = axisValue(index);
+    markLine_->point1->setCoords(x, 0);
+    markLine_->point2->setCoords(x, 1);
+    markLabel_->position->setCoords(x, 0.87);
+}
+
+void CyclePlot::mousePressEvent(QMouseEvent* event) {
+    QCustomPlot::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || !cycle_) return;
+    setCursorSample(sampleAtPixel(event->position().x()));
+    emit cursorMoved(cursor_);
+}
+
+void CyclePlot::mouseMoveEvent(QMouseEvent* event) {
+    QCustomPlot::mouseMoveEvent(event);
+    if (!(event->buttons() & Qt::LeftButton) || !cycle_) return;
+    const int k = sampleAtPixel(event->position().x());
+    if (k == cursor_) return;
+    setCursorSample(k);
+    emit cursorMoved(cursor_);
+}
+
+bool CyclePlot::exportPicture(const QString& path, PictureFormat format) {
+    // Qt's writers fail silently on some errors: the file is tried first.
+    {
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly)) return false;
+    }
+    switch (format) {
+        case PictureFormat::Png: return savePng(path, width(), height());
+        case PictureFormat::Pdf: return savePdf(path, width(), height());
+        case PictureFormat::Svg: {
+            QSvgGenerator svg;
+            svg.setFileName(path);
+            svg.setSize(size());
+            svg.setViewBox(QRect(QPoint(0, 0), size()));
+            svg.setTitle(tr("运动线图"));
+            QCPPainter painter;
+            if (!painter.begin(&svg)) return false;
+            toPainter(&painter, width(), height());
+            return painter.end();
+        }
+    }
+    return false;
+}
+
+}  // namespace tavolin

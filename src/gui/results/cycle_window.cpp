@@ -1,0 +1,538 @@
+// The cycle diagram window.
+#include "gui/results/cycle_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "core/analysis/limits.h"
+#include "gui/common/engine_texts.h"
+#include "gui/common/numeric_key_filter.h"
+#include "gui/canvas/canvas_widget.h"
+#include "gui/mainwindow/main_window.h"
+#include "core/model/format.h"
+#include "gui/results/cycle_plot.h"
+
+namespace tavolin {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QString Sig(double v) { return Q(FormatSignificant(v, 5)); }
+
+// Why the cycle was not computed, with a message built from parts already in
+// the windows' language (the prompt shows a text it does not know as it is).
+UserMessage Refusal(const CycleResult& c) {
+    UserMessage m = c.Message;
+    if (!c.MessageParts.empty()) m.Text = CoreText(c.MessageParts).toStdString();
+    return m;
+}
+
+// Elements offered for curves: moving points, bars that are not slide
+// tracks, sliders, gears; item data holds kind and number.
+void FillElements(QComboBox* box, const Mechanism& m) {
+    box->clear();
+    auto add = [&](CycleElement e, int i) {
+        box->addItem(ElementDisplayName(ElementTitle(m, e, i)), QList<QVariant>{static_cast<int>(e), i});
+    };
+    for (int i = 1; i <= m.Points.count(); ++i)
+        if (!m.Points[i].IsFixed && m.Points[i].IsJoint) add(CycleElement::Point, i);
+    for (int i = 1; i <= m.Bars.count(); ++i)
+        if (!m.Bars[i].IsTrack) add(CycleElement::Bar, i);
+    for (int i = 1; i <= m.Sliders.count(); ++i) add(CycleElement::Slider, i);
+    for (int i = 1; i <= m.Gears.count(); ++i) add(CycleElement::Gear, i);
+}
+
+bool ElementOf(const QComboBox* box, CycleElement& e, int& index) {
+    const QList<QVariant> d = box->currentData().toList();
+    if (d.size() != 2) return false;
+    e = static_cast<CycleElement>(d[0].toInt());
+    index = d[1].toInt();
+    return true;
+}
+
+// The picture format named by a file's extension; a name without one gets ".png".
+PictureFormat FormatOf(QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("svg")) return PictureFormat::Svg;
+    if (suffix == QLatin1String("pdf")) return PictureFormat::Pdf;
+    if (suffix != QLatin1String("png")) path += QStringLiteral(".png");
+    return PictureFormat::Png;
+}
+
+double DriverDegreesOrPosition(const Mechanism& m) {
+    int kind = kDriverNone, index = 0;
+    FirstDriver(m, kind, index);
+    const double v = DriverValue(m, kind, index);
+    return kind == kDriverSlider ? v : v * 180 / kPi;
+}
+
+}  // namespace
+
+std::vector<CycleChannel> CycleWindow::DefaultChannels(CycleElement e, int index) {
+    using Qy = CycleQuantity;
+    switch (e) {
+        case CycleElement::Point: return {{e, index, Qy::X}, {e, index, Qy::Y}};
+        case CycleElement::Slider: return {{e, index, Qy::Position}, {e, index, Qy::Velocity}};
+        default: return {{e, index, Qy::Angle}, {e, index, Qy::Omega}};
+    }
+}
+
+std::vector<CycleChannel> CycleWindow::DefaultChannels(MainWindow& main) {
+    const Mechanism& m = main.model();
+    if (m.Bars.inUse(main.ShanGan) && !m.Bars[main.ShanGan].IsTrack)
+        return DefaultChannels(CycleElement::Bar, main.ShanGan);
+    if (m.Points.inUse(main.ShanDian)) return DefaultChannels(CycleElement::Point, main.ShanDian);
+    if (m.Sliders.inUse(main.ShanHuaKuai)) return DefaultChannels(CycleElement::Slider, main.ShanHuaKuai);
+    if (m.Gears.inUse(main.ShanChiLun)) return DefaultChannels(CycleElement::Gear, main.ShanChiLun);
+    // The last bar the drivers move: in most drawings the output.
+    for (int i = m.Bars.count(); i >= 1; --i)
+        if (!m.Bars[i].IsTrack && !IsDriverBar(m, i)) return DefaultChannels(CycleElement::Bar, i);
+    for (int i = 1; i <= m.Sliders.count(); ++i)
+        if (!IsDriverSlider(m, i)) return DefaultChannels(CycleElement::Slider, i);
+    for (int i = 1; i <= m.Points.count(); ++i)
+        if (!m.Points[i].IsFixed && m.Points[i].IsJoint) return DefaultChannels(CycleElement::Point, i);
+    if (m.Gears.count() > 0) return DefaultChannels(CycleElement::Gear, m.Gears.count());
+    if (m.Bars.count() > 0) return DefaultChannels(CycleElement::Bar, 1);
+    return {};
+}
+
+CycleWindow* CycleWindow::open(MainWindow& main, const std::vector<CycleChannel>& channels) {
+    CycleWindow* w = main.findChild<CycleWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!w) {
+        auto* fresh = new CycleWindow(main, channels);
+        if (!fresh->compute(channels, kDefaultCycleStep)) {
+            main.prompt().show(&main, fresh->cycle_.Message);
+            delete fresh;
+            return nullptr;
+        }
+        w = fresh;
+        w->refresh();
+    } else if (!w->compute(channels, w->step_)) {
+        main.prompt().show(&main, w->cycle_.Message);
+        w->close();
+        return nullptr;
+    } else {
+        w->refresh();
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+CycleWindow::CycleWindow(MainWindow& main, const std::vector<CycleChannel>& channels)
+    : QWidget(&main, Qt::Window), main_(main), channels_(channels) {
+    setObjectName(QStringLiteral("YunDongXianTu"));
+    setWindowTitle(tr("运动线图"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+    resize(1160, 760);
+    follow_ = new QTimer(this);
+    follow_->setInterval(100);
+    connect(follow_, &QTimer::timeout, this, &CycleWindow::followAnimation);
+    follow_->start();
+}
+
+void CycleWindow::buildControls() {
+    plot_ = new CyclePlot(this);
+    plot_->setMinimumSize(560, 420);
+    connect(plot_, &CyclePlot::cursorMoved, this, &CycleWindow::moveCursor);
+
+    auto* curves = new QGroupBox(tr("曲线"), this);
+    element_ = new QComboBox(curves);
+    element_->setObjectName(QStringLiteral("Element"));
+    quantity_ = new QComboBox(curves);
+    quantity_->setObjectName(QStringLiteral("Quantity"));
+    connect(element_, &QComboBox::currentIndexChanged, this, [this] {
+        CycleElement e;
+        int i;
+        quantity_->clear();
+        if (!ElementOf(element_, e, i)) return;
+        for (CycleQuantity q : QuantitiesOf(e)) quantity_->addItem(CoreText(QuantityName(q)), static_cast<int>(q));
+    });
+    auto* add = new QPushButton(tr("添加"), curves);
+    add->setObjectName(QStringLiteral("AddCurve"));
+    connect(add, &QPushButton::clicked, this, &CycleWindow::addChosenCurve);
+    chosen_ = new QListWidget(curves);
+    chosen_->setObjectName(QStringLiteral("Curves"));
+    chosen_->setMaximumHeight(76);
+    auto* remove = new QPushButton(tr("删除选中的曲线"), curves);
+    remove->setObjectName(QStringLiteral("RemoveCurve"));
+    connect(remove, &QPushButton::clicked, this, &CycleWindow::removeChosenCurve);
+    auto* pick = new QHBoxLayout;
+    pick->addWidget(element_, 1);
+    pick->addWidget(quantity_, 1);
+    pick->addWidget(add);
+    auto* curvesLayout = new QVBoxLayout(curves);
+    curvesLayout->addLayout(pick);
+    curvesLayout->addWidget(chosen_);
+    curvesLayout->addWidget(remove);
+
+    auto* settings = new QGroupBox(tr("计算"), this);
+    axisBox_ = new QComboBox(settings);
+    axisBox_->setObjectName(QStringLiteral("Axis"));
+    axisBox_->addItem(tr("原动件位置"));
+    axisBox_->addItem(tr("时间"));
+    connect(axisBox_, &QComboBox::activated, this,
+            [this](int i) { setAxis(i == 1 ? CycleAxis::Time : CycleAxis::Driver); });
+    stepBox_ = new QLineEdit(QStringLiteral("1"), settings);
+    stepBox_->setObjectName(QStringLiteral("Step"));
+    NumericKeyFilter::install(stepBox_);
+    connect(stepBox_, &QLineEdit::returnPressed, this, &CycleWindow::recompute);
+    auto* again = new QPushButton(tr("重新计算"), settings);
+    again->setObjectName(QStringLiteral("Recompute"));
+    connect(again, &QPushButton::clicked, this, &CycleWindow::recompute);
+    checkBox_ = new QCheckBox(tr("导数自检（差分点）"), settings);
+    checkBox_->setObjectName(QStringLiteral("SelfCheck"));
+    connect(checkBox_, &QCheckBox::toggled, this, &CycleWindow::setSelfCheck);
+    auto* form = new QFormLayout(settings);
+    form->addRow(tr("横轴"), axisBox_);
+    auto* stepRow = new QHBoxLayout;
+    stepRow->addWidget(stepBox_, 1);
+    stepRow->addWidget(again);
+    form->addRow(tr("步长（°）"), stepRow);
+    form->addRow(checkBox_);
+
+    extremes_ = new QTableWidget(0, 5, this);
+    extremes_->setObjectName(QStringLiteral("Extremes"));
+    extremes_->setHorizontalHeaderLabels({tr("曲线"), tr("最大值"), tr("位于"), tr("最小值"), tr("位于")});
+    extremes_->verticalHeader()->hide();
+    extremes_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    extremes_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    extremes_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    extremes_->setTextElideMode(Qt::ElideMiddle);
+    extremes_->setMaximumHeight(112);
+
+    loopText_ = new QPlainTextEdit(this);
+    loopText_->setObjectName(QStringLiteral("Loops"));
+    loopText_->setReadOnly(true);
+
+    auto* exports = new QGroupBox(tr("导出"), this);
+    auto* picture = new QPushButton(tr("图片…"), exports);
+    picture->setObjectName(QStringLiteral("ExportPicture"));
+    connect(picture, &QPushButton::clicked, this, &CycleWindow::askExportPicture);
+    auto* numbers = new QPushButton(tr("数据…"), exports);
+    numbers->setObjectName(QStringLiteral("ExportData"));
+    connect(numbers, &QPushButton::clicked, this, &CycleWindow::askExportData);
+    tableSize_ = new QComboBox(exports);
+    tableSize_->setObjectName(QStringLiteral("TableSize"));
+    for (int n : kPositionTableSizes) tableSize_->addItem(tr("%1 个位置").arg(n), n);
+    auto* table = new QPushButton(tr("位置表…"), exports);
+    table->setObjectName(QStringLiteral("ExportTable"));
+    connect(table, &QPushButton::clicked, this, &CycleWindow::askExportTable);
+    // Two rows: the buttons' texts need more room in some languages than
+    // one row of the side column gives.
+    auto* exportRows = new QGridLayout(exports);
+    exportRows->addWidget(picture, 0, 0);
+    exportRows->addWidget(numbers, 0, 1);
+    exportRows->addWidget(tableSize_, 1, 0);
+    exportRows->addWidget(table, 1, 1);
+
+    auto* close = new QPushButton(tr("关闭"), this);
+    close->setObjectName(QStringLiteral("Close"));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    readout_ = new QLabel(this);
+    readout_->setObjectName(QStringLiteral("Readout"));
+    readout_->setWordWrap(true);
+    readout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("Status"));
+    status_->setWordWrap(true);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(curves);
+    side->addWidget(settings);
+    side->addWidget(new QLabel(tr("极值"), this));
+    side->addWidget(extremes_);
+    side->addWidget(new QLabel(tr("机构"), this));
+    side->addWidget(loopText_, 1);
+    side->addWidget(exports);
+    side->addWidget(close, 0, Qt::AlignRight);
+    auto* left = new QVBoxLayout;
+    left->addWidget(plot_, 1);
+    left->addWidget(readout_);
+    left->addWidget(status_);
+    auto* top = new QHBoxLayout(this);
+    top->addLayout(left, 1);
+    auto* sideBox = new QWidget(this);
+    sideBox->setLayout(side);
+    sideBox->setFixedWidth(380);
+    top->addWidget(sideBox);
+}
+
+bool CycleWindow::compute(const std::vector<CycleChannel>& channels, double step) {
+    CycleRequest request;
+    request.Channels = channels;
+    request.StepDegrees = step;
+    CycleResult result = ComputeCycle(main_.model(), request);
+    if (!result.Ok) {
+        cycle_.Message = result.Message;
+        return false;
+    }
+    cycle_ = std::move(result);
+    channels_ = channels;
+    step_ = step;
+    names_ = main_.model();
+    loops_ = AnalyseLoops(names_, std::min(step, 0.1));
+    return true;
+}
+
+bool CycleWindow::recompute() {
+    double step = 0;
+    if (!ParseNumber(stepBox_->text().toStdString(), step) || step < kMinCycleStep || step > kMaxCycleStep) {
+        main_.prompt().show(this, CycleStepRefusedMessage());
+        stepBox_->setText(Q(FormatSignificant(step_, 6)));
+        return false;
+    }
+    if (!compute(channels_, step)) {
+        main_.prompt().show(this, Refusal(cycle_));
+        return false;
+    }
+    refresh();
+    return true;
+}
+
+void CycleWindow::setChannels(const std::vector<CycleChannel>& channels) {
+    if (compute(channels, step_)) refresh();
+    else main_.prompt().show(this, Refusal(cycle_));
+}
+
+void CycleWindow::setAxis(CycleAxis axis) {
+    axis_ = axis;
+    axisBox_->setCurrentIndex(axis == CycleAxis::Time ? 1 : 0);
+    refresh();
+}
+
+void CycleWindow::setSelfCheck(bool on) {
+    selfCheck_ = on;
+    if (checkBox_->isChecked() != on) checkBox_->setChecked(on);
+    refresh();
+}
+
+void CycleWindow::refresh() {
+    // The element list anew (the mechanism may have changed), the choice kept.
+    const QVariant chosen = element_->currentData();
+    FillElements(element_, names_);
+    const int again = element_->findData(chosen);
+    if (again >= 0) element_->setCurrentIndex(again);
+    chosen_->clear();
+    for (const CycleChannel& c : channels_) chosen_->addItem(CoreText(ChannelTitle(names_, c)));
+    plot_->showCycle(names_, cycle_, {axis_, selfCheck_});
+    plot_->replot();
+    fillExtremes();
+    fillLoops();
+    const QString driver = ElementDisplayName(ElementTitle(names_, cycle_.Driver.Element, cycle_.Driver.Index));
+    QString status;
+    switch (cycle_.End) {
+        case CycleEnd::FullCycle:
+            status = cycle_.Driver.Rotary ? tr("一个整周：%1 转过 360°，%2 个位置。").arg(driver).arg(cycle_.count())
+                                          : tr("%1 运动 360 步，%2 个位置。").arg(driver).arg(cycle_.count());
+            break;
+        case CycleEnd::Limit:
+            status = tr("在极限位置之间运动，%1 个位置。").arg(cycle_.count());
+            if (cycle_.StartsAtLimit) status += tr("起点：") + CoreText(cycle_.StartExplanation) + tr("。");
+            status += tr("终点：") + CoreText(cycle_.EndExplanation) + tr("。");
+            break;
+        case CycleEnd::Failed:
+            status = tr("运动中途装配失败，曲线画到失败之前的 %1 个位置：").arg(cycle_.count()) +
+                     CoreText(cycle_.EndExplanation);
+            break;
+    }
+    status_->setText(status);
+    plot_->setAnimationMark(-1);
+    followAnimation();
+    moveCursor(0);
+}
+
+void CycleWindow::fillExtremes() {
+    const std::vector<double>& x = AxisValues(cycle_, axis_);
+    extremes_->setRowCount(static_cast<int>(channels_.size()));
+    for (std::size_t i = 0; i < channels_.size(); ++i) {
+        const CurveExtremes e = FindExtremes(x, cycle_.Values[i]);
+        const QString cells[5] = {CoreText(ChannelTitle(names_, channels_[i])), Sig(e.Max.Value), Sig(e.Max.At),
+                                  Sig(e.Min.Value), Sig(e.Min.At)};
+        for (int c = 0; c < 5; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c == 0) item->setForeground(CurveColor(static_cast<int>(i)));
+            item->setToolTip(cells[c]);
+            extremes_->setItem(static_cast<int>(i), c, item);
+        }
+    }
+}
+
+void CycleWindow::fillLoops() {
+    QStringList text;
+    for (const LoopReport& r : loops_) {
+        for (const Text& line : r.Lines) text << CoreText(line);
+        text << QString();
+    }
+    if (loops_.empty()) text << tr("没有识别出四杆机构或曲柄滑块机构。");
+    loopText_->setPlainText(text.join(QLatin1Char('\n')).trimmed());
+}
+
+void CycleWindow::moveCursor(int k) {
+    if (cycle_.count() == 0) return;
+    k = std::clamp(k, 0, cycle_.count() - 1);
+    if (plot_->cursorSample() != k) plot_->setCursorSample(k);
+    updateReadout();
+    // The mechanism at the cursor, drawn on the canvas while the animation is
+    // paused; the model stays where it is.
+    const bool paused = !main_.timer(1)->isActive();
+    if (!paused || !modelMatches()) return;
+    Mechanism at;
+    if (!PositionCopy(cycle_, k, at)) return;
+    main_.showDisplayCopy(at);
+    main_.canvas()->surface().flush();
+    showingCopy_ = true;
+}
+
+void CycleWindow::closeEvent(QCloseEvent* event) {
+    // The canvas shows the model again, unless something else put a copy
+    // there since (the copy is cleared by the next tick or edit anyway).
+    if (showingCopy_ && main_.showsDisplayCopy()) {
+        main_.clearDisplayCopy();
+        main_.RedrawCanvas();
+        main_.canvas()->surface().flush();
+    }
+    QWidget::closeEvent(event);
+}
+
+void CycleWindow::updateReadout() {
+    const int k = plot_->cursorSample();
+    const auto i = static_cast<std::size_t>(k);
+    QStringList parts;
+    parts << tr("位置 %1").arg(k) << CoreText(AxisTitle(names_, cycle_, CycleAxis::Driver)) + QStringLiteral(" = ") + Sig(cycle_.Driver1[i])
+          << tr("时间 = ") + Sig(cycle_.Time[i]);
+    for (std::size_t c = 0; c < channels_.size(); ++c)
+        parts << CoreText(ChannelTitle(names_, channels_[c])) + QStringLiteral(" = ") + Sig(cycle_.Values[c][i]);
+    readout_->setText(parts.join(tr("；")));
+}
+
+bool CycleWindow::modelMatches() const {
+    const Mechanism& m = main_.model();
+    if (m.Points.count() != names_.Points.count() || m.Bars.count() != names_.Bars.count() ||
+        m.Sliders.count() != names_.Sliders.count() || m.Gears.count() != names_.Gears.count())
+        return false;
+    // Same lengths and drivers: the same mechanism, moved or not.
+    for (int i = 1; i <= m.Bars.count(); ++i)
+        if (m.Bars[i].Length != names_.Bars[i].Length || m.Bars[i].EndA != names_.Bars[i].EndA) return false;
+    return m.DriverBars.count() == names_.DriverBars.count() &&
+           m.DriverSliders.count() == names_.DriverSliders.count() &&
+           m.DriverGears.count() == names_.DriverGears.count();
+}
+
+void CycleWindow::followAnimation() {
+    if (cycle_.count() == 0) return;
+    const double index = modelMatches() ? IndexAtDriverPosition(cycle_, DriverDegreesOrPosition(main_.model())) : -1;
+    if (std::abs(index - plot_->animationMark()) < 1e-9) return;
+    plot_->setAnimationMark(index);
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void CycleWindow::addChosenCurve() {
+    CycleElement e;
+    int i;
+    if (!ElementOf(element_, e, i) || quantity_->currentIndex() < 0) return;
+    const CycleChannel c{e, i, static_cast<CycleQuantity>(quantity_->currentData().toInt())};
+    std::vector<CycleChannel> next = channels_;
+    if (std::find(next.begin(), next.end(), c) != next.end()) return;
+    next.push_back(c);
+    setChannels(next);
+}
+
+void CycleWindow::removeChosenCurve() {
+    const int row = chosen_->currentRow();
+    if (row < 0 || row >= static_cast<int>(channels_.size()) || channels_.size() == 1) return;
+    std::vector<CycleChannel> next = channels_;
+    next.erase(next.begin() + row);
+    setChannels(next);
+}
+
+// ---- exports ----
+
+bool CycleWindow::confirmOverwrite(const QString& path) {
+    if (!QFileInfo::exists(path)) return true;
+    return main_.prompt().ask(this, tr("该文件已经存在，要覆盖吗？"), tr("注意"), PromptIcon::None,
+                              PromptButtons::YesNo) == PromptAnswer::Yes;
+}
+
+void CycleWindow::cannotWrite(const QString& path) {
+    main_.prompt().ask(this, tr("不能写入文件“%1”。").arg(path), tr("提醒"), PromptIcon::Exclamation,
+                       PromptButtons::Ok);
+}
+
+bool CycleWindow::writeFile(const QString& path, const std::string& bytes) {
+    QFile f(path);
+    const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                    f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    f.close();
+    if (!ok) cannotWrite(path);
+    return ok;
+}
+
+bool CycleWindow::exportPicture(const QString& requested) {
+    QString path = requested;
+    const PictureFormat format = FormatOf(path);
+    if (plot_->exportPicture(path, format)) return true;
+    cannotWrite(path);
+    return false;
+}
+
+bool CycleWindow::exportData(const QString& path) { return writeFile(path, CycleCsv(names_, cycle_)); }
+
+bool CycleWindow::exportPositionTable(const QString& path, int positions) {
+    CycleRequest request;
+    request.Channels = channels_;
+    request.StepDegrees = step_;
+    request.Divisions = positions;
+    const CycleResult table = ComputeCycle(names_, request);
+    if (!table.Ok) {
+        main_.prompt().show(this, table.Message);
+        return false;
+    }
+    return writeFile(path, CycleCsv(names_, table));
+}
+
+void CycleWindow::askExportPicture() {
+    QString path = main_.prompt().saveFileName(
+        this, tr("导出图片"), tr("PNG 图片(*.png)|*.png|SVG 图形(*.svg)|*.svg|PDF 文档(*.pdf)|*.pdf"));
+    if (path.isEmpty()) return;
+    FormatOf(path);
+    if (confirmOverwrite(path)) exportPicture(path);
+}
+
+void CycleWindow::askExportData() {
+    QString path = main_.prompt().saveFileName(this, tr("导出数据"), tr("CSV 表格(*.csv)|*.csv"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+    if (confirmOverwrite(path)) exportData(path);
+}
+
+void CycleWindow::askExportTable() {
+    QString path = main_.prompt().saveFileName(this, tr("导出位置表"), tr("CSV 表格(*.csv)|*.csv"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+    if (confirmOverwrite(path)) exportPositionTable(path, tableSize_->currentData().toInt());
+}
+
+}  // namespace tavolin

@@ -1,0 +1,120 @@
+// The cycle diagram window "运动线图": any quantities of any elements over one
+// whole cycle of the mechanism, computed on a copy (the animation and the
+// model are not disturbed), with the extremes in a table beside the plot, what
+// the program recognises of the mechanism's four-bar and slider-crank loops,
+// a cursor that reads every curve and, while the animation is paused, shows
+// the mechanism at that position on the canvas, and exports of the picture
+// (PNG, SVG, PDF) and of the numbers (CSV, every position or N equal ones).
+//
+// The window stays open while the user works on the canvas; the diagram is
+// what the mechanism was when it was computed, and "重新计算" computes it
+// again from the mechanism as it stands.
+#pragma once
+
+#include <vector>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "core/analysis/cycle.h"
+#include "core/plots/cycle_loops.h"
+#include "core/plots/cycle_table.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+
+namespace tavolin {
+
+class CyclePlot;
+class MainWindow;
+
+class CycleWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Computes the cycle of the main window's mechanism with these curves and
+    // shows the window; a mechanism that cannot be analysed opens nothing and
+    // its message is shown instead (null returned). An open cycle window is
+    // reused.
+    static CycleWindow* open(MainWindow& main, const std::vector<CycleChannel>& channels);
+    // The curves the diagram starts with for an element; from the menu, for
+    // the element last picked or else a moving bar or point.
+    static std::vector<CycleChannel> DefaultChannels(CycleElement e, int index);
+    static std::vector<CycleChannel> DefaultChannels(MainWindow& main);
+
+    const CycleResult& cycle() const { return cycle_; }
+    const std::vector<CycleChannel>& channels() const { return channels_; }
+    const std::vector<LoopReport>& loops() const { return loops_; }
+    CyclePlot* plot() const { return plot_; }
+
+    // Computes again with the step typed in its box; a step outside the
+    // allowed range is refused with a message and the diagram kept.
+    bool recompute();
+    void setChannels(const std::vector<CycleChannel>& channels);
+    void setAxis(CycleAxis axis);
+    void setSelfCheck(bool on);
+    // The cursor on sample k: the readout, and the mechanism on the canvas
+    // at that position while the animation is paused.
+    void moveCursor(int k);
+
+    // Exports to a path (the format from its extension); a path that cannot
+    // be written is reported and false returned.
+    bool exportPicture(const QString& path);
+    bool exportData(const QString& path);
+    bool exportPositionTable(const QString& path, int positions);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    CycleWindow(MainWindow& main, const std::vector<CycleChannel>& channels);
+    void buildControls();
+    bool compute(const std::vector<CycleChannel>& channels, double step);
+    void refresh();  // plot, extremes, loop summary, status from cycle_
+    void fillExtremes();
+    void fillLoops();
+    void updateReadout();
+    void followAnimation();
+    void addChosenCurve();
+    void removeChosenCurve();
+    void askExportPicture();
+    void askExportData();
+    void askExportTable();
+    bool writeFile(const QString& path, const std::string& bytes);
+    bool confirmOverwrite(const QString& path);
+    void cannotWrite(const QString& path);
+    // The model still has the elements the diagram was computed with.
+    bool modelMatches() const;
+
+    MainWindow& main_;
+    std::vector<CycleChannel> channels_;
+    CycleResult cycle_;
+    std::vector<LoopReport> loops_;
+    Mechanism names_;  // the copy the diagram was computed from (for names)
+    double step_ = kDefaultCycleStep;
+    CycleAxis axis_ = CycleAxis::Driver;
+    bool selfCheck_ = false;
+    bool showingCopy_ = false;
+
+    CyclePlot* plot_ = nullptr;
+    QComboBox* element_ = nullptr;
+    QComboBox* quantity_ = nullptr;
+    QListWidget* chosen_ = nullptr;
+    QComboBox* axisBox_ = nullptr;
+    QLineEdit* stepBox_ = nullptr;
+    QCheckBox* checkBox_ = nullptr;
+    QTableWidget* extremes_ = nullptr;
+    QPlainTextEdit* loopText_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLabel* readout_ = nullptr;
+    QComboBox* tableSize_ = nullptr;
+    QTimer* follow_ = nullptr;
+};
+
+}  // namespace tavolin
