@@ -8,8 +8,8 @@
 #                              labelled with the number of includes
 #
 # Layers, lowest first: core/model; core/analysis; core/drawing;
-# core/editing and core/plots. The batch tool (cli) uses the core. In the
-# GUI, canvas and common use only the core; dialogs, results, shell and
+# core/editing and core/plots; core/design (it draws with the editor's
+# tools). The batch tool (cli) uses the core. In the GUI, canvas and common use only the core; dialogs, results, shell and
 # export use canvas, common and the main window's interface, never each
 # other. The main window opens the windows: it includes their folders from
 # its .cpp files only, never from a header, so no window depends on another
@@ -20,6 +20,7 @@ cd "$(dirname "$0")/../src"
 folder_of() {  # src-relative file -> its folder (core/model, gui/main.cpp, cli)
   case "$1" in
     core/*|gui/*/*) echo "$1" | cut -d/ -f1-2 ;;
+    cli/*) echo cli ;;
     *) echo "${1%.*}" ;;
   esac
 }
@@ -32,7 +33,8 @@ allowed() {  # from to file -> 0 when the arrow is allowed
     core/analysis) [[ $to == core/model ]] ;;
     core/drawing) [[ $to == core/model || $to == core/analysis ]] ;;
     core/editing|core/plots) [[ $to == core/model || $to == core/analysis || $to == core/drawing ]] ;;
-    cli/*) [[ $to == core/* ]] ;;
+    core/design) [[ $to == core/* ]] ;;
+    cli) [[ $to == core/* ]] ;;
     gui/canvas|gui/common) [[ $to == core/* ]] ;;
     gui/dialogs|gui/results|gui/shell|gui/export)
       [[ $to == core/* || $to == gui/canvas || $to == gui/common || $to == gui/mainwindow ]] ;;

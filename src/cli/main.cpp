@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/design_command.h"
 #include "core/analysis/engine.h"
 #include "core/analysis/explain.h"
 #include "core/analysis/limits.h"
@@ -30,6 +31,7 @@ constexpr int kExitAssemblyFailed = 3;
 constexpr const char* kUsage =
     "Usage: tavolin-analyze FILE.KMA [--ticks N] [--every K] [--reciprocating]\n"
     "       tavolin-analyze FILE.KMA --limits [--ticks N]\n"
+    "       tavolin-analyze --design KIND OPTIONS -o OUT.KMA\n"
     "       tavolin-analyze --help | --version\n";
 
 constexpr const char* kHelp =
@@ -49,6 +51,14 @@ constexpr const char* kHelp =
     "                    direction,ticks,kind,index,value, where ticks is the\n"
     "                    fractional number of ticks to the limit and value the\n"
     "                    first driving member's v1 there (empty when none)\n"
+    "  --design KIND     design a mechanism from requirements and write it to\n"
+    "                    -o OUT.KMA (no FILE): crank-rocker --rocker C --swing\n"
+    "                    PSI --time-ratio K (--frame D | --best-transmission);\n"
+    "                    slider-crank --stroke H --time-ratio K --offset E;\n"
+    "                    quick-return --time-ratio K --frame D. Prints\n"
+    "                    name,value: crank, coupler, rocker, frame, offset,\n"
+    "                    guide as they apply, limit-angle and\n"
+    "                    transmission-angle-min (degrees)\n"
     "  --help            show this help\n"
     "  --version         show the version\n"
     "\n"
@@ -339,6 +349,7 @@ int CheckOutput(int status) {
 }  // namespace tavolin
 
 int main(int argc, char** argv) {
+    if (tavolin::IsDesignCommand(argc, argv)) return tavolin::RunDesignCommand(argc, argv);
     tavolin::Options options;
     switch (tavolin::ParseArguments(argc, argv, options)) {
         case tavolin::ParseResult::Help:

@@ -29,9 +29,11 @@ check() {
         status=1
     fi
 }
-check "--ticks" tavolin-analyze --ti
+check "--ticks --time-ratio" tavolin-analyze --ti
 check "--every" tavolin-analyze x.KMA --e
-check "--every --help --limits --reciprocating --ticks --version" tavolin-analyze --
+check "--best-transmission --design --every --frame --help --limits --offset --reciprocating --rocker --stroke --swing --ticks --time-ratio --version" tavolin-analyze --
+check "crank-rocker" tavolin-analyze --design cr
+check "" tavolin-analyze --design quick-return --frame ""
 check "--limits" tavolin-analyze x.KMA --l
 check "" tavolin-analyze x.KMA --ticks ""
 check "" tavolin-analyze --every ""
