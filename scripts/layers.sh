@@ -9,9 +9,9 @@
 #
 # Layers, lowest first: core/model; core/analysis; core/drawing;
 # core/editing and core/plots; core/design (it draws with the editor's
-# tools). The batch tool (cli) uses the core. In the GUI, canvas and common use only the core; dialogs, results, shell and
-# export use canvas, common and the main window's interface, never each
-# other. The main window opens the windows: it includes their folders from
+# tools). The batch tool (cli) uses the core. In the GUI, canvas and
+# common use only the core; dialogs, results, design, shell and export use
+# canvas, common and the main window's interface, never each other. The main window opens the windows: it includes their folders from
 # its .cpp files only, never from a header, so no window depends on another
 # through it.
 set -euo pipefail
@@ -36,11 +36,11 @@ allowed() {  # from to file -> 0 when the arrow is allowed
     core/design) [[ $to == core/* ]] ;;
     cli) [[ $to == core/* ]] ;;
     gui/canvas|gui/common) [[ $to == core/* ]] ;;
-    gui/dialogs|gui/results|gui/shell|gui/export)
+    gui/dialogs|gui/results|gui/design|gui/shell|gui/export)
       [[ $to == core/* || $to == gui/canvas || $to == gui/common || $to == gui/mainwindow ]] ;;
     gui/mainwindow)
       [[ $to == core/* || $to == gui/canvas || $to == gui/common ]] && return 0
-      [[ $file == *.cpp && ( $to == gui/dialogs || $to == gui/results || $to == gui/shell || $to == gui/export ) ]] ;;
+      [[ $file == *.cpp && ( $to == gui/dialogs || $to == gui/results || $to == gui/design || $to == gui/shell || $to == gui/export ) ]] ;;
     gui/main) return 0 ;;  # the composition root
     *) return 1 ;;
   esac

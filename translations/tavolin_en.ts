@@ -497,6 +497,118 @@
         <source>步长必须在0.01°与10°之间！</source>
         <translation>The step must lie between 0.01° and 10°.</translation>
     </message>
+    <message>
+        <source>构件的位置只能给两个或三个。</source>
+        <translation>Give two or three positions of the body.</translation>
+    </message>
+    <message>
+        <source>构件上的两点重合：请给出两个不同的点。</source>
+        <translation>The two points of the body coincide: give two different points.</translation>
+    </message>
+    <message>
+        <source>有一个位置中两点的距离与第一个位置不同：构件不能变形。</source>
+        <translation>In one position the two points are not as far apart as in the first: the body cannot change its shape.</translation>
+    </message>
+    <message>
+        <source>两个活动铰链重合：请给出两个不同的点。</source>
+        <translation>The two moving pivots coincide: give two different points.</translation>
+    </message>
+    <message>
+        <source>有两个位置相同：活动铰链在这两个位置重合。</source>
+        <translation>Two positions are the same: the moving pivots coincide in them.</translation>
+    </message>
+    <message>
+        <source>活动铰链的三个位置在一条直线上：垂直平分线不相交，找不到固定铰链。</source>
+        <translation>The three positions of a moving pivot lie on a line: the bisectors do not meet and there is no fixed pivot.</translation>
+    </message>
+    <message>
+        <source>固定铰链与另一铰链重合，得不到四杆机构。</source>
+        <translation>A fixed pivot coincides with another pivot: there is no four-bar.</translation>
+    </message>
+    <message>
+        <source>曲柄在相邻两个位置之间转动时机构经过极限位置，不能在一个连续的装配分支上依次到达各位置。</source>
+        <translation>Between two positions the crank&apos;s turn passes a limit position: the positions cannot be reached in order on one continuous branch.</translation>
+    </message>
+    <message>
+        <source>有一个位置只能在另一个装配分支上达到。</source>
+        <translation>One position can only be reached on the other branch.</translation>
+    </message>
+    <message>
+        <source>自变量的范围为空：终值必须大于初值。</source>
+        <translation>The range of x is empty: the last value must be greater than the first.</translation>
+    </message>
+    <message>
+        <source>输入角与输出角的变化范围不能为零。</source>
+        <translation>The input and output travels must not be zero.</translation>
+    </message>
+    <message>
+        <source>机架长度必须大于零。</source>
+        <translation>The frame length must be greater than zero.</translation>
+    </message>
+    <message>
+        <source>函数在自变量范围的两端无定义或相等，不能换算成输出角。</source>
+        <translation>The function is undefined or equal at the two ends of the range and cannot be mapped onto the output angle.</translation>
+    </message>
+    <message>
+        <source>函数在自变量范围内有无定义的点。</source>
+        <translation>The function is undefined somewhere in the range.</translation>
+    </message>
+    <message>
+        <source>精确点必须是三个。</source>
+        <translation>There must be three precision points.</translation>
+    </message>
+    <message>
+        <source>精确点在自变量范围之外。</source>
+        <translation>A precision point lies outside the range.</translation>
+    </message>
+    <message>
+        <source>三个精确点的方程组奇异：请另选精确点或角度范围。</source>
+        <translation>The equations of the three precision points are singular: choose other precision points or angle ranges.</translation>
+    </message>
+    <message>
+        <source>由精确点求得的连杆长度不是实数：得不到四杆机构。</source>
+        <translation>The coupler length from the precision points is not real: there is no four-bar.</translation>
+    </message>
+    <message>
+        <source>求得的机构在第一个精确点处不能装配。</source>
+        <translation>The linkage found cannot be assembled at the first precision point.</translation>
+    </message>
+    <message>
+        <source>三个精确点不在同一个装配分支上：请另选精确点或角度范围。</source>
+        <translation>The three precision points do not lie on one branch: choose other precision points or angle ranges.</translation>
+    </message>
+    <message>
+        <source>在自变量范围内机构经过极限位置，不能连续地实现这个函数。</source>
+        <translation>Within the range the linkage passes a limit position and cannot generate the function continuously.</translation>
+    </message>
+    <message>
+        <source>在给定的机架长度下得不到曲柄摇杆机构：以摇杆铰链为圆心、机架长为半径的圆与 θ 圆上可放曲柄铰链的圆弧不相交。</source>
+        <translation>No crank-rocker with this frame length: the circle of the frame length about the rocker pivot does not meet the arcs of the θ-circle where the crank pivot may lie.</translation>
+    </message>
+    <message>
+        <source>摇杆摆角与行程速比系数 K 之下，θ 圆上没有能得到曲柄摇杆机构的曲柄铰链位置。</source>
+        <translation>For this swing and time-ratio coefficient K no place of the crank pivot on the θ-circle gives a crank-rocker.</translation>
+    </message>
+    <message>
+        <source>对心曲柄滑块机构（偏距为零）的连杆长度不由行程和 K 确定，请给出偏距。</source>
+        <translation>An in-line slider-crank (zero offset) has a coupler length that stroke and K do not fix: give an offset.</translation>
+    </message>
+    <message>
+        <source>对心曲柄滑块机构（偏距为零）没有急回特性：行程速比系数 K 只能为 1。</source>
+        <translation>An in-line slider-crank (zero offset) has no quick return: K can only be 1.</translation>
+    </message>
+    <message>
+        <source>偏置曲柄滑块机构总有急回特性：行程速比系数 K 为 1 时偏距必须为零。</source>
+        <translation>An offset slider-crank always has a quick return: with K = 1 the offset must be zero.</translation>
+    </message>
+    <message>
+        <source>偏距太大：θ 圆上没有与行程线相距为偏距的点，得不到曲柄滑块机构。</source>
+        <translation>The offset is too large: no point of the θ-circle lies that far from the line of stroke, so there is no slider-crank.</translation>
+    </message>
+    <message>
+        <source>导杆机构的行程速比系数 K 为 1 时曲柄长度为零：K 必须大于 1。</source>
+        <translation>With K = 1 the guide-bar mechanism&apos;s crank has zero length: K must be greater than 1.</translation>
+    </message>
 </context>
 <context>
     <name>FileLineMessages</name>
@@ -1233,6 +1345,369 @@ for courses in the theory of machines.</translation>
     </message>
 </context>
 <context>
+    <name>tavolin::DesignWindow</name>
+    <message>
+        <source>变点机构</source>
+        <translation>Change-point linkage</translation>
+    </message>
+    <message>
+        <source>双摇杆机构（不满足杆长条件）</source>
+        <translation>Double-rocker (Grashof condition not met)</translation>
+    </message>
+    <message>
+        <source>双曲柄机构</source>
+        <translation>Double-crank</translation>
+    </message>
+    <message>
+        <source>双摇杆机构</source>
+        <translation>Double-rocker</translation>
+    </message>
+    <message>
+        <source>曲柄摇杆机构</source>
+        <translation>Crank-rocker</translation>
+    </message>
+    <message>
+        <source>计  算</source>
+        <translation>Compute</translation>
+    </message>
+    <message>
+        <source>“%1”不是一个数。</source>
+        <translation>“%1” is not a number.</translation>
+    </message>
+    <message>
+        <source>“%1”必须大于 %2。</source>
+        <translation>“%1” must be greater than %2.</translation>
+    </message>
+    <message>
+        <source>“%1”不能小于 %2。</source>
+        <translation>“%1” must not be less than %2.</translation>
+    </message>
+    <message>
+        <source>“%1”必须在 %2 与 %3 之间。</source>
+        <translation>“%1” must lie between %2 and %3.</translation>
+    </message>
+    <message>
+        <source>方案</source>
+        <translation>Solution</translation>
+    </message>
+    <message>
+        <source>曲柄</source>
+        <translation>Crank</translation>
+    </message>
+    <message>
+        <source>连杆</source>
+        <translation>Coupler</translation>
+    </message>
+    <message>
+        <source>机架</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>最小传动角</source>
+        <translation>Least transmission angle</translation>
+    </message>
+    <message>
+        <source>极位夹角 θ</source>
+        <translation>Limit angle θ</translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>摆角或行程</source>
+        <translation>Swing or stroke</translation>
+    </message>
+    <message>
+        <source>摇杆长度 c</source>
+        <translation>Rocker length c</translation>
+    </message>
+    <message>
+        <source>长度单位</source>
+        <translation>length unit</translation>
+    </message>
+    <message>
+        <source>摇杆摆角 ψ</source>
+        <translation>Rocker swing ψ</translation>
+    </message>
+    <message>
+        <source>°（0 到 180）</source>
+        <translation>° (0 to 180)</translation>
+    </message>
+    <message>
+        <source>行程速比系数 K</source>
+        <translation>Time-ratio coefficient K</translation>
+    </message>
+    <message>
+        <source>（不小于 1）</source>
+        <translation>(at least 1)</translation>
+    </message>
+    <message>
+        <source>机架长度 d</source>
+        <translation>Frame length d</translation>
+    </message>
+    <message>
+        <source>取最小传动角最大的曲柄铰链位置（不用机架长度）</source>
+        <translation>Place the crank pivot where the least transmission angle is largest (no frame length)</translation>
+    </message>
+    <message>
+        <source>摇杆</source>
+        <translation>Rocker</translation>
+    </message>
+    <message>
+        <source>按行程速比系数设计的曲柄摇杆机构：摇杆 %1，摆角 %2°，K = %3。</source>
+        <translation>Crank-rocker designed from its time-ratio coefficient: rocker %1, swing %2°, K = %3.</translation>
+    </message>
+    <message>
+        <source>θ = 180°·(K − 1)/(K + 1) = %1；曲柄 a = (AC2 − AC1)/2，连杆 b = (AC2 + AC1)/2。</source>
+        <translation>θ = 180°·(K − 1)/(K + 1) = %1; crank a = (AC2 − AC1)/2, coupler b = (AC2 + AC1)/2.</translation>
+    </message>
+    <message>
+        <source>γmin（°）</source>
+        <translation>γmin (°)</translation>
+    </message>
+    <message>
+        <source>滑块行程 H</source>
+        <translation>Stroke H</translation>
+    </message>
+    <message>
+        <source>（大于 1）</source>
+        <translation>(greater than 1)</translation>
+    </message>
+    <message>
+        <source>偏距 e</source>
+        <translation>Offset e</translation>
+    </message>
+    <message>
+        <source>长度单位（行程线在曲柄铰链之下）</source>
+        <translation>length unit (line of stroke below the crank pivot)</translation>
+    </message>
+    <message>
+        <source>偏距</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>按行程速比系数设计的偏置曲柄滑块机构：行程 %1，K = %2，偏距 %3。</source>
+        <translation>Offset slider-crank designed from its time-ratio coefficient: stroke %1, K = %2, offset %3.</translation>
+    </message>
+    <message>
+        <source>曲柄滑块机构</source>
+        <translation>Slider-crank</translation>
+    </message>
+    <message>
+        <source>θ = %1；A 在 θ 圆上且到行程线的距离为偏距 e。</source>
+        <translation>θ = %1; A lies on the θ-circle at the offset e from the line of stroke.</translation>
+    </message>
+    <message>
+        <source>导杆</source>
+        <translation>Guide</translation>
+    </message>
+    <message>
+        <source>摆动导杆机构</source>
+        <translation>Oscillating guide-bar</translation>
+    </message>
+    <message>
+        <source>按行程速比系数设计的摆动导杆机构：K = %1，机架 %2。</source>
+        <translation>Oscillating guide-bar designed from its time-ratio coefficient: K = %1, frame %2.</translation>
+    </message>
+    <message>
+        <source>导杆摆角 ψ 等于极位夹角 θ = %1；极限位置时曲柄垂直于导杆，a = d·sin(ψ/2)。</source>
+        <translation>The guide&apos;s swing ψ equals the limit angle θ = %1; at the limits the crank is at right angles to the guide, a = d·sin(ψ/2).</translation>
+    </message>
+    <message>
+        <source>三个位置</source>
+        <translation>Three positions</translation>
+    </message>
+    <message>
+        <source>两个位置</source>
+        <translation>Two positions</translation>
+    </message>
+    <message>
+        <source>位置 1</source>
+        <translation>Position 1</translation>
+    </message>
+    <message>
+        <source>位置 2</source>
+        <translation>Position 2</translation>
+    </message>
+    <message>
+        <source>位置 3</source>
+        <translation>Position 3</translation>
+    </message>
+    <message>
+        <source>活动铰链 B1</source>
+        <translation>Moving pivot B1</translation>
+    </message>
+    <message>
+        <source>活动铰链 C1</source>
+        <translation>Moving pivot C1</translation>
+    </message>
+    <message>
+        <source>位置数</source>
+        <translation>Positions</translation>
+    </message>
+    <message>
+        <source>两个位置时 A 在 B1B2 中垂线上的位置</source>
+        <translation>Two positions: A on the bisector of B1B2 at</translation>
+    </message>
+    <message>
+        <source>两个位置时 D 在 C1C2 中垂线上的位置</source>
+        <translation>Two positions: D on the bisector of C1C2 at</translation>
+    </message>
+    <message>
+        <source>构件上两点 P、Q 在各位置的坐标（长度单位）：</source>
+        <translation>Two points P, Q of the body in each position (length units):</translation>
+    </message>
+    <message>
+        <source>运动检查</source>
+        <translation>Motion check</translation>
+    </message>
+    <message>
+        <source>中垂线上的位置不是一个数。</source>
+        <translation>The place on a bisector is not a number.</translation>
+    </message>
+    <message>
+        <source>按构件的 %1 个位置设计的铰链四杆机构。</source>
+        <translation>Four-bar designed for %1 positions of a body.</translation>
+    </message>
+    <message>
+        <source>依次到达各位置</source>
+        <translation>Reaches the positions in order</translation>
+    </message>
+    <message>
+        <source>固定铰链在活动铰链各位置连线的中垂线上%1。</source>
+        <translation>The fixed pivots lie on the bisectors of the moving pivots&apos; positions%1.</translation>
+    </message>
+    <message>
+        <source>（两条中垂线的交点）</source>
+        <translation> (where two bisectors meet)</translation>
+    </message>
+    <message>
+        <source>“%1 %2”不是一个数。</source>
+        <translation>“%1 %2” is not a number.</translation>
+    </message>
+    <message>
+        <source>y = lg x</source>
+        <translation>y = log x</translation>
+    </message>
+    <message>
+        <source>y = x²</source>
+        <translation>y = x²</translation>
+    </message>
+    <message>
+        <source>y = √x</source>
+        <translation>y = √x</translation>
+    </message>
+    <message>
+        <source>y = sin x（x 为角度）</source>
+        <translation>y = sin x (x in degrees)</translation>
+    </message>
+    <message>
+        <source>y = x（线性）</source>
+        <translation>y = x (linear)</translation>
+    </message>
+    <message>
+        <source>函数</source>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <source>自变量初值 x0</source>
+        <translation>First x0</translation>
+    </message>
+    <message>
+        <source>自变量终值 xm</source>
+        <translation>Last xm</translation>
+    </message>
+    <message>
+        <source>输入角初值 φ0</source>
+        <translation>Input angle at x0, φ0</translation>
+    </message>
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>输入角变化 Δφ</source>
+        <translation>Input travel Δφ</translation>
+    </message>
+    <message>
+        <source>输出角初值 ψ0</source>
+        <translation>Output angle at x0, ψ0</translation>
+    </message>
+    <message>
+        <source>输出角变化 Δψ</source>
+        <translation>Output travel Δψ</translation>
+    </message>
+    <message>
+        <source>精确点</source>
+        <translation>Precision points</translation>
+    </message>
+    <message>
+        <source>（空：切比雪夫间隔）</source>
+        <translation>(empty: Chebyshev spacing)</translation>
+    </message>
+    <message>
+        <source>最大结构误差</source>
+        <translation>Largest structural error</translation>
+    </message>
+    <message>
+        <source>按函数 %1 设计的铰链四杆机构（弗洛伊登斯坦方程，三个精确点）。</source>
+        <translation>Four-bar designed for the function %1 (Freudenstein&apos;s equation, three precision points).</translation>
+    </message>
+    <message>
+        <source>结构误差（°）</source>
+        <translation>Structural error (°)</translation>
+    </message>
+    <message>
+        <source>R1 = %1，R2 = %2，R3 = %3：R1·cos ψ − R2·cos φ + R3 = cos(φ − ψ)。</source>
+        <translation>R1 = %1, R2 = %2, R3 = %3: R1·cos ψ − R2·cos φ + R3 = cos(φ − ψ).</translation>
+    </message>
+    <message>
+        <source>机构设计</source>
+        <translation>Mechanism Design</translation>
+    </message>
+    <message>
+        <source>曲柄摇杆（K）</source>
+        <translation>Crank-rocker (K)</translation>
+    </message>
+    <message>
+        <source>曲柄滑块（K）</source>
+        <translation>Slider-crank (K)</translation>
+    </message>
+    <message>
+        <source>导杆机构（K）</source>
+        <translation>Guide bar (K)</translation>
+    </message>
+    <message>
+        <source>刚体导引</source>
+        <translation>Body guidance</translation>
+    </message>
+    <message>
+        <source>函数生成</source>
+        <translation>Function generation</translation>
+    </message>
+    <message>
+        <source>插  入</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>把所选方案作为新的机构图放到画布上</source>
+        <translation>Put the chosen solution on the canvas as a new drawing</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>已插入设计的机构：按“完 成”分析它的运动。</source>
+        <translation>The designed mechanism is on the canvas: press “Finish” to analyse its motion.</translation>
+    </message>
+</context>
+<context>
     <name>tavolin::FixBrowserDialog</name>
     <message>
         <source>输入固联信息</source>
@@ -1483,6 +1958,10 @@ for courses in the theory of machines.</translation>
     <message>
         <source>按 Ctrl+5键是显示/隐藏选定杆组的速度多边形</source>
         <translation>Ctrl+5: show/hide the velocity polygon of the chosen group</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+M键是进行机构设计</source>
+        <translation>Ctrl+M: design a mechanism</translation>
     </message>
 </context>
 <context>
@@ -1854,6 +2333,10 @@ for courses in the theory of machines.</translation>
     <message>
         <source>运动线图</source>
         <translation>Cycle Diagram</translation>
+    </message>
+    <message>
+        <source>机构设计</source>
+        <translation>Mechanism Design</translation>
     </message>
 </context>
 <context>

@@ -146,8 +146,11 @@ MotionDesign DesignForPositions(const std::vector<BodyPosition>& positions, Plan
         return r;
     }
     for (size_t k = 1; k < n; ++k)
-        if (std::abs(Dist(positions[k].P, positions[k].Q) - body) > 1e-9 * body) {
-            r.Refusal = "第 " + std::to_string(k + 1) + " 个位置中两点的距离与第一个位置不同：构件不能变形。";
+        // Typed coordinates carry rounding: a body whose points keep their
+        // distance to one part in a thousand (the analysis' own assembly
+        // tolerance) is rigid; its direction PQ is all the construction uses.
+        if (std::abs(Dist(positions[k].P, positions[k].Q) - body) > 1e-3 * body) {
+            r.Refusal = "有一个位置中两点的距离与第一个位置不同：构件不能变形。";
             return r;
         }
     if (Dist(b1, c1) == 0) {
@@ -220,8 +223,7 @@ MotionDesign DesignForPositions(const std::vector<BodyPosition>& positions, Plan
         double psi = 0;
         if (!FourBarOutputAngle(r.Crank, r.Coupler, r.Rocker, r.Frame, phi0 + sense * t, branch, psi)) {
             r.InOrder = false;
-            r.OrderNote = "曲柄从第 " + std::to_string(next) + " 个位置转向第 " + std::to_string(next + 1) +
-                          " 个位置时机构经过极限位置，不能在一个连续的装配分支上依次到达各位置。";
+            r.OrderNote = "曲柄在相邻两个位置之间转动时机构经过极限位置，不能在一个连续的装配分支上依次到达各位置。";
             break;
         }
         while (next < n && t >= travel[next] - 1e-15) {
@@ -233,7 +235,7 @@ MotionDesign DesignForPositions(const std::vector<BodyPosition>& positions, Plan
             const PlanePoint cAt{r.Frame + r.Rocker * std::cos(at), r.Rocker * std::sin(at)};
             if (Dist(cAt, ck) > 1e-7 * body) {
                 r.InOrder = false;
-                r.OrderNote = "第 " + std::to_string(next + 1) + " 个位置只能在另一个装配分支上达到。";
+                r.OrderNote = "有一个位置只能在另一个装配分支上达到。";
                 break;
             }
             r.CrankAngles.push_back(phi0 + f.Angle + sense * travel[next]);

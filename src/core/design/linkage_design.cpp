@@ -207,8 +207,8 @@ DesignOutcome DesignCrankRocker(double rocker, double swing, double k, double fr
                 if (CrankRockerAt(a, chord, rocker, swing, theta, d)) AddUnique(o.Solutions, d);
     }
     if (o.Solutions.empty())
-        return Refused("在给定的机架长度下得不到曲柄摇杆机构：以摇杆铰链为圆心、机架长为半径的圆"
-                       "与 θ 圆上可放曲柄铰链的圆弧不相交。");
+        return Refused(
+            "在给定的机架长度下得不到曲柄摇杆机构：以摇杆铰链为圆心、机架长为半径的圆与 θ 圆上可放曲柄铰链的圆弧不相交。");
     BestFirst(o.Solutions);
     o.Ok = true;
     return o;

@@ -111,6 +111,10 @@ public:
     // first shown, so the view is fitted to the shown canvas.
     void openFileWhenShown(const QString& name) { pendingOpen_ = name; }
     void newTaskCommand();
+    // A new drawing in place of the mechanism (a design's "插入"): the
+    // unsaved-work question first, then one undo step; the new drawing has no
+    // file name, its view fitted. False when the user kept the old one.
+    bool replaceWithDrawing(const Mechanism& drawing);
     void exitCommand();
     void takeSizeCommand();
     void strictModeCommand();

@@ -41,6 +41,7 @@ QString HelpWindow::shortcutList() {
         QT_TR_NOOP("按 Ctrl+F2键是显示/隐藏工具栏"),
         QT_TR_NOOP("按 Ctrl+J键是查看机构组成"),
         QT_TR_NOOP("按 Ctrl+L键是查看运动线图"),
+        QT_TR_NOOP("按 Ctrl+M键是进行机构设计"),
         QT_TR_NOOP("按 Ctrl+1键是显示/隐藏速度矢量"),
         QT_TR_NOOP("按 Ctrl+2键是显示/隐藏加速度矢量"),
         QT_TR_NOOP("按 Ctrl+3键是显示/隐藏各杆的瞬心"),

@@ -1,0 +1,146 @@
+// The design window "机构设计" (Ctrl+M): every page designs on opening, a
+// field out of range is refused by its name, and "插入" puts the chosen
+// solution into the main window as a new drawing in one undo step, after the
+// unsaved-work question, ready for "完 成".
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+#include "core/design/linkage_design.h"
+#include "example_mechanisms.h"
+#include "gui/design/construction_view.h"
+#include "gui/design/design_window.h"
+#include "gui/mainwindow/analysis_engine.h"
+#include "gui/mainwindow/main_window.h"
+#include "scripted_prompt.h"
+
+using namespace tavolin;
+
+class TestDesignWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m = std::make_unique<Mechanism>();
+        prompt = std::make_unique<testing::ScriptedPrompt>();
+        w = std::make_unique<MainWindow>(*m, engine, *prompt);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+    void cleanup() {
+        w.reset();
+        prompt.reset();
+        m.reset();
+    }
+
+    void ctrlMOpensEveryPageWithItsConstruction();
+    void aFieldOutOfRangeIsRefusedByName();
+    void insertReplacesTheDrawingInOneUndoStep();
+    void insertAsksAboutUnsavedWorkFirst();
+
+private:
+    static void SixBar(Mechanism& out) {
+        for (const auto& e : testing::ClassicExamples())
+            if (e.FileName == "six_bar.KMA") e.Build(out);
+    }
+    DesignWindow* openWithCtrlM() {
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
+        QTest::keyClick(w.get(), Qt::Key_M, Qt::ControlModifier);
+        return w->findChild<DesignWindow*>(QStringLiteral("JiGouSheJi"));
+    }
+
+    CoreAnalysisEngine engine;
+    std::unique_ptr<Mechanism> m;
+    std::unique_ptr<testing::ScriptedPrompt> prompt;
+    std::unique_ptr<MainWindow> w;
+};
+
+void TestDesignWindow::ctrlMOpensEveryPageWithItsConstruction() {
+    DesignWindow* d = openWithCtrlM();
+    QVERIFY(d);
+    QCOMPARE(d->windowTitle(), QStringLiteral("机构设计"));
+    QCOMPARE(d->pages()->count(), 5);
+    const QStringList labels[] = {{"D", "A", "C1", "C2"}, {"A", "C1", "C2"}, {"A", "C"},
+                                  {"B1", "C1", "B2", "C2", "B3", "C3", "A", "D"}, {}};
+    for (int i = 0; i < 5; ++i) {
+        DesignPage* p = d->page(i);
+        QVERIFY2(p->table()->rowCount() >= 1, qPrintable(p->status()->text()));
+        QVERIFY(p->chosen());
+        if (!labels[i].isEmpty()) QCOMPARE(p->preview()->labels(), labels[i]);
+    }
+    // The crank-rocker page's figures are the requirement's: K = 1.2 gives
+    // θ = 180°/11 = 16.36°.
+    QTableWidget* t = d->page(0)->table();
+    QCOMPARE(t->item(0, 7)->text(), QStringLiteral("16.36°"));
+    QCOMPARE(t->item(0, 8)->text(), QStringLiteral("1.2"));
+    QCOMPARE(t->item(0, 9)->text(), QStringLiteral("40.00°"));
+    QCOMPARE(t->item(0, 5)->text(), QStringLiteral("曲柄摇杆机构"));
+    // The positions page's example is the crank-rocker 20 / 60 / 52 on a frame of 60.
+    QTableWidget* pos = d->page(3)->table();
+    QCOMPARE(pos->item(0, 1)->text().toDouble(), 20.0);
+    QCOMPARE(pos->item(0, 4)->text().toDouble(), 60.0);
+    QCOMPARE(pos->item(0, 6)->text(), QStringLiteral("依次到达各位置"));
+}
+
+void TestDesignWindow::aFieldOutOfRangeIsRefusedByName() {
+    DesignWindow* d = openWithCtrlM();
+    QVERIFY(d);
+    DesignPage* p = d->page(0);
+    p->findChild<QLineEdit*>(QStringLiteral("Text_K"))->setText(QStringLiteral("0.5"));
+    QVERIFY(!p->compute());
+    QCOMPARE(p->status()->text(), QStringLiteral("“行程速比系数 K”不能小于 1。"));
+    QCOMPARE(p->table()->rowCount(), 0);
+    QVERIFY(!p->chosen());
+    p->findChild<QLineEdit*>(QStringLiteral("Text_K"))->setText(QStringLiteral("1.2"));
+    p->findChild<QLineEdit*>(QStringLiteral("Text_Frame"))->setText(QStringLiteral("5"));
+    QVERIFY(!p->compute());
+    QCOMPARE(p->status()->text().toStdString(), DesignCrankRocker(50, 40 * 3.14159265358979323846 / 180, 1.2, 5).Refusal);
+}
+
+void TestDesignWindow::insertReplacesTheDrawingInOneUndoStep() {
+    SixBar(*m);
+    const int barsBefore = m->Bars.count();
+    DesignWindow* d = openWithCtrlM();
+    QVERIFY(d);
+    d->pages()->setCurrentIndex(0);
+    prompt->answers = {};
+    QVERIFY(d->insertChosen());
+    QCOMPARE(m->Bars.count(), 3);
+    QCOMPARE(m->DriverBars.count(), 1);
+    QCOMPARE(int(m->DriverBars[1]), 1);
+    QVERIFY(w->All_SaveFile.isEmpty());
+    // "完 成" analyses the inserted linkage.
+    w->Cmd_Finish_Click();
+    QVERIFY(m->AnalysisOk);
+    w->Cmd_Finish_Click();
+    w->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+    w->undoCommand();
+    QCOMPARE(m->Bars.count(), barsBefore);
+}
+
+void TestDesignWindow::insertAsksAboutUnsavedWorkFirst() {
+    SixBar(*m);
+    // An edit makes unsaved work; answering Cancel keeps the drawing.
+    const auto before = std::make_unique<Mechanism>(*m);
+    m->Points[1].X += 1;
+    w->recordEdit(*before);
+    QVERIFY(w->hasUnsavedWork());
+    DesignWindow* d = openWithCtrlM();
+    QVERIFY(d);
+    const int bars = m->Bars.count();
+    prompt->answers = {PromptAnswer::Cancel};
+    QVERIFY(!d->insertChosen());
+    QCOMPARE(m->Bars.count(), bars);
+    QCOMPARE(prompt->asked.size(), 1u);
+}
+
+QTEST_MAIN(TestDesignWindow)
+#include "test_design_window.moc"
