@@ -229,18 +229,28 @@ TEST(Overlays, ATranslatingBarShowsItsCentreAtTheEdgeOfTheView) {
 }
 
 TEST(Overlays, TheSelectedLoopShowsSixNamedCentresAndFourLines) {
+    // The offset slider-crank as drawn has its rod and block both
+    // translating: their centre I34 is still the pin, and the two Kennedy
+    // lines through it are drawn.
+    for (const char* file : {"crank_rocker.KMA", "offset_slider_crank.KMA"}) {
+        SCOPED_TRACE(file);
+        const Mechanism m = PlannedExample(file);
+        RecordingSurface s;
+        s.setScale(-300, 300, 500, -300);
+        OverlaySettings o;
+        o.LoopCentres = true;
+        o.SelectedBar = 3;
+        DrawOverlays(m, o, s);
+        // A centre at infinity is named at the edge with its sign after it.
+        std::vector<std::string> names;
+        for (const Primitive& p : s.of(Primitive::Text)) names.push_back(p.text.substr(0, 3));
+        for (const char* n : {"I12", "I13", "I14", "I23", "I24", "I34"})
+            EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
+        EXPECT_EQ(s.of(Primitive::Line, colors::kKennedyLine).size(), 4u);
+    }
     const Mechanism m = PlannedExample("crank_rocker.KMA");
-    RecordingSurface s;
-    s.setScale(-300, 300, 500, -300);
     OverlaySettings o;
     o.LoopCentres = true;
-    o.SelectedBar = 2;
-    DrawOverlays(m, o, s);
-    std::vector<std::string> names;
-    for (const Primitive& p : s.of(Primitive::Text)) names.push_back(p.text);
-    for (const char* n : {"I12", "I13", "I14", "I23", "I24", "I34"})
-        EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
-    EXPECT_EQ(s.of(Primitive::Line, colors::kKennedyLine).size(), 4u);
     o.SelectedBar = 0;
     RecordingSurface none = MakeSurface();
     DrawOverlays(m, o, none);
