@@ -1232,8 +1232,8 @@ for courses in the theory of machines.</translation>
         <translation>; </translation>
     </message>
     <message>
-        <source>已经打开了另一个机构：这里仍是原来的机构的运动线图，按“重新计算”计算现在的机构。</source>
-        <translation>Another mechanism has been opened: this is still the diagram of the previous one. Press “Compute Again” to compute the mechanism now open.</translation>
+        <source>现在是另一个机构：这里仍是原来的机构的运动线图，按“重新计算”计算现在的机构。</source>
+        <translation>This is now another mechanism: the diagram is still that of the previous one. Press “Compute Again” to compute the mechanism now in place.</translation>
     </message>
     <message>
         <source>机构已经修改：这里仍是修改之前的运动线图，按“重新计算”用现在的机构计算。</source>

@@ -143,7 +143,7 @@ void TestWindowsFollow::theCycleDiagramSaysWhenItShowsAnOlderMechanism() {
     const Step steps[] = {
         {"an edit", [&] { MechanismEdit e(*w); m->Bars[2].Length = 62; }, "机构已经修改"},
         {"an undo", [&] { w->undoCommand(); }, "机构已经修改"},
-        {"an open", [&] { QVERIFY(w->openFile(example("six_bar.KMA"))); }, "已经打开了另一个机构"},
+        {"an open", [&] { QVERIFY(w->openFile(example("six_bar.KMA"))); }, "现在是另一个机构"},
     };
     for (const Step& s : steps) {
         qInfo("after %s", s.name);
@@ -173,6 +173,11 @@ void TestWindowsFollow::theCycleDiagramSaysWhenItShowsAnOlderMechanism() {
     QVERIFY(!c->outOfDate());
     QCOMPARE(c->channels().size(), CycleWindow::DefaultChannels(*w).size());
     QVERIFY(c->channels()[0].Index <= 3);
+    // "新建任务" leaves nothing to compute: the diagram says it is the old one.
+    prompt->answers.push_back(PromptAnswer::Yes);
+    w->newTaskCommand();
+    QVERIFY(c->outOfDate());
+    QVERIFY(outOfDateNote()->text().contains(QStringLiteral("现在是另一个机构")));
     delete c;
 }
 

@@ -168,7 +168,7 @@ CycleWindow::CycleWindow(MainWindow& main, const std::vector<CycleChannel>& chan
 
 void CycleWindow::markOutOfDate(bool replaced) {
     outOfDate_ = true;
-    outOfDateNote_->setText(replaced ? tr("已经打开了另一个机构：这里仍是原来的机构的运动线图，"
+    outOfDateNote_->setText(replaced ? tr("现在是另一个机构：这里仍是原来的机构的运动线图，"
                                           "按“重新计算”计算现在的机构。")
                                      : tr("机构已经修改：这里仍是修改之前的运动线图，"
                                           "按“重新计算”用现在的机构计算。"));
