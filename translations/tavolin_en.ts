@@ -1343,6 +1343,18 @@ for courses in the theory of machines.</translation>
         <source>；</source>
         <translation>; </translation>
     </message>
+    <message>
+        <source>现在是另一个机构：这里仍是原来的机构的运动线图，按“重新计算”计算现在的机构。</source>
+        <translation>This is now another mechanism: the diagram is still that of the previous one. Press “Compute Again” to compute the mechanism now in place.</translation>
+    </message>
+    <message>
+        <source>机构已经修改：这里仍是修改之前的运动线图，按“重新计算”用现在的机构计算。</source>
+        <translation>The mechanism has been changed: this is still the diagram from before the change. Press “Compute Again” to compute the mechanism as it is now.</translation>
+    </message>
+    <message>
+        <source>每条纵轴只表示一种单位，最多 %1 条纵轴：不能再添加单位为“%2”的曲线。</source>
+        <translation>Each vertical axis shows one unit, and there can be at most %1 axes: a curve in “%2” cannot be added.</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::DesignWindow</name>

@@ -225,6 +225,8 @@ void TestOverlays::screenshots() {
     shot("crank_rocker.KMA", {"MS_SuDu", "MS_SanXin"}, 2, 2.6, 50, "overlay_crank_rocker");
     shot("crank_rocker.KMA", {"MS_SuDu", "MS_DuoBianXing"}, 2, 1.4, 80, "overlay_polygon");
     shot("six_bar.KMA", {"MS_ShunXin"}, 0, 2.2, 30, "overlay_bar_centres");
+    // As drawn, rod and block translate alike: I34 stays at their pin.
+    shot("offset_slider_crank.KMA", {"MS_SanXin"}, 3, 1.6, 0, "overlay_slider_crank_as_drawn");
     // The crank speeding up, so that its pin has a tangential part too.
     open("offset_slider_crank.KMA");
     m->Bars[2].Alpha = 1;

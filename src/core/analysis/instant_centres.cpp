@@ -1,5 +1,7 @@
-// Instant centres from velocity fields, and the four-bar loops around the
-// two-bar groups of the solve plan.
+// Instant centres: from the joints where two bodies touch (a pin, a block on
+// its guide), by Kennedy's theorem across a loop, and from the velocity field
+// only where neither applies; the four-bar loops around the two-bar groups of
+// the solve plan.
 #include "core/analysis/instant_centres.h"
 
 #include <algorithm>
@@ -20,25 +22,33 @@ const PointRec* UsedPoint(const Mechanism& m, int p) {
     return m.Points.inUse(p) ? &m.Points[p] : nullptr;
 }
 
-bool Still(const Mechanism& m, const BodyMotion& b) {
-    const InstantCentre c =
-        RelativeCentre(b, FrameMotion(), MechanismLengthScale(m), MechanismSpeedScale(m));
-    return c.kind == InstantCentre::None;
+// The fixed point a bar carries (an end or a carried point), else -1; a bar
+// with two fixed points belongs to the frame and has none.
+int FixedPointOfBar(const Mechanism& m, int bar) {
+    if (!m.Bars.inUse(bar) || m.Bars[bar].IsTrack) return -1;
+    int found = -1;
+    for (int p = 1; p <= m.Points.count(); ++p) {
+        if (!m.Points[p].IsFixed || !PointOnBar(m, p, bar)) continue;
+        if (found > 0) return -1;
+        found = p;
+    }
+    return found;
 }
 
-bool IsPivotedBar(const Mechanism& m, int bar) {
-    const InstantCentre c = BarCentre(m, bar);
-    if (c.kind != InstantCentre::Finite) return false;
-    const double tol = 1e-6 * MechanismLengthScale(m);
-    for (const PointRec& p : m.Points)
-        if (p.IsFixed && std::hypot(p.X - c.X, p.Y - c.Y) <= tol) return true;
-    return false;
+// A bar that turns about a fixed pivot, read from the joints alone.
+bool IsPivotedBar(const Mechanism& m, int bar) { return FixedPointOfBar(m, bar) > 0; }
+
+// A guide that belongs to the frame: a track, or a bar with both ends fixed.
+bool IsStillGuide(const Mechanism& m, int bar) {
+    if (!m.Bars.inUse(bar)) return false;
+    if (m.Bars[bar].IsTrack) return true;
+    const PointRec* a = UsedPoint(m, m.Bars[bar].EndA);
+    const PointRec* b = UsedPoint(m, m.Bars[bar].EndB);
+    return a && b && a->IsFixed && b->IsFixed;
 }
 
 bool SliderOnStillGuide(const Mechanism& m, int slider) {
-    if (!m.Sliders.inUse(slider)) return false;
-    BodyMotion guide;
-    return BarMotion(m, m.Sliders[slider].Guide, guide) && Still(m, guide);
+    return m.Sliders.inUse(slider) && IsStillGuide(m, m.Sliders[slider].Guide);
 }
 
 // The link that carries known point p into a group whose own bars are
@@ -111,6 +121,112 @@ FourBarLoop LoopOfRPR(const Mechanism& m, const DyadRPRRow& row) {
     const LoopBody atPin = CarrierOf(m, row.Pin, row.Guide, row.Arm);
     if (atPin.kind != LoopBody::Bar || atPin.index < 1) return {};
     return MakeLoop(m, atPin, {LoopBody::Slider, row.Slider}, {LoopBody::Bar, row.Guide});
+}
+
+// The centre at infinity of a block sliding on guide `bar`: normal to the
+// guide's line.
+InstantCentre AcrossGuide(const Mechanism& m, int bar) {
+    InstantCentre c;
+    if (!m.Bars.inUse(bar)) return c;
+    const PointRec* a = UsedPoint(m, m.Bars[bar].EndA);
+    const PointRec* b = UsedPoint(m, m.Bars[bar].EndB);
+    if (!a || !b) return c;
+    const double dx = b->X - a->X, dy = b->Y - a->Y, d = std::hypot(dx, dy);
+    if (!(d > 0) || !std::isfinite(d)) return c;
+    c.kind = InstantCentre::AtInfinity;
+    c.DirX = -dy / d;
+    c.DirY = dx / d;
+    return c;
+}
+
+InstantCentre AtPoint(const Mechanism& m, int p) {
+    InstantCentre c;
+    const PointRec* pt = UsedPoint(m, p);
+    if (!pt) return c;
+    c.kind = InstantCentre::Finite;
+    c.X = pt->X;
+    c.Y = pt->Y;
+    return c;
+}
+
+// The joint of a bar and a body that touches it: the pin they share, or for
+// a block on the bar as its guide the centre at infinity across it.
+InstantCentre JointOfBar(const Mechanism& m, int bar, const LoopBody& other) {
+    if (other.kind == LoopBody::Frame) {
+        const int p = FixedPointOfBar(m, bar);
+        return p > 0 ? AtPoint(m, p) : InstantCentre{};
+    }
+    if (other.kind == LoopBody::Slider) {
+        if (!m.Sliders.inUse(other.index)) return {};
+        const SliderRec& sl = m.Sliders[other.index];
+        if (sl.Guide == bar) return AcrossGuide(m, bar);
+        if (PointOnBar(m, sl.Point, bar)) return AtPoint(m, sl.Point);
+        if (sl.ExtPoint != sl.Point && PointOnBar(m, sl.ExtPoint, bar)) return AtPoint(m, sl.ExtPoint);
+        return {};
+    }
+    for (int p = 1; p <= m.Points.count(); ++p)
+        if (m.Points.inUse(p) && PointOnBar(m, p, bar) && PointOnBar(m, p, other.index))
+            return AtPoint(m, p);
+    return {};
+}
+
+// The centre of two neighbours of a loop from the joint between them; None
+// when the joints do not say (the caller then derives it).
+InstantCentre JointCentre(const Mechanism& m, const LoopBody& a, const LoopBody& b) {
+    if (a.kind == LoopBody::Bar) return JointOfBar(m, a.index, b);
+    if (b.kind == LoopBody::Bar) return JointOfBar(m, b.index, a);
+    // The frame and a block: the block slides on a still guide.
+    const LoopBody& block = a.kind == LoopBody::Slider ? a : b;
+    if (block.kind == LoopBody::Slider && SliderOnStillGuide(m, block.index))
+        return AcrossGuide(m, m.Sliders[block.index].Guide);
+    return {};
+}
+
+// Centres as homogeneous points (x, y, w) in lengths of the mechanism: a
+// centre at infinity has w = 0 and its direction as (x, y).
+struct Homogeneous {
+    double x = 0, y = 0, w = 0;
+};
+
+Homogeneous Cross(const Homogeneous& p, const Homogeneous& q) {
+    return {p.y * q.w - p.w * q.y, p.w * q.x - p.x * q.w, p.x * q.y - p.y * q.x};
+}
+
+Homogeneous ToHomogeneous(const InstantCentre& c, double L) {
+    if (c.kind == InstantCentre::Finite) return {c.X / L, c.Y / L, 1};
+    return {c.DirX, c.DirY, 0};
+}
+
+// Kennedy's theorem: the centre Iac lies on the line through Iab and Ibc and
+// on the line through Iad and Idc. None when a line is not defined (two of
+// its centres coincide) or the two lines coincide.
+InstantCentre KennedyMeet(const InstantCentre& ab, const InstantCentre& bc, const InstantCentre& ad,
+                          const InstantCentre& dc, double L) {
+    for (const InstantCentre* c : {&ab, &bc, &ad, &dc})
+        if (c->kind == InstantCentre::None) return {};
+    auto line = [&](const InstantCentre& p, const InstantCentre& q, Homogeneous& out) {
+        out = Cross(ToHomogeneous(p, L), ToHomogeneous(q, L));
+        const double n = std::hypot(out.x, out.y);
+        if (!(n > 1e-9)) return false;  // coinciding centres, or both at infinity
+        out = {out.x / n, out.y / n, out.w / n};
+        return true;
+    };
+    Homogeneous l1, l2;
+    if (!line(ab, bc, l1) || !line(ad, dc, l2)) return {};
+    const Homogeneous x = Cross(l1, l2);
+    const double planar = std::hypot(x.x, x.y);
+    InstantCentre c;
+    if (!(std::hypot(planar, x.w) > 1e-12)) return c;  // the lines coincide
+    if (std::fabs(x.w) * kFarLengths <= planar) {
+        c.kind = InstantCentre::AtInfinity;
+        c.DirX = x.x / planar;
+        c.DirY = x.y / planar;
+        return c;
+    }
+    c.kind = InstantCentre::Finite;
+    c.X = x.x / x.w * L;
+    c.Y = x.y / x.w * L;
+    return c;
 }
 
 }  // namespace
@@ -188,7 +304,21 @@ double MechanismSpeedScale(const Mechanism& m) {
 InstantCentre BarCentre(const Mechanism& m, int bar) {
     BodyMotion b;
     if (!BarMotion(m, bar, b)) return {};
-    return RelativeCentre(b, FrameMotion(), MechanismLengthScale(m), MechanismSpeedScale(m));
+    // A bar pinned to the frame turns about its pivot whatever its speed; a
+    // guide of the frame stands still; a loop's link has its centre from the
+    // loop's joints. Only a bar outside these is read from its velocities.
+    if (IsStillGuide(m, bar)) return {};
+    InstantCentre c = JointCentre(m, {LoopBody::Bar, bar}, {});
+    if (c.kind == InstantCentre::None) {
+        const FourBarLoop loop = FindLoopOfBar(m, bar);
+        for (int n = 2; n <= 4 && loop.found; ++n)
+            if (loop.links[n].kind == LoopBody::Bar && loop.links[n].index == bar)
+                c = LoopCentres(m, loop)[static_cast<std::size_t>(KennedyIndex(1, n))];
+    }
+    if (c.kind == InstantCentre::None)
+        return RelativeCentre(b, FrameMotion(), MechanismLengthScale(m), MechanismSpeedScale(m));
+    if (c.kind == InstantCentre::Finite) c.Omega = b.Omega;
+    return c;
 }
 
 FourBarLoop FindLoopOfBar(const Mechanism& m, int bar) {
@@ -238,11 +368,27 @@ std::array<InstantCentre, 6> LoopCentres(const Mechanism& m, const FourBarLoop& 
     const double L = MechanismLengthScale(m), S = MechanismSpeedScale(m);
     std::array<BodyMotion, 5> motion{};
     for (int n = 2; n <= 4; ++n) motion[static_cast<std::size_t>(n)] = LoopLinkMotion(m, loop, n);
+    auto at = [&](int i, int j) -> InstantCentre& {
+        return out[static_cast<std::size_t>(KennedyIndex(i, j))];
+    };
+    // The four joints of the loop 1-2-3-4-1 give their centres directly.
+    for (const auto& [i, j] : {std::pair{1, 2}, {2, 3}, {3, 4}, {1, 4}})
+        at(i, j) = JointCentre(m, loop.links[static_cast<std::size_t>(i)],
+                               loop.links[static_cast<std::size_t>(j)]);
+    // The two across the loop by Kennedy's theorem: I13 on I12-I23 and on
+    // I14-I43, I24 on I21-I14 and on I23-I34.
+    at(1, 3) = KennedyMeet(at(1, 2), at(2, 3), at(1, 4), at(3, 4), L);
+    at(2, 4) = KennedyMeet(at(1, 2), at(1, 4), at(2, 3), at(3, 4), L);
+    // Where the joints and the construction say nothing (a loop folded flat),
+    // the relative motion decides.
     for (int k = 0; k < 6; ++k) {
         int i = 0, j = 0;
         KennedyPair(k, i, j);
-        out[static_cast<std::size_t>(k)] = RelativeCentre(motion[static_cast<std::size_t>(j)],
-                                                          motion[static_cast<std::size_t>(i)], L, S);
+        const BodyMotion& a = motion[static_cast<std::size_t>(j)];
+        const BodyMotion& b = motion[static_cast<std::size_t>(i)];
+        InstantCentre& c = out[static_cast<std::size_t>(k)];
+        if (c.kind == InstantCentre::None) c = RelativeCentre(a, b, L, S);
+        else if (c.kind == InstantCentre::Finite) c.Omega = a.Omega - b.Omega;
     }
     return out;
 }

@@ -1,12 +1,13 @@
-// Instant centres of the moving bodies of a mechanism, from the velocities the
-// analysis computed for the current frame.
+// Instant centres of the moving bodies of a mechanism.
 //
-// A body in plane motion has the velocity field v(P) = v0 + w k x (P - O): a
-// turning about one point (its instant centre) when w != 0, a pure
-// translation when w = 0 (the centre at infinity, perpendicular to the common
-// velocity). The centre of two bodies relative to each other is where their
-// fields agree; for three bodies the three relative centres lie on one line
-// (Kennedy's theorem), which the loop drawing shows.
+// Two bodies joined by a pin turn relative to each other about the pin, and a
+// block on its guide slides along it (the centre at infinity, normal to the
+// guide): those centres come from the joints, whatever the speeds. Across a
+// loop of four bodies the other two follow by Kennedy's theorem (the three
+// relative centres of any three bodies lie on one line). Only a body outside
+// both is read from its velocity field v(P) = v0 + w k x (P - O): a turning
+// about one point when w != 0, a translation (centre at infinity,
+// perpendicular to the common velocity) when w = 0.
 //
 // Everything here reads the mechanism and never changes it.
 #pragma once
@@ -61,8 +62,9 @@ bool SliderMotion(const Mechanism& m, int slider, BodyMotion& out);
 double MechanismLengthScale(const Mechanism& m);
 double MechanismSpeedScale(const Mechanism& m);
 
-// The instant centre of bar `bar` relative to the frame; None when the bar
-// does not move (or cannot be read).
+// The instant centre of bar `bar` relative to the frame: its fixed pivot, its
+// loop's centre by Kennedy's theorem, else from its velocities; None for a bar
+// of the frame, a bar at rest outside any loop, or one that cannot be read.
 InstantCentre BarCentre(const Mechanism& m, int bar);
 
 // ---- Loops of four bodies and Kennedy's theorem ----
@@ -87,14 +89,18 @@ struct FourBarLoop {
 // about a fixed pivot) that has the bar as one of its own bars or as the link
 // its known point is carried by, where the rest of the loop is the frame and
 // a link turning about a fixed pivot (or a slider on a still guide). Not
-// found otherwise.
+// found otherwise. Read from the joints alone: a link turning about a fixed
+// pivot is a bar carrying one fixed point, a still guide a track or a bar
+// with both ends fixed.
 FourBarLoop FindLoopOfBar(const Mechanism& m, int bar);
 
 // The current motion of link n (1..4) of the loop.
 BodyMotion LoopLinkMotion(const Mechanism& m, const FourBarLoop& loop, int n);
 
 // The six relative centres of the loop, in the order I12, I13, I14, I23, I24,
-// I34 (see KennedyPair for the numbers of entry k).
+// I34 (see KennedyPair for the numbers of entry k): the four of neighbouring
+// links at their joints, I13 and I24 where the Kennedy lines meet; from the
+// relative motion only where a loop folded flat leaves the lines undefined.
 std::array<InstantCentre, 6> LoopCentres(const Mechanism& m, const FourBarLoop& loop);
 void KennedyPair(int k, int& i, int& j);
 int KennedyIndex(int i, int j);  // the entry of Iij (i != j, 1..4), either order

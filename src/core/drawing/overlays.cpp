@@ -269,13 +269,27 @@ void DrawLoopCentres(const Mechanism& m, const OverlaySettings& o, Surface& s) {
         if (c.kind == InstantCentre::Finite && Inside(ViewOf(s), c.X, c.Y)) bx += c.X, by += c.Y, ++n;
     if (n > 0) bx /= n, by /= n;
     else bx = by = 1e300;  // the view's centre
+    // Centres at one place (I24 on the pin I23 when the crank stands across
+    // a slider's guide) share one marker, their names joined.
+    std::array<std::string, 6> names;
+    const double same = MarkerRadius(s.scaleWidth()) / 4;
     for (int k = 0; k < 6; ++k) {
         int i = 0, j = 0;
         KennedyPair(k, i, j);
         const std::string name = "I" + std::to_string(i) + std::to_string(j);
-        ShowCentre(s, centres[static_cast<std::size_t>(k)], bx, by, name, o.Texts,
-                   colors::kCentreMarker);
+        int at = k;
+        const InstantCentre& c = centres[static_cast<std::size_t>(k)];
+        for (int e = 0; e < k && at == k && c.kind == InstantCentre::Finite; ++e) {
+            const InstantCentre& d = centres[static_cast<std::size_t>(e)];
+            if (d.kind == InstantCentre::Finite && std::hypot(c.X - d.X, c.Y - d.Y) <= same) at = e;
+        }
+        std::string& joined = names[static_cast<std::size_t>(at)];
+        joined += (joined.empty() ? "" : ", ") + name;
     }
+    for (int k = 0; k < 6; ++k)
+        if (!names[static_cast<std::size_t>(k)].empty())
+            ShowCentre(s, centres[static_cast<std::size_t>(k)], bx, by, names[static_cast<std::size_t>(k)],
+                       o.Texts, colors::kCentreMarker);
 }
 
 // ---- the velocity polygon ----

@@ -155,6 +155,29 @@ double IndexAtDriverPosition(const CycleResult& cycle, double value) {
     return static_cast<double>(a) + u;
 }
 
+std::vector<int> ValueAxesOfChannels(const std::vector<CycleChannel>& channels) {
+    std::vector<std::string> units;
+    std::vector<int> out;
+    for (const CycleChannel& c : channels) {
+        const std::string u = QuantityUnit(c.Quantity).str();
+        auto it = std::find(units.begin(), units.end(), u);
+        if (it == units.end()) it = units.insert(units.end(), u);
+        out.push_back(static_cast<int>(it - units.begin()));
+    }
+    return out;
+}
+
+double CurveRange(const std::vector<double>& values) {
+    double lo = 0, hi = 0;
+    for (double v : values)
+        if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
+    return hi - lo;
+}
+
+double WithoutNoise(double value, double range) {
+    return std::abs(value) < 1e-12 * range ? 0.0 : value;
+}
+
 std::string CycleCsv(const Mechanism& m, const CycleResult& cycle, const std::vector<int>& rows) {
     std::string out = kUtf8ByteOrderMark;
     out += CsvField("序号") + "," + CsvField(AxisTitle(m, cycle, CycleAxis::Driver).str()) + "," +

@@ -56,6 +56,18 @@ double IndexAtDriverPosition(const CycleResult& cycle, double driverValue);
 // sample when empty). Numbers have twelve significant figures.
 std::string CycleCsv(const Mechanism& m, const CycleResult& cycle, const std::vector<int>& rows = {});
 
+// Each value axis of the diagram carries one unit. The axis of every channel:
+// the units numbered in the order their first channel comes (0 the left
+// axis, 1 the right one, 2 and on further axes to the right).
+std::vector<int> ValueAxesOfChannels(const std::vector<CycleChannel>& channels);
+// The most value axes a diagram shows: a curve of one more unit is refused.
+inline constexpr int kMaxValueAxes = 4;
+
+// Rounding noise is not data: a value below 1e-12 of its curve's range (the
+// span of its values and 0) is shown as 0.
+double CurveRange(const std::vector<double>& values);
+double WithoutNoise(double value, double range);
+
 // Table sizes of the N-position export.
 inline constexpr int kPositionTableSizes[] = {12, 24, 36, 72, 360};
 

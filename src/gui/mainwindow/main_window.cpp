@@ -341,6 +341,11 @@ void MainWindow::BZT(const QString& text) {
     textInfo_->setCursorPosition(0);
 }
 
+void MainWindow::clearHint() {
+    textInfo_->setToolTip(QString());
+    BZT(tr("目前没有信息"));
+}
+
 void MainWindow::RedrawCanvas() { RedrawMechanism(displayed(), canvas_->surface()); }
 
 void MainWindow::showDisplayCopy(const Mechanism& copy) {
@@ -464,6 +469,7 @@ void MainWindow::Cmd_Finish_Click() {
         m_.FailureRecord = failure;
         if (blinking) timer(6)->start();
     }
+    emit mechanismAnalysed();
 }
 
 void MainWindow::cmd_Show_Click() {
@@ -640,8 +646,10 @@ void MainWindow::newTaskCommand() {
     const auto before = std::make_unique<Mechanism>(m_);
     const QString fileBefore = All_SaveFile;
     ResetModel();
+    clearHint();
     recordEdit(*before, {true, fileBefore.toStdString(), std::string()});
     history_.markSaved();
+    emit mechanismReplaced();
 }
 
 void MainWindow::exitCommand() {
@@ -783,6 +791,9 @@ bool MainWindow::openFile(const QString& name) {
     }
     All_Watch = false;
     cmdWatch_->setText(tr(kNotWatching));
+    // What the hint line said was about the mechanism that was open.
+    clearHint();
+    emit mechanismReplaced();
     return true;
 }
 

@@ -159,9 +159,19 @@ public:
     // The filter of the file dialogs.
     static QString fileFilter();
 
+    // The hint line back to its first text, as when the window opened.
+    void clearHint();
+
 signals:
     // "退出" answered Yes: the program ends.
     void exitRequested();
+    // The windows that show what they computed from the mechanism follow it
+    // through these. An edit, an undo or a redo changed the tables:
+    void mechanismEdited();
+    // Another mechanism took the model's place ("打开", "新任务"):
+    void mechanismReplaced();
+    // "完 成" analysed the mechanism again:
+    void mechanismAnalysed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -126,24 +126,28 @@ void CyclePlot::showCycle(const Mechanism& names, const CycleResult& c, const Cy
     xAxis->setRangeReversed(xv.size() > 1 && xv.back() < xv.front());
     if (!xv.empty()) xAxis->setRange(std::min(xv.front(), xv.back()), std::max(xv.front(), xv.back()));
 
-    // Quantities of the first unit on the left axis, of the second unit on the
-    // right one, any others on the left again.
-    std::vector<std::string> units;
-    std::vector<std::vector<std::size_t>> byAxis(2);
-    for (std::size_t i = 0; i < c.Channels.size(); ++i) {
-        const std::string u = QuantityUnit(c.Channels[i].Quantity).str();
-        auto it = std::find(units.begin(), units.end(), u);
-        if (it == units.end()) it = units.insert(units.end(), u);
-        byAxis[it - units.begin() == 1 ? 1 : 0].push_back(i);
+    // One unit to an axis: the first unit on the left, the second on the
+    // right, any further ones on axes added to the right of those.
+    for (QCPAxis* a : extraAxes_) axisRect()->removeAxis(a);
+    extraAxes_.clear();
+    const std::vector<int> axisOf = ValueAxesOfChannels(c.Channels);
+    const int axisCount = axisOf.empty() ? 1 : *std::max_element(axisOf.begin(), axisOf.end()) + 1;
+    std::vector<QCPAxis*> axes{yAxis, yAxis2};
+    for (int a = 2; a < axisCount; ++a) {
+        QCPAxis* extra = axisRect()->addAxis(QCPAxis::atRight);
+        StyleAxis(extra);
+        extra->grid()->setVisible(false);
+        extraAxes_.push_back(extra);
+        axes.push_back(extra);
     }
+    std::vector<std::vector<std::size_t>> byAxis(static_cast<std::size_t>(std::max(2, axisCount)));
+    for (std::size_t i = 0; i < axisOf.size(); ++i) byAxis[static_cast<std::size_t>(axisOf[i])].push_back(i);
     yAxis2->setVisible(!byAxis[1].empty());
-    QCPAxis* axes[2] = {yAxis, yAxis2};
-    for (int a = 0; a < 2; ++a) {
-        if (byAxis[static_cast<std::size_t>(a)].empty()) continue;
-        axes[a]->setLabel(ValueAxisTitle(names, c, byAxis[static_cast<std::size_t>(a)]));
+    for (std::size_t a = 0; a < byAxis.size(); ++a) {
+        if (byAxis[a].empty()) continue;
+        axes[a]->setLabel(ValueAxisTitle(names, c, byAxis[a]));
         std::vector<double> all;
-        for (std::size_t i : byAxis[static_cast<std::size_t>(a)])
-            all.insert(all.end(), c.Values[i].begin(), c.Values[i].end());
+        for (std::size_t i : byAxis[a]) all.insert(all.end(), c.Values[i].begin(), c.Values[i].end());
         double lo = 0, hi = 0;
         RobustRange(all, lo, hi);
         if (lo <= hi) FitRange(axes[a], lo, hi);
@@ -151,7 +155,7 @@ void CyclePlot::showCycle(const Mechanism& names, const CycleResult& c, const Cy
     if (byAxis[0].empty()) yAxis->setLabel(QString());
 
     for (std::size_t i = 0; i < c.Channels.size(); ++i) {
-        QCPAxis* valueAxis = std::find(byAxis[1].begin(), byAxis[1].end(), i) != byAxis[1].end() ? yAxis2 : yAxis;
+        QCPAxis* valueAxis = axes[static_cast<std::size_t>(axisOf[i])];
         const QColor color = CurveColor(static_cast<int>(i));
         QCPGraph* g = addGraph(xAxis, valueAxis);
         g->setName(CoreText(ChannelTitle(names, c.Channels[i])));

@@ -1,6 +1,7 @@
 // The plot of the cycle diagram "运动线图", drawn with QCustomPlot: one curve
 // per chosen quantity over the horizontal axis (the first driver's position or
-// time), real axes with round ticks and titles with units, a legend, a grid,
+// time), real axes with round ticks and titles with units (one unit to an
+// axis, further axes to the right for a third or fourth unit), a legend, a grid,
 // the extremes marked, the self-check dots of the finite differences, the
 // cursor, the animation's position, and the limits or the failure that end
 // the cycle. Pictures are exported as PNG, PDF and SVG.
@@ -70,6 +71,7 @@ private:
     std::vector<QCPGraph*> curves_;
     std::vector<QCPGraph*> dots_;
     std::vector<QCPItemTracer*> tracers_;
+    std::vector<QCPAxis*> extraAxes_;  // value axes beyond the left and right ones
     QCPItemStraightLine* cursorLine_ = nullptr;
     QCPItemStraightLine* markLine_ = nullptr;
     QCPItemText* markLabel_ = nullptr;

@@ -78,6 +78,18 @@ PictureFormat FormatOf(QString& path) {
     return PictureFormat::Png;
 }
 
+// Every curve's element is in the mechanism.
+bool ChannelsExist(const Mechanism& m, const std::vector<CycleChannel>& channels) {
+    for (const CycleChannel& c : channels) {
+        const bool there = c.Element == CycleElement::Point    ? m.Points.inUse(c.Index)
+                           : c.Element == CycleElement::Bar    ? m.Bars.inUse(c.Index)
+                           : c.Element == CycleElement::Slider ? m.Sliders.inUse(c.Index)
+                                                               : m.Gears.inUse(c.Index);
+        if (!there) return false;
+    }
+    return !channels.empty();
+}
+
 double DriverDegreesOrPosition(const Mechanism& m) {
     int kind = kDriverNone, index = 0;
     FirstDriver(m, kind, index);
@@ -150,6 +162,22 @@ CycleWindow::CycleWindow(MainWindow& main, const std::vector<CycleChannel>& chan
     follow_->setInterval(100);
     connect(follow_, &QTimer::timeout, this, &CycleWindow::followAnimation);
     follow_->start();
+    connect(&main, &MainWindow::mechanismEdited, this, [this] { markOutOfDate(false); });
+    connect(&main, &MainWindow::mechanismReplaced, this, [this] { markOutOfDate(true); });
+}
+
+void CycleWindow::markOutOfDate(bool replaced) {
+    outOfDate_ = true;
+    outOfDateNote_->setText(replaced ? tr("现在是另一个机构：这里仍是原来的机构的运动线图，"
+                                          "按“重新计算”计算现在的机构。")
+                                     : tr("机构已经修改：这里仍是修改之前的运动线图，"
+                                          "按“重新计算”用现在的机构计算。"));
+    outOfDateNote_->show();
+    // The old positions are not the model's: no cursor copy, no animation mark.
+    if (showingCopy_ && main_.showsDisplayCopy()) main_.clearDisplayCopy();
+    showingCopy_ = false;
+    plot_->setAnimationMark(-1);
+    plot_->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void CycleWindow::buildControls() {
@@ -258,6 +286,11 @@ void CycleWindow::buildControls() {
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("Status"));
     status_->setWordWrap(true);
+    outOfDateNote_ = new QLabel(this);
+    outOfDateNote_->setObjectName(QStringLiteral("OutOfDate"));
+    outOfDateNote_->setWordWrap(true);
+    outOfDateNote_->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+    outOfDateNote_->hide();
 
     auto* side = new QVBoxLayout;
     side->addWidget(curves);
@@ -269,6 +302,7 @@ void CycleWindow::buildControls() {
     side->addWidget(exports);
     side->addWidget(close, 0, Qt::AlignRight);
     auto* left = new QVBoxLayout;
+    left->addWidget(outOfDateNote_);
     left->addWidget(plot_, 1);
     left->addWidget(readout_);
     left->addWidget(status_);
@@ -290,6 +324,8 @@ bool CycleWindow::compute(const std::vector<CycleChannel>& channels, double step
         return false;
     }
     cycle_ = std::move(result);
+    outOfDate_ = false;
+    outOfDateNote_->hide();
     channels_ = channels;
     step_ = step;
     names_ = main_.model();
@@ -304,7 +340,11 @@ bool CycleWindow::recompute() {
         stepBox_->setText(Q(FormatSignificant(step_, 6)));
         return false;
     }
-    if (!compute(channels_, step)) {
+    // Curves of elements the mechanism no longer has (another one opened)
+    // give way to the curves the diagram starts with.
+    std::vector<CycleChannel> channels = channels_;
+    if (!ChannelsExist(main_.model(), channels)) channels = DefaultChannels(main_);
+    if (!compute(channels, step)) {
         main_.prompt().show(this, Refusal(cycle_));
         return false;
     }
@@ -313,6 +353,17 @@ bool CycleWindow::recompute() {
 }
 
 void CycleWindow::setChannels(const std::vector<CycleChannel>& channels) {
+    const std::vector<int> axes = ValueAxesOfChannels(channels);
+    for (std::size_t i = 0; i < axes.size(); ++i)
+        if (axes[i] >= kMaxValueAxes) {
+            // Every axis carries one unit, and the plot has room for so many.
+            main_.prompt().ask(this,
+                               tr("每条纵轴只表示一种单位，最多 %1 条纵轴：不能再添加单位为“%2”的曲线。")
+                                   .arg(kMaxValueAxes)
+                                   .arg(CoreText(QuantityUnit(channels[i].Quantity))),
+                               tr("提醒"), PromptIcon::Exclamation, PromptButtons::Ok);
+            return;
+        }
     if (compute(channels, step_)) refresh();
     else main_.prompt().show(this, Refusal(cycle_));
 }
@@ -369,8 +420,10 @@ void CycleWindow::fillExtremes() {
     extremes_->setRowCount(static_cast<int>(channels_.size()));
     for (std::size_t i = 0; i < channels_.size(); ++i) {
         const CurveExtremes e = FindExtremes(x, cycle_.Values[i]);
-        const QString cells[5] = {CoreText(ChannelTitle(names_, channels_[i])), Sig(e.Max.Value), Sig(e.Max.At),
-                                  Sig(e.Min.Value), Sig(e.Min.At)};
+        const double range = CurveRange(cycle_.Values[i]), across = CurveRange(x);
+        const QString cells[5] = {CoreText(ChannelTitle(names_, channels_[i])),
+                                  Sig(WithoutNoise(e.Max.Value, range)), Sig(WithoutNoise(e.Max.At, across)),
+                                  Sig(WithoutNoise(e.Min.Value, range)), Sig(WithoutNoise(e.Min.At, across))};
         for (int c = 0; c < 5; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == 0) item->setForeground(CurveColor(static_cast<int>(i)));
@@ -398,7 +451,7 @@ void CycleWindow::moveCursor(int k) {
     // The mechanism at the cursor, drawn on the canvas while the animation is
     // paused; the model stays where it is.
     const bool paused = !main_.timer(1)->isActive();
-    if (!paused || !modelMatches()) return;
+    if (!paused || outOfDate_ || !modelMatches()) return;
     Mechanism at;
     if (!PositionCopy(cycle_, k, at)) return;
     main_.showDisplayCopy(at);
@@ -420,11 +473,13 @@ void CycleWindow::closeEvent(QCloseEvent* event) {
 void CycleWindow::updateReadout() {
     const int k = plot_->cursorSample();
     const auto i = static_cast<std::size_t>(k);
+    // Each value as its curve shows it: rounding noise as 0.
+    auto shown = [&](const std::vector<double>& v) { return Sig(WithoutNoise(v[i], CurveRange(v))); };
     QStringList parts;
-    parts << tr("位置 %1").arg(k) << CoreText(AxisTitle(names_, cycle_, CycleAxis::Driver)) + QStringLiteral(" = ") + Sig(cycle_.Driver1[i])
-          << tr("时间 = ") + Sig(cycle_.Time[i]);
+    parts << tr("位置 %1").arg(k) << CoreText(AxisTitle(names_, cycle_, CycleAxis::Driver)) + QStringLiteral(" = ") + shown(cycle_.Driver1)
+          << tr("时间 = ") + shown(cycle_.Time);
     for (std::size_t c = 0; c < channels_.size(); ++c)
-        parts << CoreText(ChannelTitle(names_, channels_[c])) + QStringLiteral(" = ") + Sig(cycle_.Values[c][i]);
+        parts << CoreText(ChannelTitle(names_, channels_[c])) + QStringLiteral(" = ") + shown(cycle_.Values[c]);
     readout_->setText(parts.join(tr("；")));
 }
 
@@ -443,7 +498,7 @@ bool CycleWindow::modelMatches() const {
 
 void CycleWindow::followAnimation() {
     if (cycle_.count() == 0) return;
-    const double index = modelMatches() ? IndexAtDriverPosition(cycle_, DriverDegreesOrPosition(main_.model())) : -1;
+    const double index = !outOfDate_ && modelMatches() ? IndexAtDriverPosition(cycle_, DriverDegreesOrPosition(main_.model())) : -1;
     if (std::abs(index - plot_->animationMark()) < 1e-9) return;
     plot_->setAnimationMark(index);
     plot_->replot(QCustomPlot::rpQueuedReplot);

@@ -8,7 +8,9 @@
 //
 // The window stays open while the user works on the canvas; the diagram is
 // what the mechanism was when it was computed, and "重新计算" computes it
-// again from the mechanism as it stands.
+// again from the mechanism as it stands. After an edit, an undo or an open
+// the window says that it shows an older mechanism until it is computed
+// again, and its cursor no longer draws on the canvas.
 #pragma once
 
 #include <vector>
@@ -52,6 +54,8 @@ public:
     const std::vector<CycleChannel>& channels() const { return channels_; }
     const std::vector<LoopReport>& loops() const { return loops_; }
     CyclePlot* plot() const { return plot_; }
+    // The mechanism changed since the diagram was computed.
+    bool outOfDate() const { return outOfDate_; }
 
     // Computes again with the step typed in its box; a step outside the
     // allowed range is refused with a message and the diagram kept.
@@ -91,6 +95,8 @@ private:
     void cannotWrite(const QString& path);
     // The model still has the elements the diagram was computed with.
     bool modelMatches() const;
+    // The diagram was computed from an older mechanism: said above the plot.
+    void markOutOfDate(bool replaced);
 
     MainWindow& main_;
     std::vector<CycleChannel> channels_;
@@ -101,6 +107,7 @@ private:
     CycleAxis axis_ = CycleAxis::Driver;
     bool selfCheck_ = false;
     bool showingCopy_ = false;
+    bool outOfDate_ = false;
 
     CyclePlot* plot_ = nullptr;
     QComboBox* element_ = nullptr;
@@ -113,6 +120,7 @@ private:
     QPlainTextEdit* loopText_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* readout_ = nullptr;
+    QLabel* outOfDateNote_ = nullptr;
     QComboBox* tableSize_ = nullptr;
     QTimer* follow_ = nullptr;
 };

@@ -83,6 +83,21 @@ StructureWindow::StructureWindow(MainWindow& owner)
     blink_ = new QTimer(this);
     blink_->setInterval(300);
     connect(blink_, &QTimer::timeout, this, &StructureWindow::blinkTick);
+
+    // Another mechanism, or this one changed or analysed again: the plan
+    // shown and the elements its rows blink are those of the mechanism now.
+    for (auto signal : {&MainWindow::mechanismEdited, &MainWindow::mechanismReplaced,
+                        &MainWindow::mechanismAnalysed})
+        connect(&owner, signal, this, &StructureWindow::followMechanism);
+}
+
+void StructureWindow::followMechanism() {
+    if (refreshPending_) return;
+    refreshPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refreshPending_ = false;
+        refresh();
+    });
 }
 
 StructureWindow* StructureWindow::open(MainWindow& owner) {

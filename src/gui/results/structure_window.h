@@ -2,7 +2,9 @@
 // planar count, its driving members and its solve plan as a table of groups,
 // each with the elements it determines and those it needs; after a plan that
 // could not finish, what is left undetermined and the likely cause. Selecting
-// a row blinks that group's elements on the canvas.
+// a row blinks that group's elements on the canvas. The window follows the
+// mechanism: after an edit, an undo, an open or "完 成" it shows the
+// structure of the mechanism as it is then.
 #pragma once
 
 #include <QWidget>
@@ -40,6 +42,8 @@ protected:
 
 private:
     void selectRow();
+    // A refresh once the command that changed the mechanism has finished.
+    void followMechanism();
     void blinkTick();
     QString summary() const;
 
@@ -51,6 +55,7 @@ private:
     QLabel* left_ = nullptr;
     QTableWidget* table_ = nullptr;
     QTimer* blink_ = nullptr;
+    bool refreshPending_ = false;
 };
 
 }  // namespace tavolin

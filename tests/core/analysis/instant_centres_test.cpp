@@ -211,6 +211,173 @@ TEST(InstantCentres, SliderCrankCouplerCentreMatchesTheTextbookConstruction) {
     EXPECT_GT(compared, 300);
 }
 
+// ---- the textbook construction, built here from the joints ----
+
+// A centre for the construction: a point, or a direction at infinity.
+struct Built {
+    bool finite = true;
+    double x = 0, y = 0;
+};
+
+double GuideAngle(const Mechanism& m, int bar) {
+    const PointRec& a = m.Points[m.Bars[bar].EndA];
+    const PointRec& b = m.Points[m.Bars[bar].EndB];
+    return std::atan2(b.Y - a.Y, b.X - a.X);
+}
+
+Built PointCentre(const Mechanism& m, int p) { return {true, m.Points[p].X, m.Points[p].Y}; }
+Built NormalTo(const Mechanism& m, int bar) {
+    const double a = GuideAngle(m, bar);
+    return {false, -std::sin(a), std::cos(a)};
+}
+
+// The joint of two neighbours of a loop as a student reads it off the
+// drawing: a bar's fixed end, the end two bars share, the pin of a block,
+// or for a block on its guide the direction normal to the guide.
+Built JointOf(const Mechanism& m, const LoopBody& a, const LoopBody& b) {
+    if (a.kind == LoopBody::Frame || (b.kind == LoopBody::Bar && a.kind != LoopBody::Bar))
+        return JointOf(m, b, a);
+    if (a.kind == LoopBody::Slider && b.kind == LoopBody::Frame)
+        return NormalTo(m, m.Sliders[a.index].Guide);
+    const BarRec& bar = m.Bars[a.index];
+    if (b.kind == LoopBody::Frame)
+        return PointCentre(m, m.Points[bar.EndA].IsFixed ? bar.EndA : bar.EndB);
+    if (b.kind == LoopBody::Slider) {
+        const SliderRec& sl = m.Sliders[b.index];
+        return sl.Guide == a.index ? NormalTo(m, a.index) : PointCentre(m, sl.Point);
+    }
+    const BarRec& other = m.Bars[b.index];
+    const int shared = (bar.EndA == other.EndA || bar.EndA == other.EndB) ? bar.EndA : bar.EndB;
+    return PointCentre(m, shared);
+}
+
+// Kennedy's theorem: the centre where the line p1-p2 meets the line q1-q2,
+// solved as p + s d = q + t e. `parallel` is set when the lines do not cross.
+Built Meet(const Built& p1, const Built& p2, const Built& q1, const Built& q2, bool& parallel) {
+    auto line = [](const Built& u, const Built& v, double& x, double& y, double& dx, double& dy) {
+        const Built& at = u.finite ? u : v;
+        x = at.x, y = at.y;
+        if (u.finite && v.finite) dx = v.x - u.x, dy = v.y - u.y;
+        else dx = (u.finite ? v : u).x, dy = (u.finite ? v : u).y;
+    };
+    double px, py, dx, dy, qx, qy, ex, ey;
+    line(p1, p2, px, py, dx, dy);
+    line(q1, q2, qx, qy, ex, ey);
+    const double det = dx * -ey - dy * -ex;
+    parallel = std::fabs(det) < 1e-6 * std::hypot(dx, dy) * std::hypot(ex, ey);
+    if (parallel) {
+        const double n = std::hypot(dx, dy);
+        return {false, dx / n, dy / n};
+    }
+    const double s = ((qx - px) * -ey - (qy - py) * -ex) / det;
+    return {true, px + s * dx, py + s * dy};
+}
+
+void ExpectCentre(const InstantCentre& c, const Built& b, double tol, const std::string& what) {
+    SCOPED_TRACE(what);
+    if (b.finite) {
+        ASSERT_EQ(c.kind, InstantCentre::Finite);
+        EXPECT_NEAR(c.X, b.x, tol);
+        EXPECT_NEAR(c.Y, b.y, tol);
+    } else {
+        ASSERT_EQ(c.kind, InstantCentre::AtInfinity);
+        EXPECT_NEAR(std::fabs(c.DirX * b.x + c.DirY * b.y), 1, 1e-9);
+    }
+}
+
+// Every loop of every example over a turn: the four centres of neighbours
+// are their joints (also where two links turn at the same rate), the two
+// across the loop where the Kennedy lines of the joints meet.
+TEST(InstantCentres, EveryLoopMatchesKennedysConstructionFromItsJoints) {
+    int compared = 0;
+    OverATurn([&](const Mechanism& m, const std::string& name, int tick) {
+        const double L = MechanismLengthScale(m);
+        for (int bar = 1; bar <= m.Bars.count(); ++bar) {
+            const FourBarLoop loop = FindLoopOfBar(m, bar);
+            if (!loop.found) continue;
+            const auto centres = LoopCentres(m, loop);
+            const auto& k = loop.links;
+            const Built i12 = JointOf(m, k[1], k[2]), i23 = JointOf(m, k[2], k[3]);
+            const Built i34 = JointOf(m, k[3], k[4]), i14 = JointOf(m, k[1], k[4]);
+            bool flat13 = false, flat24 = false;
+            const Built i13 = Meet(i12, i23, i14, i34, flat13);
+            const Built i24 = Meet(i12, i14, i23, i34, flat24);
+            const std::string at = name + " bar " + std::to_string(bar) + " tick " + std::to_string(tick);
+            ExpectCentre(centres[KennedyIndex(1, 2)], i12, 1e-12 * L, at + " I12");
+            ExpectCentre(centres[KennedyIndex(2, 3)], i23, 1e-12 * L, at + " I23");
+            ExpectCentre(centres[KennedyIndex(3, 4)], i34, 1e-12 * L, at + " I34");
+            ExpectCentre(centres[KennedyIndex(1, 4)], i14, 1e-12 * L, at + " I14");
+            // Near parallel lines put the meeting point far away: compare in
+            // lengths of the distance.
+            if (!flat13)
+                ExpectCentre(centres[KennedyIndex(1, 3)], i13, 1e-9 * std::max(L, std::hypot(i13.x, i13.y)),
+                             at + " I13");
+            if (!flat24)
+                ExpectCentre(centres[KennedyIndex(2, 4)], i24, 1e-9 * std::max(L, std::hypot(i24.x, i24.y)),
+                             at + " I24");
+            ++compared;
+        }
+    });
+    EXPECT_GT(compared, 1000);
+}
+
+// A four-bar whose crank lies along the frame: the coupler turns about the
+// rocker's pivot, so coupler and rocker turn at the same rate and their
+// relative motion is none, yet their centre is the pin between them.
+Mechanism CrankAlongTheFrame(double crankDegrees) {
+    Mechanism m;
+    EXPECT_TRUE(LoadMechanism(m, std::string(TAVOLIN_EXAMPLES_DIR) + "/crank_rocker.KMA").Ok);
+    // Crank 1 from point 1 (50, 30), 20 long; the frame runs along y = 30.
+    const double a = crankDegrees * kPi / 180;
+    m.Points[2].X = 50 + 20 * std::cos(a);
+    m.Points[2].Y = 30 + 20 * std::sin(a);
+    m.Bars[1].Angle = a;
+    ResetAnalysis(m);
+    PlanMotion(m);
+    EXPECT_TRUE(m.AnalysisOk && !m.AssemblyFailed);
+    return m;
+}
+
+TEST(InstantCentres, TheCentreOfTwoPinnedBarsIsThePinWhateverTheirRates) {
+    struct Case {
+        const char* name;
+        Mechanism m;
+        int bar;   // a bar of the loop
+        int pin;   // the point joining links 3 and 4
+    };
+    const Case cases[] = {
+        // crank 2 across the guide at the drawn position: the rod translates
+        // for the instant, as does the block
+        {"offset slider-crank as drawn", PlannedExample("offset_slider_crank.KMA"), 3, 3},
+        {"crank along the frame, outward", CrankAlongTheFrame(0), 2, 3},
+        {"crank along the frame, inward", CrankAlongTheFrame(180), 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FourBarLoop loop = FindLoopOfBar(c.m, c.bar);
+        ASSERT_TRUE(loop.found);
+        BodyMotion three = LoopLinkMotion(c.m, loop, 3), four = LoopLinkMotion(c.m, loop, 4);
+        // The case is the one named: the two links turn at one rate.
+        EXPECT_NEAR(three.Omega, four.Omega, 1e-9 * std::fabs(LoopLinkMotion(c.m, loop, 2).Omega));
+        const auto centres = LoopCentres(c.m, loop);
+        ExpectCentre(centres[KennedyIndex(3, 4)], PointCentre(c.m, c.pin), 1e-12, "I34");
+        // And the Kennedy lines through I34 keep their three points.
+        for (const auto& t : KennedyTriples())
+            for (int a : {0, 1})
+                for (int b = a + 1; b < 3; ++b)
+                    EXPECT_NE(centres[KennedyIndex(t[a], t[b])].kind, InstantCentre::None)
+                        << "I" << t[a] << t[b];
+    }
+}
+
+TEST(InstantCentres, APivotedBarTurnsAboutItsPivotEvenAtRest) {
+    Mechanism m = PlannedExample("crank_rocker.KMA");
+    for (PointRec& p : m.Points) p.Vx = p.Vy = 0;  // the instant the drive is stopped
+    const InstantCentre crank = BarCentre(m, 1), rocker = BarCentre(m, 3);
+    ExpectCentre(crank, PointCentre(m, 1), 1e-12, "crank");
+    ExpectCentre(rocker, PointCentre(m, 4), 1e-12, "rocker");
+}
+
 TEST(InstantCentres, HandWorkedFields) {
     struct Case {
         const char* name;

@@ -229,18 +229,43 @@ TEST(Overlays, ATranslatingBarShowsItsCentreAtTheEdgeOfTheView) {
 }
 
 TEST(Overlays, TheSelectedLoopShowsSixNamedCentresAndFourLines) {
+    // The offset slider-crank as drawn has its rod and block both
+    // translating: their centre I34 is still the pin, and the two Kennedy
+    // lines through it are drawn.
+    // As drawn the slider-crank's crank stands across the guide, which puts
+    // I24 on the pin I23: one marker for both.
+    const struct {
+        const char* file;
+        const char* shared;
+    } cases[] = {{"crank_rocker.KMA", nullptr}, {"offset_slider_crank.KMA", "I23, I24"}};
+    for (const auto& [file, shared] : cases) {
+        SCOPED_TRACE(file);
+        const Mechanism m = PlannedExample(file);
+        RecordingSurface s;
+        s.setScale(-300, 300, 500, -300);
+        OverlaySettings o;
+        o.LoopCentres = true;
+        o.SelectedBar = 3;
+        DrawOverlays(m, o, s);
+        // A centre at infinity is named at the edge with its sign after it;
+        // centres at one place share a marker and a label ("I23, I24").
+        std::vector<std::string> names;
+        for (const Primitive& p : s.of(Primitive::Text))
+            for (std::size_t at = 0; at < p.text.size(); at = p.text.find(", ", at) + 2) {
+                names.push_back(p.text.substr(at, 3));
+                if (p.text.find(", ", at) == std::string::npos) break;
+            }
+        for (const char* n : {"I12", "I13", "I14", "I23", "I24", "I34"})
+            EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
+        EXPECT_EQ(s.of(Primitive::Line, colors::kKennedyLine).size(), 4u);
+        const auto labels = s.of(Primitive::Text);
+        EXPECT_EQ(labels.size(), shared ? 5u : 6u);
+        if (shared)
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const Primitive& p) { return p.text == shared; }));
+    }
     const Mechanism m = PlannedExample("crank_rocker.KMA");
-    RecordingSurface s;
-    s.setScale(-300, 300, 500, -300);
     OverlaySettings o;
     o.LoopCentres = true;
-    o.SelectedBar = 2;
-    DrawOverlays(m, o, s);
-    std::vector<std::string> names;
-    for (const Primitive& p : s.of(Primitive::Text)) names.push_back(p.text);
-    for (const char* n : {"I12", "I13", "I14", "I23", "I24", "I34"})
-        EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
-    EXPECT_EQ(s.of(Primitive::Line, colors::kKennedyLine).size(), 4u);
     o.SelectedBar = 0;
     RecordingSurface none = MakeSurface();
     DrawOverlays(m, o, none);
