@@ -29,6 +29,9 @@ bool MainWindow::replaceWithDrawing(const Mechanism& drawing) {
     autoFit();
     RedrawCanvas();
     All_Watch = false;
+    // The windows that follow the mechanism see another one, as after an open.
+    clearHint();
+    emit mechanismReplaced();
     return true;
 }
 
