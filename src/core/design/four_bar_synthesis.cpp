@@ -5,8 +5,7 @@
 #include <memory>
 
 #include "core/analysis/engine.h"
-#include "core/editing/canvas_tools.h"
-#include "core/editing/editor_state.h"
+#include "core/design/tool_drawer.h"
 #include "core/editing/parameter_edits.h"
 #include "core/model/model_reset.h"
 
@@ -52,31 +51,15 @@ struct Frame {
     PlanePoint In(PlanePoint p) const { return Rotate(Sub(p, A), -Angle); }
 };
 
-// The editor's tools at exact coordinates (see linkage_design.cpp).
-class Drawer {
-public:
-    Drawer(Mechanism& m, double size) : m_(m), tol_(1e-7 * size) {}
-    bool fixed(PlanePoint p) { return ClickFixedPoint(m_, e_, p.X, p.Y, tol_); }
-    bool chain(std::initializer_list<PlanePoint> pts) {
-        bool ok = true;
-        for (PlanePoint p : pts) ok = ok && ClickBar(m_, e_, p.X, p.Y, tol_);
-        e_ = EditorState{};
-        return ok;
-    }
-
-private:
-    Mechanism& m_;
-    EditorState e_;
-    double tol_;
-};
+ToolPoint At(PlanePoint p) { return {p.X, p.Y}; }
 
 // Draws the four-bar A, B, C, D (crank AB as bar 1, driver at `omega`).
 bool DrawFourBar(Mechanism& m, const FourBarLayout& l, double omega, const std::string& remark) {
     ClearMechanism(m);
     const double size = std::max({Dist(l.A, l.B), Dist(l.B, l.C), Dist(l.C, l.D), Dist(l.A, l.D)});
-    Drawer draw(m, size + Len(l.A) + Len(l.D));
-    bool ok = draw.fixed(l.A) && draw.chain({l.A, l.B}) && draw.fixed(l.D) &&
-              draw.chain({l.B, l.C, l.D});
+    ToolDrawer draw(m, size + Len(l.A) + Len(l.D));
+    bool ok = draw.fixed(At(l.A)) && draw.chain({At(l.A), At(l.B)}) && draw.fixed(At(l.D)) &&
+              draw.chain({At(l.B), At(l.C), At(l.D)});
     ok = ok && ConfirmDrivingBar(m, 1, Dist(l.A, l.B), omega, 0);
     if (!ok) return false;
     ConfirmOrdinaryBar(m, 2, Dist(l.B, l.C));

@@ -6,8 +6,7 @@
 #include <utility>
 
 #include "core/analysis/engine.h"
-#include "core/editing/canvas_tools.h"
-#include "core/editing/editor_state.h"
+#include "core/design/tool_drawer.h"
 #include "core/editing/parameter_edits.h"
 #include "core/model/model_reset.h"
 
@@ -328,36 +327,7 @@ DesignOutcome DesignQuickReturn(double k, double frame) {
 }
 
 namespace {
-
-// The editor's tools, clicked at exact coordinates with a tolerance far
-// below any length of the design, so that a click picks a point only where
-// one was placed.
-class Drawer {
-public:
-    Drawer(Mechanism& m, double size) : m_(m), tol_(1e-7 * size) {}
-    bool fixed(Vec p) { return ClickFixedPoint(m_, e_, p.x, p.y, tol_); }
-    // A chain of bars through the points; the chain ends after the last one.
-    bool chain(std::initializer_list<Vec> pts) {
-        for (Vec p : pts)
-            if (!ClickBar(m_, e_, p.x, p.y, tol_)) return end(false);
-        return end(true);
-    }
-    bool track(Vec a, Vec b) {
-        const bool ok = ClickTrack(m_, e_, a.x, a.y, tol_) && ClickTrack(m_, e_, b.x, b.y, tol_);
-        return end(ok);
-    }
-    bool slider(Vec p) { return end(ClickSlider(m_, e_, p.x, p.y, tol_)); }
-
-private:
-    bool end(bool ok) {
-        e_ = EditorState{};  // the right click that ends a chain
-        return ok;
-    }
-    Mechanism& m_;
-    EditorState e_;
-    double tol_;
-};
-
+ToolPoint At(Vec v) { return {v.x, v.y}; }
 }  // namespace
 
 bool BuildDesignedMechanism(Mechanism& m, const LinkageDesign& d, const std::string& remark) {
@@ -366,13 +336,13 @@ bool BuildDesignedMechanism(Mechanism& m, const LinkageDesign& d, const std::str
     bool ok = true;
     switch (d.Kind) {
     case DesignKind::CrankRocker: {
-        Drawer draw(m, d.Frame + d.Coupler + d.Rocker);
+        ToolDrawer draw(m, d.Frame + d.Coupler + d.Rocker);
         const Vec pivot{d.Frame, 0};
         const double q = d.Frame - d.Crank;  // pin to rocker pivot at crank angle 0
         const double along = (d.Coupler * d.Coupler - d.Rocker * d.Rocker + q * q) / (2 * q);
         const Vec joint{d.Crank + along, std::sqrt(std::max(0.0, d.Coupler * d.Coupler - along * along))};
-        ok = draw.fixed(a0) && draw.chain({a0, pin}) && draw.fixed(pivot) &&
-             draw.chain({pin, joint, pivot});
+        ok = draw.fixed(At(a0)) && draw.chain({At(a0), At(pin)}) && draw.fixed(At(pivot)) &&
+             draw.chain({At(pin), At(joint), At(pivot)});
         ok = ok && ConfirmDrivingBar(m, 1, d.Crank, 1, 0);
         if (ok) {
             ConfirmOrdinaryBar(m, 2, d.Coupler);
@@ -385,11 +355,11 @@ bool BuildDesignedMechanism(Mechanism& m, const LinkageDesign& d, const std::str
         const double near = std::sqrt((d.Coupler - d.Crank) * (d.Coupler - d.Crank) - e * e);
         const double far = std::sqrt((d.Coupler + d.Crank) * (d.Coupler + d.Crank) - e * e);
         const double margin = 0.25 * (far - near);
-        Drawer draw(m, far + d.Crank + std::abs(e));
+        ToolDrawer draw(m, far + d.Crank + std::abs(e));
         const Vec t1{near - margin, -e}, t2{far + margin, -e};
         const Vec block{d.Crank + std::sqrt(d.Coupler * d.Coupler - e * e), -e};
-        ok = draw.fixed(a0) && draw.chain({a0, pin}) && draw.track(t1, t2) && draw.slider(block) &&
-             draw.chain({pin, block});
+        ok = draw.fixed(At(a0)) && draw.chain({At(a0), At(pin)}) && draw.track(At(t1), At(t2)) &&
+             draw.slider(At(block)) && draw.chain({At(pin), At(block)});
         ok = ok && ConfirmDrivingBar(m, 1, d.Crank, 1, 0);
         if (ok) {
             ConfirmTrack(m, 2, t1.x, t1.y, 0, t2.x - t1.x);
@@ -399,13 +369,13 @@ bool BuildDesignedMechanism(Mechanism& m, const LinkageDesign& d, const std::str
         break;
     }
     case DesignKind::QuickReturn: {
-        Drawer draw(m, d.Guide + d.Frame);
+        ToolDrawer draw(m, d.Guide + d.Frame);
         const Vec pivot{0, -d.Frame};
         const Vec dir = Sub(pin, pivot);
         const double l = Len(dir);
         const Vec end{pivot.x + dir.x * d.Guide / l, pivot.y + dir.y * d.Guide / l};
-        ok = draw.fixed(a0) && draw.chain({a0, pin}) && draw.slider(pin) && draw.fixed(pivot) &&
-             draw.chain({pivot, end});
+        ok = draw.fixed(At(a0)) && draw.chain({At(a0), At(pin)}) && draw.slider(At(pin)) &&
+             draw.fixed(At(pivot)) && draw.chain({At(pivot), At(end)});
         ok = ok && ConfirmDrivingBar(m, 1, d.Crank, 1, 0);
         if (ok) ConfirmOrdinaryBar(m, 2, d.Guide);
         break;
