@@ -7,11 +7,12 @@
 #   scripts/layers.sh --dot    the folder graph, one edge per folder pair,
 #                              labelled with the number of includes
 #
-# Layers, lowest first: core/model; core/analysis; core/drawing;
-# core/editing and core/plots; core/design (it draws with the editor's
-# tools). The batch tool (cli) uses the core. In the GUI, canvas and
-# common use only the core; dialogs, results, design, shell and export use
-# canvas, common and the main window's interface, never each other. The main window opens the windows: it includes their folders from
+# Layers, lowest first: core/io (reading and writing files); core/model;
+# core/analysis; core/drawing; core/editing and core/plots; core/design (it
+# draws with the editor's tools). The batch tool (cli) uses the core. In the
+# GUI, canvas and common use only the core; dialogs, results, design, shell
+# and export use canvas, common and the main window's interface, never each
+# other. The main window opens the windows: it includes their folders from
 # its .cpp files only, never from a header, so no window depends on another
 # through it.
 set -euo pipefail
@@ -29,10 +30,11 @@ allowed() {  # from to file -> 0 when the arrow is allowed
   local from=$1 to=$2 file=$3
   [[ $from == "$to" ]] && return 0
   case $from in
-    core/model) return 1 ;;
-    core/analysis) [[ $to == core/model ]] ;;
-    core/drawing) [[ $to == core/model || $to == core/analysis ]] ;;
-    core/editing|core/plots) [[ $to == core/model || $to == core/analysis || $to == core/drawing ]] ;;
+    core/io) return 1 ;;
+    core/model) [[ $to == core/io ]] ;;
+    core/analysis) [[ $to == core/io || $to == core/model ]] ;;
+    core/drawing) [[ $to == core/io || $to == core/model || $to == core/analysis ]] ;;
+    core/editing|core/plots) [[ $to == core/io || $to == core/model || $to == core/analysis || $to == core/drawing ]] ;;
     core/design) [[ $to == core/* ]] ;;
     cli) [[ $to == core/* ]] ;;
     gui/canvas|gui/common) [[ $to == core/* ]] ;;

@@ -843,6 +843,10 @@
         <source>系统错误 %1（%2）</source>
         <translation>system error %1 (%2)</translation>
     </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>not a regular file</translation>
+    </message>
 </context>
 <context>
     <name>FileRecordNames</name>
@@ -1312,10 +1316,6 @@ for courses in the theory of machines.</translation>
         <translation>Attention</translation>
     </message>
     <message>
-        <source>不能写入文件“%1”。</source>
-        <translation>Cannot write the file “%1”.</translation>
-    </message>
-    <message>
         <source>提醒</source>
         <translation>Notice</translation>
     </message>
@@ -1354,6 +1354,14 @@ for courses in the theory of machines.</translation>
     <message>
         <source>每条纵轴只表示一种单位，最多 %1 条纵轴：不能再添加单位为“%2”的曲线。</source>
         <translation>Each vertical axis shows one unit, and there can be at most %1 axes: a curve in “%2” cannot be added.</translation>
+    </message>
+    <message>
+        <source>不能写入文件“%1”：%2。</source>
+        <translation>Cannot write the file “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>生成图片失败</source>
+        <translation>the picture could not be made</translation>
     </message>
 </context>
 <context>
@@ -2349,6 +2357,14 @@ for courses in the theory of machines.</translation>
     <message>
         <source>机构设计</source>
         <translation>Mechanism Design</translation>
+    </message>
+    <message>
+        <source>示例机构不能被覆盖，请另存为其他文件。</source>
+        <translation>An example mechanism cannot be overwritten; save it as another file.</translation>
+    </message>
+    <message>
+        <source>无法保存程序的设置：%1</source>
+        <translation>The program settings could not be saved: %1</translation>
     </message>
 </context>
 <context>

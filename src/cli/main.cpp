@@ -42,8 +42,10 @@ constexpr const char* kHelp =
     "printed as tick 0, followed by N motion steps.\n"
     "\n"
     "Options:\n"
-    "  --ticks N         motion steps after the first frame (default 360)\n"
-    "  --every K         print every K-th tick only: 0, K, 2K, ... (default 1)\n"
+    "  --ticks N         motion steps after the first frame, 0 to 1000000000\n"
+    "                    (default 360)\n"
+    "  --every K         print every K-th tick only: 0, K, 2K, ..., K from 1 to\n"
+    "                    1000000000 (default 1)\n"
     "  --reciprocating   reverse the drivers when a frame cannot be assembled,\n"
     "                    instead of stopping\n"
     "  --limits          print the exact limit positions ahead (forward) and\n"
@@ -117,8 +119,8 @@ OptionMatch TakeCount(std::string_view name, long low, int argc, char** argv, in
         return OptionMatch::NotThis;
     }
     if (!ParseCount(value, kMaxCount, target) || target < low) {
-        std::fprintf(stderr, "tavolin-analyze: %.*s takes a whole number of %ld or more, not \"%.*s\"\n",
-                     static_cast<int>(name.size()), name.data(), low,
+        std::fprintf(stderr, "tavolin-analyze: %.*s takes a whole number from %ld to %ld, not \"%.*s\"\n",
+                     static_cast<int>(name.size()), name.data(), low, kMaxCount,
                      static_cast<int>(value.size()), value.data());
         return OptionMatch::Error;
     }
@@ -356,10 +358,10 @@ int main(int argc, char** argv) {
             std::fputs(tavolin::kUsage, stdout);
             std::fputs("\n", stdout);
             std::fputs(tavolin::kHelp, stdout);
-            return tavolin::kExitOk;
+            return tavolin::CheckOutput(tavolin::kExitOk);
         case tavolin::ParseResult::Version:
             std::printf("tavolin-analyze %s\n", TAVOLIN_VERSION);
-            return tavolin::kExitOk;
+            return tavolin::CheckOutput(tavolin::kExitOk);
         case tavolin::ParseResult::Error:
             std::fputs(tavolin::kUsage, stderr);
             return tavolin::kExitBadInput;

@@ -15,10 +15,12 @@
 #include <cstring>
 #include <memory>
 
+#include "gui/common/command_line.h"
 #include "gui/common/fonts.h"
 #include "gui/common/install_paths.h"
 #include "gui/common/language.h"
 #include "gui/common/prompt.h"
+#include "gui/common/settings_file.h"
 #include "gui/mainwindow/analysis_engine.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/export/picture_export.h"
@@ -46,7 +48,7 @@ int ShowInformation(int argc, char** argv) {
         "Kinematic analysis of planar mechanisms.\n\n"
         "  tavolin [FILE.KMA]\n"
         "      starts the program, opening FILE.KMA when given.\n"
-        "  tavolin --export FILE.KMA OUT.png|OUT.svg [--size WxH]\n"
+        "  tavolin --export FILE.KMA OUT.png|OUT.svg [--size WxH] [--lang zh|en]\n"
         "      draws the mechanism at its drawn position, framed as \"自动调整\"\n"
         "      frames it, on the canvas colours, 1920x1080 unless --size says\n"
         "      otherwise, and writes a PNG or SVG picture without opening a window\n"
@@ -70,9 +72,27 @@ int ShowInformation(int argc, char** argv) {
                        "kept for later starts. Without it the saved choice, else the system "
                        "locale, decides."),
         QStringLiteral("zh|en")));
-    parser.addVersionOption();
-    parser.process(app);
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.parse(QCoreApplication::arguments());
+    // Printed here rather than by the parser (which exits at once), so that an
+    // output that cannot take the text is reported as every output is.
+    const QByteArray text = parser.isSet(version)
+                                ? QStringLiteral("tavolin %1\n").arg(QStringLiteral(TAVOLIN_VERSION)).toUtf8()
+                                : parser.helpText().toUtf8();
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "tavolin: the output could not be written\n");
+        return 1;
+    }
     return 0;
+}
+
+// The settings file is checked before QSettings reads it: one that would block
+// or is far too large is left alone, and the program runs on its defaults.
+void PrepareSettings() {
+    QString why;
+    if (!tavolin::PrepareSettingsFile(&why))
+        std::fprintf(stderr, "tavolin: the settings are not read: %s\n", qPrintable(why));
 }
 
 bool AsksForExport(int argc, char** argv) {
@@ -88,16 +108,29 @@ int Fail(const QString& message) {
 
 // tavolin --export FILE.KMA OUT.png|OUT.svg [--size WxH]: a picture without a
 // window. Without a display it runs on the offscreen platform.
-int ExportPicture(int argc, char** argv) {
+int ExportPicture(int argc, char** argv, const QString& language) {
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
         !std::getenv("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The settings only for the language of the messages (--lang, else the
+    // saved choice, else the system's).
+    QCoreApplication::setApplicationName(QStringLiteral("tavolin"));
+    QCoreApplication::setOrganizationName(QStringLiteral("tavolin"));
+    PrepareSettings();
+    {
+        QSettings settings;
+        tavolin::InstallLanguage(tavolin::ChooseLanguage(language, settings, QLocale::system()));
+    }
     QStringList files;
     QString sizeText = QStringLiteral("1920x1080");
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--export")) continue;
+        if (args[i] == QLatin1String("--export") || args[i].startsWith(QLatin1String("--lang="))) continue;
+        if (args[i] == QLatin1String("--lang")) {
+            ++i;  // its value was checked before
+            continue;
+        }
         if (args[i] == QLatin1String("--size")) {
             if (++i >= args.size()) return Fail(QStringLiteral("--size needs WxH"));
             sizeText = args[i];
@@ -122,16 +155,23 @@ int ExportPicture(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (AsksForInformation(argc, argv)) return ShowInformation(argc, argv);
     QStringList given;
     for (int i = 0; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
+    // An option the program does not know is refused before anything starts
+    // (without a display the program would otherwise never end).
+    if (const QString unknown = tavolin::UnknownOption(given); !unknown.isEmpty()) {
+        std::fprintf(stderr, "tavolin: unknown option %s\n%s", qPrintable(unknown),
+                     qPrintable(tavolin::CommandLineUsage()));
+        return 1;
+    }
+    if (AsksForInformation(argc, argv)) return ShowInformation(argc, argv);
     QString languageError;
     const QString requestedLanguage = tavolin::LanguageArgument(given, &languageError);
     if (!languageError.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(languageError));
         return 1;
     }
-    if (AsksForExport(argc, argv)) return ExportPicture(argc, argv);
+    if (AsksForExport(argc, argv)) return ExportPicture(argc, argv, requestedLanguage);
 
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tavolin"));
@@ -139,6 +179,7 @@ int main(int argc, char** argv) {
     // ~/.config/tavolin/tavolin.conf, which a plain QSettings() names.
     QCoreApplication::setOrganizationName(QStringLiteral("tavolin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVOLIN_VERSION));
+    PrepareSettings();
     // The desktop entry's id: the desktop matches the windows to its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVOLIN_APP_ID));
 

@@ -4,9 +4,6 @@
 // counts are known.
 #include "core/model/mechanism_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/io/file_io.h"
 #include "core/model/format.h"
 #include "core/model/gbk.h"
 
@@ -765,44 +763,7 @@ bool ReadFirstLine(Scanner& s, std::string& remark, int& oldCount, FileResult& e
 // ---------------------------------------------------------------------------
 // Disk
 
-std::string Reason(int err) {
-    switch (err) {
-    case ENOENT: return "文件或文件夹不存在";
-    case EACCES:
-    case EPERM: return "没有权限";
-    case ENOSPC: return "磁盘空间不足";
-    case EDQUOT: return "超出磁盘配额";
-    case EROFS: return "磁盘是只读的";
-    case EISDIR: return "这是一个文件夹";
-    case ENOTDIR: return "路径中有一级不是文件夹";
-    case ENAMETOOLONG: return "文件名太长";
-    case EFBIG: return "文件太大";
-    case EIO: return "读写错误";
-    case EMFILE:
-    case ENFILE: return "打开的文件太多";
-    default: return "系统错误 " + std::to_string(err) + "（" + std::strerror(err) + "）";
-    }
-}
-
 std::string Quoted(const std::string& path) { return "“" + path + "”"; }
-
-// Writes all of `bytes` to fd; false with errno set on failure. A write that
-// makes no progress is a failure too.
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 constexpr std::size_t kMaxFileSize = 64u << 20;  // far above any mechanism
 
@@ -857,95 +818,22 @@ FileResult MechanismFromBytes(Mechanism& m, std::string_view bytes) {
 }
 
 FileResult LoadMechanism(Mechanism& m, const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return Failure(0, "找不到文件" + Quoted(path) + "。");
-        return Failure(0, "无法打开文件" + Quoted(path) + "：" + Reason(errno) + "。");
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            ::close(fd);
-            return Failure(0, Quoted(path) + "是一个文件夹，不是文件。");
-        }
-        if (S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > kMaxFileSize) {
-            ::close(fd);
-            return Failure(0, "文件" + Quoted(path) + "太大，不是机械运动分析文件。");
-        }
-    }
     std::string bytes;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int e = errno;
-            ::close(fd);
-            return Failure(0, "读取文件" + Quoted(path) + "时出错：" + Reason(e) + "。");
-        }
-        if (n == 0) break;
-        bytes.append(buf, static_cast<std::size_t>(n));
-        if (bytes.size() > kMaxFileSize) {
-            ::close(fd);
-            return Failure(0, "文件" + Quoted(path) + "太大，不是机械运动分析文件。");
-        }
+    const IoStatus read = ReadRegularFile(path, kMaxFileSize, bytes);
+    switch (read.Failure) {
+    case IoFailure::None: return MechanismFromBytes(m, bytes);
+    case IoFailure::IsFolder: return Failure(0, Quoted(path) + "是一个文件夹，不是文件。");
+    case IoFailure::TooLarge: return Failure(0, "文件" + Quoted(path) + "太大，不是机械运动分析文件。");
+    default: return Failure(0, OpenFailureText(path, read));
     }
-    ::close(fd);
-    return MechanismFromBytes(m, bytes);
 }
 
 FileResult SaveMechanism(const Mechanism& m, const std::string& path) {
     std::string bytes;
     FileResult built = MechanismToBytes(m, bytes);
     if (!built.Ok) return built;
-
-    auto fail = [&](int e) { return Failure(0, "无法保存文件" + Quoted(path) + "：" + Reason(e) + "。"); };
-
-    // Save through a symbolic link to the file it names, keeping the link.
-    std::string target = path;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
-    }
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) return fail(EISDIR);
-
-    const std::size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-
-    // A hidden temporary file next to the target, so that the final rename
-    // stays within one file system.
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = dir + "/." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return fail(errno);
-    }
-    if (fd < 0) return fail(EEXIST);
-    if (exists) ::fchmod(fd, st.st_mode & 07777);  // keep the file's permissions
-
-    int e = 0;
-    if (!WriteAll(fd, bytes)) e = errno;
-    if (e == 0 && ::fsync(fd) != 0 && errno != EINVAL) e = errno;  // EINVAL: no sync for this file
-    if (::close(fd) != 0 && e == 0) e = errno;
-    if (e == 0 && ::rename(temp.c_str(), target.c_str()) != 0) e = errno;
-    if (e != 0) {
-        ::unlink(temp.c_str());
-        return fail(e);
-    }
-
-    // Make the rename itself durable; the file is already in place, so a
-    // folder that cannot be synced is no error.
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    const IoStatus written = WriteFileAtomically(path, bytes);
+    if (!written.ok()) return Failure(0, SaveFailureText(path, written));
     return {};
 }
 

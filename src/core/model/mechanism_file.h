@@ -10,10 +10,12 @@
 // cleared in every loaded record; the mechanism's other members (TimeStep,
 // ReciprocatingMode, the plan, ...) are not touched.
 //
-// Saving is atomic: the bytes are written to a temporary file in the target's
-// folder, flushed to disk and renamed over the target, so a failed save never
-// damages an existing file. Every failure (text GBK cannot hold, a full disk, a
-// missing folder) is returned, nothing is written in its place.
+// Reading and saving go through the program's one reading and writing path
+// (core/io/file_io.h): only a regular file is read (a FIFO or a device node is
+// refused before a byte is read), and a save is atomic, so a failed save never
+// damages an existing file, a link to a regular file is saved through and a
+// link to anything else is refused. Every failure (text GBK cannot hold, a
+// full disk, a missing folder) is returned, nothing is written in its place.
 //
 // Strings are stored between double quotes with no escape, so a double quote
 // inside a name or the remark is written as the full-width quote "＂" (U+FF02);

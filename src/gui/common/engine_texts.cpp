@@ -113,6 +113,7 @@ const char* const kFileMessages[] = {
     QT_TRANSLATE_NOOP("FileMessages", "文件太大"),
     QT_TRANSLATE_NOOP("FileMessages", "读写错误"),
     QT_TRANSLATE_NOOP("FileMessages", "打开的文件太多"),
+    QT_TRANSLATE_NOOP("FileMessages", "不是普通文件"),
 };
 // Any other error number, with the system's own words.
 const char* const kSystemError = QT_TRANSLATE_NOOP("FileMessages", "系统错误 %1（%2）");
@@ -174,6 +175,8 @@ QString FileErrorText(const std::string& error) {
     if (FileLineMessage(text, line)) return line;
     return text;
 }
+
+QString FileReasonText(const std::string& reason) { return FileReason(QString::fromStdString(reason)); }
 
 QString ElementDisplayName(const std::string& name) {
     // The kind word, then a blank and the number, or the number's minus sign.

@@ -22,6 +22,9 @@ QString EngineText(const std::string& text);
 // in the windows' language; any other text is shown as it is.
 QString FileErrorText(const std::string& error);
 
+// The reason part of such a message alone ("磁盘空间不足"), translated.
+QString FileReasonText(const std::string& reason);
+
 // A text of the core in parts in the windows' language: each template
 // translated, its arguments in their places, element names with their kind
 // word, numbers as the core wrote them.

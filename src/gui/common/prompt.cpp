@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "gui/common/engine_texts.h"
+#include "gui/common/safe_file.h"
 
 namespace tavolin {
 
@@ -84,17 +85,17 @@ QString QtPrompt::QtFilter(const QString& filter) {
 }
 
 QString QtPrompt::openFileName(QWidget* parent, const QString& title, const QString& filter) {
-    QFileDialog dialog(parent, title, lastDir_, QtFilter(filter));
+    QFileDialog dialog(parent, title, DialogStartFolder(), QtFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    const QString name = dialog.selectedFiles().constFirst();
-    lastDir_ = QFileInfo(name).absolutePath();
-    return name;
+    // The next dialog starts here only once the command has worked with the
+    // file (NoteFolderWorked): a failed export leaves no trace.
+    return dialog.selectedFiles().constFirst();
 }
 
 QString QtPrompt::saveFileName(QWidget* parent, const QString& title, const QString& filter) {
-    QFileDialog dialog(parent, title, lastDir_, QtFilter(filter));
+    QFileDialog dialog(parent, title, DialogStartFolder(), QtFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The callers ask "该文件已经存在，要覆盖吗？" themselves.
@@ -106,9 +107,9 @@ QString QtPrompt::saveFileName(QWidget* parent, const QString& title, const QStr
     dialog.setDefaultSuffix(first.startsWith(QStringLiteral("*.")) ? first.mid(2)
                                                                    : QStringLiteral("KMA"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    const QString name = dialog.selectedFiles().constFirst();
-    lastDir_ = QFileInfo(name).absolutePath();
-    return name;
+    // The next dialog starts here only once the command has worked with the
+    // file (NoteFolderWorked): a failed export leaves no trace.
+    return dialog.selectedFiles().constFirst();
 }
 
 bool QtPrompt::askText(QWidget* parent, const QString& title, const QString& label,

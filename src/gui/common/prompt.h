@@ -62,9 +62,6 @@ public:
 
     // "description|pattern|..." as Qt's name filters.
     static QString QtFilter(const QString& filter);
-
-private:
-    QString lastDir_;
 };
 
 }  // namespace tavolin

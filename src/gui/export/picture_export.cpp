@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "gui/canvas/qt_surface.h"
 #include "gui/canvas/painter_surface.h"
 #include "gui/common/engine_texts.h"
+#include "gui/common/safe_file.h"
 #include "core/model/mechanism_file.h"
 
 namespace tavolin {
@@ -101,10 +101,10 @@ PictureResult WritePicture(const Mechanism& m, const ViewRect& view, QSize size,
         if (!RenderPicture(m, view, size, background).save(&buffer, "PNG"))
             return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "生成图片失败。")));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "不能写入文件：%1（%2）"))
-                          .arg(path, file.errorString()));
+    if (bytes.isEmpty()) return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "生成图片失败。")));
+    QString reason;
+    if (!WriteFileBytes(path, bytes, nullptr, &reason))
+        return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "不能写入文件：%1（%2）")).arg(path, reason));
     return {};
 }
 

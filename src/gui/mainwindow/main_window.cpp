@@ -20,6 +20,7 @@
 #include <cmath>
 #include <memory>
 
+#include "gui/common/safe_file.h"
 #include "gui/common/engine_texts.h"
 #include "gui/common/text_fit.h"
 #include "gui/dialogs/remarks_window.h"
@@ -715,10 +716,16 @@ bool MainWindow::confirmOverwrite(const QString& path) {
 }
 
 bool MainWindow::writeTo(const QString& path) {
+    if (isExampleFile(path)) {
+        prompt_.ask(this, tr("示例机构不能被覆盖，请另存为其他文件。"), tr("警告！"),
+                    PromptIcon::Exclamation, PromptButtons::Ok);
+        return false;
+    }
     const FileResult r = SaveMechanism(m_, FilePath(path));
     if (r.Ok) {
         history_.markSaved();
         addRecentFile(path);
+        NoteFolderWorked(path);
         return true;
     }
     prompt_.ask(this, tr("保存文件失败：") + FileErrorText(r.Error),
@@ -770,11 +777,17 @@ bool MainWindow::openFile(const QString& name) {
                     tr("警告！"), PromptIcon::Critical, PromptButtons::Ok);
         return false;
     }
+    // An installed example opens as new work: no file name, not in the
+    // recent files, so that no "保存" can write over it.
+    const bool example = isExampleFile(name);
     // Undo returns to the mechanism (and the file) before the opening.
-    recordEdit(*before, {true, All_SaveFile.toStdString(), name.toStdString()});
+    recordEdit(*before, {true, All_SaveFile.toStdString(), example ? std::string() : name.toStdString()});
     history_.markSaved();
-    addRecentFile(name);
-    All_SaveFile = name;
+    All_SaveFile = example ? QString() : name;
+    if (!example) {
+        addRecentFile(name);
+        NoteFolderWorked(name);
+    }
     stopAllTimers();
     resetAnalysis();
     // What referred to elements of the old mechanism refers to nothing now.

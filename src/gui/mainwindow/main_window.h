@@ -139,7 +139,11 @@ public:
 
     // ---- files beyond the design's (main_window_files.cpp) ----
     void addRecentFile(const QString& path);
+    void storeRecentFiles(const QStringList& list);
     QStringList recentFiles() const;
+    // True for a file of the installed examples (or of the example folders
+    // set for a test): read-only to the program, it opens as new work.
+    bool isExampleFile(const QString& path) const;
     // The example files of the first of the folders that has any, by name.
     static QStringList exampleFiles(const QStringList& folders);
     // Where the examples submenu looks: the examples installed beside the

@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include "gui/common/install_paths.h"
+#include "gui/common/settings_file.h"
 #include "core/drawing/view_navigation.h"
 #include "gui/canvas/canvas_widget.h"
 #include "gui/mainwindow/main_window.h"
@@ -101,15 +102,35 @@ void MainWindow::addFileExtras(QMenu* start) {
 
 // ---- recent files ----
 
-QStringList MainWindow::recentFiles() const { return ProgramSettings().value(kRecentKey).toStringList(); }
+QStringList MainWindow::recentFiles() const {
+    // At most the entries the menu shows, whatever the settings file holds.
+    const QVariant value = ProgramSettings().value(kRecentKey);
+    QStringList list;
+    if (value.typeId() == QMetaType::QStringList || value.typeId() == QMetaType::QVariantList) {
+        const QVariantList items = value.toList();
+        for (qsizetype k = 0; k < items.size() && list.size() < kRecentFiles; ++k)
+            if (const QString path = items[k].toString(); !path.isEmpty()) list << path;
+    } else if (const QString one = value.toString(); !one.isEmpty()) {
+        list << one;
+    }
+    return list;
+}
+
+void MainWindow::storeRecentFiles(const QStringList& list) {
+    QSettings settings = ProgramSettings();
+    if (!StoreSetting(settings, kRecentKey, list))
+        BZT(tr("无法保存程序的设置：%1").arg(settings.fileName()));
+}
 
 void MainWindow::addRecentFile(const QString& path) {
+    // The installed examples stay out of the list: they open as new work.
+    if (isExampleFile(path)) return;
     const QString full = QFileInfo(path).absoluteFilePath();
     QStringList list = recentFiles();
     list.removeAll(full);
     list.prepend(full);
     while (list.size() > kRecentFiles) list.removeLast();
-    ProgramSettings().setValue(kRecentKey, list);
+    storeRecentFiles(list);
 }
 
 void MainWindow::rebuildRecentMenu() {
@@ -127,15 +148,28 @@ void MainWindow::rebuildRecentMenu() {
 }
 
 void MainWindow::openExample(const QString& path) {
-    if (!askToSaveWork() || !openFile(path)) return;
-    All_SaveFile.clear();
-    history_.setLastFileAfter(std::string());
+    if (!askToSaveWork()) return;
+    openFile(path);
+}
+
+bool MainWindow::isExampleFile(const QString& path) const {
+    // Compared as the real files, so a link to an example or a path through
+    // a link to the folder counts too.
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (file.isEmpty()) return false;
+    QStringList folders = exampleFolders_;
+    folders << installedExampleFolders();
+    for (const QString& folder : folders) {
+        const QString real = QFileInfo(folder).canonicalFilePath();
+        if (!real.isEmpty() && file.startsWith(real + QLatin1Char('/'))) return true;
+    }
+    return false;
 }
 
 void MainWindow::openRecentFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
         QStringList list = recentFiles();
-        if (list.removeAll(path) > 0) ProgramSettings().setValue(kRecentKey, list);
+        if (list.removeAll(path) > 0) storeRecentFiles(list);
         prompt_.ask(this, tr("文件已不存在，已从最近打开的文件中去掉：") + path,
                     tr("警告！"), PromptIcon::Exclamation, PromptButtons::Ok);
         return;

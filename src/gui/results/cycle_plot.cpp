@@ -3,7 +3,10 @@
 
 #include "gui/common/engine_texts.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -314,28 +317,51 @@ void CyclePlot::mouseMoveEvent(QMouseEvent* event) {
     emit cursorMoved(cursor_);
 }
 
-bool CyclePlot::exportPicture(const QString& path, PictureFormat format) {
-    // Qt's writers fail silently on some errors: the file is tried first.
-    {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly)) return false;
-    }
+QByteArray CyclePlot::pictureBytes(PictureFormat format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const int w = width(), h = height();
+    if (w < 1 || h < 1) return {};
+    bool ok = false;
     switch (format) {
-        case PictureFormat::Png: return savePng(path, width(), height());
-        case PictureFormat::Pdf: return savePdf(path, width(), height());
+        case PictureFormat::Png: ok = toPixmap(w, h).save(&buffer, "PNG"); break;
+        case PictureFormat::Pdf: {
+            // One page exactly the plot's size in points, no margins, drawn
+            // as vectors.
+            QPdfWriter pdf(&buffer);
+            pdf.setCreator(QStringLiteral("Tavolin"));
+            pdf.setTitle(tr("运动线图"));
+            QPageLayout layout;
+            layout.setMode(QPageLayout::FullPageMode);
+            layout.setOrientation(QPageLayout::Portrait);
+            layout.setMargins(QMarginsF(0, 0, 0, 0));
+            layout.setPageSize(QPageSize(QSizeF(w, h), QPageSize::Point, QString(), QPageSize::ExactMatch));
+            pdf.setPageLayout(layout);
+            QCPPainter painter;
+            if (!painter.begin(&pdf)) break;
+            painter.setMode(QCPPainter::pmVectorized);
+            painter.setMode(QCPPainter::pmNoCaching);
+            painter.setWindow(QRect(0, 0, w, h));
+            toPainter(&painter, w, h);
+            ok = painter.end();
+            break;
+        }
         case PictureFormat::Svg: {
             QSvgGenerator svg;
-            svg.setFileName(path);
-            svg.setSize(size());
-            svg.setViewBox(QRect(QPoint(0, 0), size()));
+            svg.setOutputDevice(&buffer);
+            svg.setSize(QSize(w, h));
+            svg.setViewBox(QRect(0, 0, w, h));
             svg.setTitle(tr("运动线图"));
             QCPPainter painter;
-            if (!painter.begin(&svg)) return false;
-            toPainter(&painter, width(), height());
-            return painter.end();
+            if (!painter.begin(&svg)) break;
+            toPainter(&painter, w, h);
+            ok = painter.end();
+            break;
         }
     }
-    return false;
+    buffer.close();
+    return ok ? bytes : QByteArray();
 }
 
 }  // namespace tavolin

@@ -46,9 +46,10 @@ public:
     const std::vector<QCPGraph*>& curves() const { return curves_; }
     const std::vector<QCPGraph*>& checkDots() const { return dots_; }
 
-    // Writes the picture at its current size; false when the file cannot be
-    // written.
-    bool exportPicture(const QString& path, PictureFormat format);
+    // The picture at its current size as the bytes of a PNG, SVG or PDF file,
+    // built in memory (the caller writes them through the one writing path);
+    // empty when it cannot be drawn.
+    QByteArray pictureBytes(PictureFormat format);
 
 signals:
     // The user moved the cursor with the mouse.

@@ -24,6 +24,7 @@
 
 #include "core/analysis/limits.h"
 #include "gui/common/engine_texts.h"
+#include "gui/common/safe_file.h"
 #include "gui/common/numeric_key_filter.h"
 #include "gui/canvas/canvas_widget.h"
 #include "gui/mainwindow/main_window.h"
@@ -531,26 +532,28 @@ bool CycleWindow::confirmOverwrite(const QString& path) {
                               PromptButtons::YesNo) == PromptAnswer::Yes;
 }
 
-void CycleWindow::cannotWrite(const QString& path) {
-    main_.prompt().ask(this, tr("不能写入文件“%1”。").arg(path), tr("提醒"), PromptIcon::Exclamation,
-                       PromptButtons::Ok);
+void CycleWindow::cannotWrite(const QString& path, const QString& reason) {
+    main_.prompt().ask(this, tr("不能写入文件“%1”：%2。").arg(path, reason), tr("提醒"),
+                       PromptIcon::Exclamation, PromptButtons::Ok);
 }
 
 bool CycleWindow::writeFile(const QString& path, const std::string& bytes) {
-    QFile f(path);
-    const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                    f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-    f.close();
-    if (!ok) cannotWrite(path);
+    QString reason;
+    const bool ok = WriteFileBytes(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                   nullptr, &reason);
+    if (!ok) cannotWrite(path, reason);
     return ok;
 }
 
 bool CycleWindow::exportPicture(const QString& requested) {
     QString path = requested;
     const PictureFormat format = FormatOf(path);
-    if (plot_->exportPicture(path, format)) return true;
-    cannotWrite(path);
-    return false;
+    const QByteArray bytes = plot_->pictureBytes(format);
+    if (bytes.isEmpty()) {
+        cannotWrite(path, tr("生成图片失败"));
+        return false;
+    }
+    return writeFile(path, bytes.toStdString());
 }
 
 bool CycleWindow::exportData(const QString& path) { return writeFile(path, CycleCsv(names_, cycle_)); }

@@ -92,7 +92,7 @@ private:
     void askExportTable();
     bool writeFile(const QString& path, const std::string& bytes);
     bool confirmOverwrite(const QString& path);
-    void cannotWrite(const QString& path);
+    void cannotWrite(const QString& path, const QString& reason);
     // The model still has the elements the diagram was computed with.
     bool modelMatches() const;
     // The diagram was computed from an older mechanism: said above the plot.

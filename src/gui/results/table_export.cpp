@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 
 #include "gui/common/prompt.h"
+#include "gui/common/safe_file.h"
 #include "core/plots/table_csv.h"
 
 namespace tavolin {
@@ -20,11 +20,9 @@ bool SaveTableCsv(const QString& tableText, const std::string& element, const QS
         return false;
     }
     const std::string csv = ResultTableCsv(t, element);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) ||
-        f.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) ||
-        !f.commit()) {
-        error = QObject::tr("不能写入文件：%1（%2）").arg(path, f.errorString());
+    QString reason;
+    if (!WriteFileBytes(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())), nullptr, &reason)) {
+        error = QObject::tr("不能写入文件：%1（%2）").arg(path, reason);
         return false;
     }
     return true;
