@@ -1,10 +1,12 @@
 // The settings file, checked around QSettings (see settings_file.h).
 #include "gui/common/settings_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -13,10 +15,16 @@
 
 namespace tavolin {
 
-QString SettingsFilePath() { return QSettings().fileName(); }
+QString SettingsFilePath() {
+    // Where QSettings keeps the user's file on this platform, named without a
+    // QSettings object (constructing one reads the file).
+    QString organisation = QCoreApplication::organizationName();
+    if (organisation.isEmpty()) organisation = QStringLiteral("Unknown Organization");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+           organisation + QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral(".conf");
+}
 
 bool PrepareSettingsFile(QString* why) {
-    // QSettings() only names the file here; it reads it on the first value.
     const QString path = SettingsFilePath();
     if (SafeToRead(QFile::encodeName(path).toStdString(), static_cast<std::size_t>(kMaxSettingsBytes)))
         return true;

@@ -103,15 +103,18 @@ void MainWindow::addFileExtras(QMenu* start) {
 // ---- recent files ----
 
 QStringList MainWindow::recentFiles() const {
-    // At most the entries the menu shows, whatever the settings file holds.
+    // At most the entries the menu shows, whatever the settings file holds;
+    // an installed example that an older list kept is left out.
     const QVariant value = ProgramSettings().value(kRecentKey);
     QStringList list;
+    auto take = [&](const QString& path) {
+        if (!path.isEmpty() && !list.contains(path) && !isExampleFile(path)) list << path;
+    };
     if (value.typeId() == QMetaType::QStringList || value.typeId() == QMetaType::QVariantList) {
         const QVariantList items = value.toList();
-        for (qsizetype k = 0; k < items.size() && list.size() < kRecentFiles; ++k)
-            if (const QString path = items[k].toString(); !path.isEmpty()) list << path;
-    } else if (const QString one = value.toString(); !one.isEmpty()) {
-        list << one;
+        for (qsizetype k = 0; k < items.size() && list.size() < kRecentFiles; ++k) take(items[k].toString());
+    } else {
+        take(value.toString());
     }
     return list;
 }
