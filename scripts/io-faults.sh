@@ -28,7 +28,7 @@ if [ "${1:-}" != "--inside" ]; then
   if [ "$(id -u)" -eq 0 ] && unshare -m --propagation private true 2>/dev/null; then
     exec unshare -m --propagation private "$self" --inside "$build" yes
   fi
-  exec "$self" --inside "$build" "no: $( [ "$(id -u)" -eq 0 ] && echo 'unshare -m is not allowed here' || echo 'not root, no mount namespace')"
+  exec "$self" --inside "$build" "$( [ "$(id -u)" -eq 0 ] && echo 'unshare -m is not allowed here' || echo 'not root: no private mount namespace')"
 fi
 build=$2
 namespace=$3
@@ -136,6 +136,15 @@ if [ "$namespace" = yes ]; then
   d="$work/ro"
   run "read-only folder" "tavolin --export m.KMA old.png" fail "same $work/old $d/old.png" -- "$tavolin" --export "$f/m.KMA" "$d/old.png"
   run "read-only folder" "tavolin --export m.KMA new.svg" fail "[ ! -e $d/new.svg ]" -- "$tavolin" --export "$f/m.KMA" "$d/new.svg"
+elif [ "$(id -u)" -ne 0 ]; then
+  # Without root a folder's permissions bind.
+  mkdir -p "$work/ro"
+  cp "$work/old" "$work/ro/old.png"
+  chmod 555 "$work/ro"
+  d="$work/ro"
+  run "read-only folder (mode)" "tavolin --export m.KMA old.png" fail "same $work/old $d/old.png" -- "$tavolin" --export "$f/m.KMA" "$d/old.png"
+  run "read-only folder (mode)" "tavolin --export m.KMA new.svg" fail "[ ! -e $d/new.svg ]" -- "$tavolin" --export "$f/m.KMA" "$d/new.svg"
+  chmod 755 "$work/ro"
 else
   skip "read-only folder" "tavolin --export into a read-only tmpfs" "$namespace"
 fi

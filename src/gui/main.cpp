@@ -33,6 +33,7 @@ namespace {
 bool AsksForInformation(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h") ||
+            !std::strcmp(argv[i], "--help-all") ||
             !std::strcmp(argv[i], "--version") || !std::strcmp(argv[i], "-v"))
             return true;
     return false;
@@ -76,9 +77,10 @@ int ShowInformation(int argc, char** argv) {
     parser.parse(QCoreApplication::arguments());
     // Printed here rather than by the parser (which exits at once), so that an
     // output that cannot take the text is reported as every output is.
-    const QByteArray text = parser.isSet(version)
-                                ? QStringLiteral("tavolin %1\n").arg(QStringLiteral(TAVOLIN_VERSION)).toUtf8()
-                                : parser.helpText().toUtf8();
+    QString shown = parser.helpText();
+    if (parser.isSet(version)) shown = QStringLiteral("tavolin %1\n").arg(QStringLiteral(TAVOLIN_VERSION));
+    else if (parser.isSet(QStringLiteral("help-all"))) shown += QLatin1Char('\n') + tavolin::QtOptionsText();
+    const QByteArray text = shown.toUtf8();
     std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "tavolin: the output could not be written\n");

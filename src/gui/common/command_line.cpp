@@ -16,8 +16,8 @@ struct KnownOption {
 // The program's own, then those QGuiApplication and QApplication take from
 // the command line before the program sees it (either with one dash or two).
 constexpr KnownOption kOptions[] = {
-    {"lang", true}, {"export", false}, {"size", true}, {"help", false}, {"h", false},
-    {"version", false}, {"v", false},
+    {"lang", true}, {"export", false}, {"size", true}, {"help", false}, {"help-all", false},
+    {"h", false}, {"version", false}, {"v", false},
     {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
     {"qmljsdebugger", true}, {"qwindowgeometry", true}, {"geometry", true}, {"qwindowtitle", true},
     {"title", true}, {"qwindowicon", true}, {"icon", true}, {"display", true}, {"name", true},
@@ -26,7 +26,27 @@ constexpr KnownOption kOptions[] = {
     {"testability", false},
 };
 
+constexpr int kProgramOptions = 8;  // the first entries above
+
 }  // namespace
+
+QString QtOptionsText() {
+    QStringList names;
+    for (std::size_t k = kProgramOptions; k < std::size(kOptions); ++k)
+        names << QLatin1Char('-') + QLatin1String(kOptions[k].name) +
+                     (kOptions[k].takesValue ? QStringLiteral(" VALUE") : QString());
+    // Wrapped to the width of the rest of the help.
+    QString text = QStringLiteral("Options of every Qt program (see the Qt documentation):\n");
+    QString line = QStringLiteral(" ");
+    for (const QString& n : names) {
+        if (line.size() + n.size() + 2 > 79) {
+            text += line + QLatin1Char('\n');
+            line = QStringLiteral(" ");
+        }
+        line += QLatin1Char(' ') + n;
+    }
+    return text + line + QLatin1Char('\n');
+}
 
 QString CommandLineUsage() {
     return QStringLiteral(

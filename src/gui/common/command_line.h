@@ -10,8 +10,12 @@ namespace tavolin {
 // The short usage printed with a refusal.
 QString CommandLineUsage();
 
+// The options of Qt's application object that the program accepts, for
+// --help-all.
+QString QtOptionsText();
+
 // The first argument (argument 0 is the program) that is an option neither
-// the program (--lang, --export, --size, --help, --version) nor Qt's
+// the program (--lang, --export, --size, --help, --help-all, --version) nor Qt's
 // application object (-platform, -style, -geometry, ...) takes; empty when
 // every option is known. Values of options that take one are skipped, and
 // everything after "--" is a file name.
