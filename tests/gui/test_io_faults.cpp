@@ -130,6 +130,7 @@ private slots:
     void recentFilesAreReadUpToTheEightShown();
     void dialogsStartInTheLastFolderThatWorked();
     void settingsThatCannotBeWrittenAreReported();
+    void aSafeFileReplacesTheFileOnlyWhenCommitted();
 
 private:
     void makeWriters(std::vector<Writer>& out);
@@ -376,6 +377,67 @@ void TestIoFaults::settingsThatCannotBeWrittenAreReported() {
     QVERIFY2(saved, qPrintable(prompt->transcript().join(QLatin1Char(';'))));  // saved all the same
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QVERIFY(w->findChild<QLineEdit*>(QStringLiteral("Text_Info"))->text().startsWith(QStringLiteral("无法保存程序的设置：")));
+}
+
+// The device Qt's writers stream into: the old file stays until commit(),
+// a failed write makes commit() fail (the buffered-flush fault of QSaveFile
+// cannot happen: the device is unbuffered and every write is checked), and a
+// device dropped without commit() leaves nothing.
+void TestIoFaults::aSafeFileReplacesTheFileOnlyWhenCommitted() {
+    const QString path = dir->filePath(QStringLiteral("a.png"));
+    QVERIFY(Put(path, kOld));
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    {
+        SafeFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(image.save(&f, "PNG"));
+        QCOMPARE(Bytes(path), kOld);  // not yet
+    }
+    QCOMPARE(Bytes(path), kOld);
+    QCOMPARE(Temporaries(dir->path()), QStringList());
+    {
+        SafeFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(image.save(&f, "PNG"));
+        QVERIFY(f.commit());
+        QVERIFY(!f.isOpen());
+    }
+    QCOMPARE(QImage(path).pixel(3, 3), image.pixel(3, 3));
+
+    // A write refused by the file system (a file-size limit) part way.
+    QVERIFY(Put(path, kOld));
+    struct sigaction ignore {}, saved {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &saved);
+    rlimit was{};
+    ::getrlimit(RLIMIT_FSIZE, &was);
+    rlimit limit = was;
+    limit.rlim_cur = 100;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    SafeFile f(path);
+    const bool opened = f.open(QIODevice::WriteOnly);
+    const QByteArray big(1000, 'x');
+    const qint64 written = f.write(big);
+    const bool committed = f.commit();
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    ::sigaction(SIGXFSZ, &saved, nullptr);
+    QVERIFY(opened);
+    QVERIFY(written != big.size());
+    QVERIFY(!committed);
+    QVERIFY2(f.errorString().contains(QStringLiteral("文件太大")), qPrintable(f.errorString()));
+    QCOMPARE(Bytes(path), kOld);
+    QCOMPARE(Temporaries(dir->path()), QStringList());
+
+    // Refused targets: read access, a FIFO.
+    SafeFile reading(path);
+    QVERIFY(!reading.open(QIODevice::ReadWrite));
+    const QString fifo = dir->filePath(QStringLiteral("p.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    SafeFile toFifo(fifo);
+    QVERIFY(!toFifo.open(QIODevice::WriteOnly));
+    QVERIFY(toFifo.errorString().contains(QStringLiteral("不是普通文件")));
+    QVERIFY(IsFifo(fifo));
 }
 
 QTEST_MAIN(TestIoFaults)
