@@ -2481,6 +2481,10 @@ for courses in the theory of machines.</translation>
         <source>显示矢量的点</source>
         <translation>Points with vectors</translation>
     </message>
+    <message>
+        <source>无法保存程序的设置：%1</source>
+        <translation>The program settings could not be saved: %1</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::ParameterWindow</name>

@@ -6,8 +6,10 @@
 #include <QSettings>
 #include <QTranslator>
 
+#include <cstdio>
 #include <memory>
 
+#include "gui/common/settings_file.h"
 #include "gui/common/text_fit.h"
 
 namespace tavolin {
@@ -76,8 +78,10 @@ QString SystemLanguage(const QLocale& locale) {
 
 QString ChooseLanguage(const QString& requested, QSettings& settings, const QLocale& system) {
     if (Known(requested)) {
-        settings.setValue(kLanguageKey, requested);
-        settings.sync();
+        // The choice holds for this start even when it cannot be kept.
+        if (!StoreSetting(settings, kLanguageKey, requested))
+            std::fprintf(stderr, "tavolin: the language could not be saved in %s\n",
+                         qPrintable(settings.fileName()));
         return requested;
     }
     const QString saved = settings.value(kLanguageKey).toString();

@@ -12,6 +12,7 @@
 #include "core/analysis/instant_centres.h"
 #include "core/analysis/velocity_polygon.h"
 #include "core/editing/hit_tests.h"
+#include "gui/common/settings_file.h"
 #include "gui/mainwindow/main_window.h"
 
 namespace tavolin {
@@ -116,7 +117,9 @@ QAction* OverlayControl::addSwitch(QMenu* menu, const QString& caption, const ch
     a->setChecked(settings_.*flag);
     connect(a, &QAction::toggled, this, [this, flag, settingsKey](bool on) {
         settings_.*flag = on;
-        QSettings().setValue(settingsKey, on);
+        QSettings settings;
+        if (!StoreSetting(settings, settingsKey, on))
+            window_.BZT(tr("无法保存程序的设置：%1").arg(settings.fileName()));
         const bool usesBar = flag == &OverlaySettings::LoopCentres || flag == &OverlaySettings::VelocityPolygon;
         if (on && usesBar && settings_.SelectedBar < 1)
             window_.BZT(tr("在查看状态下按住 Shift 键点击一根杆，选定它所在的回路和杆组"));
