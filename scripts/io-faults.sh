@@ -8,6 +8,10 @@
 #
 #   scripts/io-faults.sh [BUILD_DIR]      (default build)
 #
+# Writers: tavolin --export, tavolin-analyze --design -o, the help, version
+# and CSV outputs of both programs, and the windows' writers (their test,
+# tests/test_io_faults, on the full disk). Readers: both programs' file
+# arguments and the settings file.
 # Faults: a full disk (a 64 KiB tmpfs), a read-only folder (a tmpfs mounted
 # read-only), a FIFO, a device node, symbolic links (to a regular file, to a
 # device node, to nothing), oversized input and an oversized or blocking
@@ -51,6 +55,8 @@ export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscre
 unset XDG_CONFIG_HOME DISPLAY WAYLAND_DISPLAY
 f="$work/files"
 cp "$mechanism" "$f/m.KMA"
+# The batch tool's writer: a designed mechanism written to -o.
+design=("$analyze" --design quick-return --time-ratio 1.5 --frame 100 -o)
 
 passed=0 failed=0 skipped=0
 row() { printf '| %-26s | %-58s | %-6s | %s\n' "$1" "$2" "$3" "$4"; }
@@ -97,11 +103,12 @@ echo OLD >"$work/old"
 if [ "$namespace" = yes ]; then
   mkdir -p "$work/full"
   mount -t tmpfs -o size=64k tmpfs "$work/full"
-  for n in old.png old.svg; do cp "$work/old" "$work/full/$n"; done
+  for n in old.png old.svg old.KMA; do cp "$work/old" "$work/full/$n"; done
   dd if=/dev/zero of="$work/full/filler" bs=4k 2>/dev/null
   d="$work/full"
   run "full disk" "tavolin --export m.KMA old.png" fail "same $work/old $d/old.png && no_temp $d" -- "$tavolin" --export "$f/m.KMA" "$d/old.png"
   run "full disk" "tavolin --export m.KMA old.svg" fail "same $work/old $d/old.svg && no_temp $d" -- "$tavolin" --export "$f/m.KMA" "$d/old.svg"
+  run "full disk" "tavolin-analyze --design ... -o old.KMA" fail "same $work/old $d/old.KMA && no_temp $d" -- "${design[@]}" "$d/old.KMA"
   out="$d/rows.csv"
   run "full disk (stdout)" "tavolin-analyze m.KMA >rows.csv" fail true -- "$analyze" "$f/m.KMA"
   out="$d/help.txt"
@@ -155,6 +162,7 @@ run "FIFO as input" "tavolin-analyze fifo.KMA" fail true -- "$analyze" "$f/fifo.
 run "FIFO as input" "tavolin-analyze fifo.KMA --limits" fail true -- "$analyze" "$f/fifo.KMA" --limits
 run "FIFO as input" "tavolin --export fifo.KMA out.png" fail "[ ! -e $f/out.png ]" -- "$tavolin" --export "$f/fifo.KMA" "$f/out.png"
 run "FIFO as output" "tavolin --export m.KMA fifo.png" fail "[ -p $f/fifo.png ] && no_temp $f" -- "$tavolin" --export "$f/m.KMA" "$f/fifo.png"
+run "FIFO as output" "tavolin-analyze --design ... -o fifo.KMA" fail "[ -p $f/fifo.KMA ] && no_temp $f" -- "${design[@]}" "$f/fifo.KMA"
 
 # ---- device node ----
 if [ "$namespace" = yes ]; then
@@ -166,6 +174,7 @@ if [ "$namespace" = yes ]; then
   run "device node as output" "tavolin --export m.KMA node.png" fail "[ -c $d/node.png ] && no_temp $d" -- "$tavolin" --export "$f/m.KMA" "$d/node.png"
   ln -s "$d/node.png" "$f/to-node.png"
   run "link to a device node" "tavolin --export m.KMA to-node.png" fail "[ -L $f/to-node.png ] && [ -c $d/node.png ] && no_temp $f && no_temp $d" -- "$tavolin" --export "$f/m.KMA" "$f/to-node.png"
+  run "link to a device node" "tavolin-analyze --design ... -o to-node.png" fail "[ -L $f/to-node.png ] && [ -c $d/node.png ] && no_temp $d" -- "${design[@]}" "$f/to-node.png"
 elif [ "$(id -u)" -ne 0 ]; then
   ln -s /dev/null "$f/to-null.png"
   run "link to a device node" "tavolin --export m.KMA to-null.png (/dev/null)" fail "[ -L $f/to-null.png ] && [ -c /dev/null ]" -- "$tavolin" --export "$f/m.KMA" "$f/to-null.png"
@@ -181,6 +190,9 @@ mkdir -p "$f/real"
 cp "$work/old" "$f/real/pic.png"
 ln -s "$f/real/pic.png" "$f/link.png"
 run "link to a regular file" "tavolin --export m.KMA link.png" ok "[ -L $f/link.png ] && ! same $work/old $f/real/pic.png && no_temp $f/real" -- "$tavolin" --export "$f/m.KMA" "$f/link.png"
+cp "$work/old" "$f/real/d.KMA"
+ln -s "$f/real/d.KMA" "$f/link.KMA"
+run "link to a regular file" "tavolin-analyze --design ... -o link.KMA" ok "[ -L $f/link.KMA ] && ! same $work/old $f/real/d.KMA && no_temp $f/real" -- "${design[@]}" "$f/link.KMA"
 ln -s "$f/nothing.png" "$f/dangling.png"
 run "link to nothing" "tavolin --export m.KMA dangling.png" fail "[ -L $f/dangling.png ] && [ ! -e $f/nothing.png ]" -- "$tavolin" --export "$f/m.KMA" "$f/dangling.png"
 ln -s "$f/fifo.KMA" "$f/to-fifo.KMA"
