@@ -82,6 +82,14 @@ TEST_F(AnalyzeTool, HelpVersionAndWrongCommandLines) {
         EXPECT_EQ(r.Out, "");
         EXPECT_NE(r.Err.find("Usage"), std::string::npos);
     }
+    // A refused count states the whole range the option takes.
+    for (const auto& [args, range] :
+         {std::pair{file + " --ticks 1000000001", "--ticks takes a whole number from 0 to 1000000000"},
+          std::pair{file + " --ticks=-1", "--ticks takes a whole number from 0 to 1000000000"},
+          std::pair{file + " --every 0", "--every takes a whole number from 1 to 1000000000"}}) {
+        SCOPED_TRACE(args);
+        EXPECT_NE(Analyze(args).Err.find(range), std::string::npos);
+    }
 }
 
 TEST_F(AnalyzeTool, OutputThatCannotBeWrittenIsNoSuccess) {
