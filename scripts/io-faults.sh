@@ -216,6 +216,10 @@ run "oversized settings" "tavolin --export m.KMA s.png ($size bytes of settings)
 rm -f "$conf" && mkfifo "$conf"
 run "settings file is a FIFO" "tavolin --export m.KMA s.svg" ok "[ -s $f/s.svg ] && [ -p $conf ]" -- "$tavolin" --export "$f/m.KMA" "$f/s.svg"
 rm -f "$conf"
+# QSettings also reads the organisation's file beside the folder.
+mkfifo "$HOME/.config/tavolin.conf"
+run "settings file is a FIFO" "the organisation's file: tavolin --export m.KMA o.svg" ok "[ -s $f/o.svg ]" -- "$tavolin" --export "$f/m.KMA" "$f/o.svg"
+rm -f "$HOME/.config/tavolin.conf"
 
 # ---- stated limits of the command lines ----
 run "command line" "tavolin --bogus (the usage, exit 1)" fail "grep -q Usage $work/stderr" -- "$tavolin" --bogus

@@ -22,8 +22,10 @@ inline constexpr qint64 kMaxSettingsBytes = 1 << 20;
 QString SettingsFilePath();
 
 // Called once the application's organisation and name are set, before the
-// first QSettings: true when the file may be read; otherwise the settings are
-// moved to a private folder for the session and `why` says what is wrong.
+// first QSettings: true when every file QSettings would read (the user's and
+// the system's, for the application and its organisation) may be read;
+// otherwise the settings are moved to a private folder for the session and
+// `why` names the file and what is wrong with it.
 bool PrepareSettingsFile(QString* why);
 
 // Sets `key` in `settings` and writes its file at once; false when the file
