@@ -43,7 +43,7 @@ for tool in "$tavolin" "$analyze"; do
   [ -x "$tool" ] || { echo "io-faults: $tool is not built" >&2; exit 1; }
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tavolin-io-faults.XXXXXX")
+work=$(mktemp -d -t tavolin-io-faults.XXXXXX)
 cleanup() {
   if [ "$namespace" = yes ]; then umount "$work/full" "$work/full2" "$work/ro" "$work/dev" 2>/dev/null; fi
   rm -rf "$work"
@@ -210,7 +210,7 @@ run "stale temporary file" "tavolin --export m.KMA pic.png" ok "[ ! -e $f/.pic.p
 # ---- settings ----
 conf="$HOME/.config/tavolin/tavolin.conf"
 mkdir -p "$(dirname "$conf")"
-{ echo '[General]'; printf 'recentFiles='; for _ in $(seq 1 40000); do printf '/tmp/x/a-much-longer-file-name.KMA, '; done; echo; } >"$conf"
+{ echo '[General]'; printf 'recentFiles='; for _ in $(seq 1 40000); do printf '/nowhere/a-much-longer-file-name.KMA, '; done; echo; } >"$conf"
 size=$(stat -c %s "$conf")
 run "oversized settings" "tavolin --export m.KMA s.png ($size bytes of settings)" ok "[ -s $f/s.png ] && [ \$(stat -c %s $conf) -eq $size ]" -- "$tavolin" --export "$f/m.KMA" "$f/s.png"
 rm -f "$conf" && mkfifo "$conf"

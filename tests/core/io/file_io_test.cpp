@@ -36,8 +36,8 @@ using testing::ReadFileBytes;
 class Folder {
 public:
     Folder() {
-        char pattern[] = "/tmp/tavolin-io-XXXXXX";
-        path_ = ::mkdtemp(pattern);
+        std::string pattern = (fs::temp_directory_path() / "tavolin-io-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
     }
     ~Folder() {
         std::error_code ec;
