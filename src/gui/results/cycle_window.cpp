@@ -330,7 +330,7 @@ bool CycleWindow::compute(const std::vector<CycleChannel>& channels, double step
     channels_ = channels;
     step_ = step;
     names_ = main_.model();
-    loops_ = AnalyseLoops(names_, std::min(step, 0.1));
+    loops_ = AnalyseLoops(names_);
     return true;
 }
 

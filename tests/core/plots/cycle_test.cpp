@@ -131,15 +131,17 @@ TEST(Cycle, CrankRockerExtremesSwingAndTimeRatioAtTheCollinearPositions) {
     EXPECT_NEAR(loops[0].Loop.A, 20, 1e-9);
     EXPECT_NEAR(loops[0].Loop.D, 60, 1e-9);
     ASSERT_TRUE(f.Reciprocating);
-    EXPECT_NEAR(f.Stroke, std::abs(swing), 1e-4);
-    EXPECT_NEAR(f.LimitAngle, std::abs(theta), 1e-3);
-    EXPECT_NEAR(f.TimeRatio, (180 + std::abs(theta)) / (180 - std::abs(theta)), 1e-4);
+    // The figures come from the limit positions themselves, not the samples.
+    EXPECT_NEAR(f.Swing, std::abs(swing), 1e-9 * std::abs(swing));
+    EXPECT_NEAR(f.LimitAngle, std::abs(theta), 1e-9 * std::abs(theta));
+    const double k = (180 + std::abs(theta)) / (180 - std::abs(theta));
+    EXPECT_NEAR(f.TimeRatio, k, 1e-9 * k);
     // Transmission angle: least where the crank lies along the frame,
     // cos(mu) = (b^2 + c^2 - (d -+ a)^2) / (2 b c).
     auto mu = [&](double o4a) { return std::acos((g.b * g.b + g.c * g.c - o4a * o4a) / (2 * g.b * g.c)) / kDeg; };
     const double muNear = mu(d - g.a), muFar = mu(d + g.a);
     const double gammaMin = std::min({muNear, muFar, 180 - muNear, 180 - muFar});
-    EXPECT_NEAR(f.TransmissionMin, gammaMin, 1e-3);
+    EXPECT_NEAR(f.TransmissionMin, gammaMin, 1e-9 * gammaMin);
     EXPECT_NE(loops[0].Lines[3].str().find("曲柄摇杆机构"), std::string::npos) << loops[0].Lines[3].str();
 }
 
@@ -178,12 +180,14 @@ TEST(Cycle, SliderCrankPositionVelocityAccelerationOfTheRightTriangle) {
     const LoopFigures& f = loops[0].Figures;
     EXPECT_EQ(loops[0].Loop.Kind, LoopKind::SliderCrank);
     EXPECT_NEAR(std::abs(loops[0].Loop.E), e, 1e-9);
-    EXPECT_NEAR(f.Stroke, H, 1e-5);
-    EXPECT_NEAR(f.LimitAngle, theta, 1e-3);
-    EXPECT_NEAR(f.TimeRatio, (180 + theta) / (180 - theta), 1e-4);
+    EXPECT_NEAR(f.Stroke, H, 1e-9 * H);
+    EXPECT_NEAR(f.LimitAngle, theta, 1e-9 * theta);
+    const double k = (180 + theta) / (180 - theta);
+    EXPECT_NEAR(f.TimeRatio, k, 1e-9 * k);
     // Least transmission angle with the crank across the track, away from the
     // offset side: cos(gamma) = (a + e) / b.
-    EXPECT_NEAR(f.TransmissionMin, std::acos((a + e) / b) / kDeg, 1e-3);
+    const double gammaMin = std::acos((a + e) / b) * 180 / std::acos(-1.0);
+    EXPECT_NEAR(f.TransmissionMin, gammaMin, 1e-9 * gammaMin);
 }
 
 TEST(Cycle, ScotchYokeFollowsTheCosineOfTheCrank) {
@@ -217,12 +221,13 @@ TEST(Cycle, QuickReturnSwingAndTimeRatioFromTheTangentPositions) {
     const std::vector<LoopReport> loops = AnalyseLoops(m);
     ASSERT_EQ(loops.size(), 1u);
     EXPECT_EQ(loops[0].Loop.Kind, LoopKind::GuideBar);
-    const double psi = 2 * std::asin(0.75) / kDeg;
+    const double psi = 2 * std::asin(0.75) * 180 / std::acos(-1.0);
     const LoopFigures& f = loops[0].Figures;
     ASSERT_TRUE(f.Reciprocating);
-    EXPECT_NEAR(f.Stroke, psi, 1e-4);
-    EXPECT_NEAR(f.LimitAngle, psi, 1e-3);
-    EXPECT_NEAR(f.TimeRatio, (180 + psi) / (180 - psi), 1e-4);
+    EXPECT_NEAR(f.Swing, psi, 1e-9 * psi);
+    EXPECT_NEAR(f.LimitAngle, psi, 1e-9 * psi);
+    const double k = (180 + psi) / (180 - psi);
+    EXPECT_NEAR(f.TimeRatio, k, 1e-9 * k);
     EXPECT_FALSE(f.HasTransmission);
 }
 
@@ -393,7 +398,8 @@ TEST(Cycle, ANonGrashofFourBarSwingsBetweenItsLimits) {
     const LoopFigures& f = loops[0].Figures;
     EXPECT_FALSE(f.Reciprocating);
     // At the limits coupler and rocker lie in line: no transmission at all.
-    EXPECT_NEAR(f.TransmissionMin, 0, 1e-3);
+    EXPECT_NEAR(f.TransmissionMin, 0, 1e-6);
+    EXPECT_EQ(f.Class, LoopClass::TripleRocker);
 }
 
 TEST(Cycle, AMotionStoppedAtALimitSwingsFromThere) {
