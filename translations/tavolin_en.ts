@@ -431,6 +431,18 @@
         <source>变点位置：%1，此时各杆共线，从动件的运动不确定</source>
         <translation>Change points: %1, where the links lie in line and the output&apos;s motion is indeterminate</translation>
     </message>
+    <message>
+        <source>起点：当前位置</source>
+        <translation>Starts where the mechanism stands</translation>
+    </message>
+    <message>
+        <source>起点：%1 的极限位置，工作行程由此开始（%2）</source>
+        <translation>Starts at a limit position of %1, where the working stroke begins (%2)</translation>
+    </message>
+    <message>
+        <source>起点：%1 转角 0°</source>
+        <translation>Starts at %1 at 0°</translation>
+    </message>
 </context>
 <context>
     <name>ElementNames</name>
@@ -1394,6 +1406,22 @@ for courses in the theory of machines.</translation>
     <message>
         <source>生成图片失败</source>
         <translation>the picture could not be made</translation>
+    </message>
+    <message>
+        <source>极限位置（没有时为 0°）</source>
+        <translation>Limit position (else 0°)</translation>
+    </message>
+    <message>
+        <source>当前位置</source>
+        <translation>Where it stands</translation>
+    </message>
+    <message>
+        <source>起点</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>步长（长度）</source>
+        <translation>Step (length)</translation>
     </message>
 </context>
 <context>

@@ -634,4 +634,26 @@ std::vector<LoopReport> AnalyseLoops(const Mechanism& m) {
     return reports;
 }
 
+CycleStartPlan PlanCycleStart(const Mechanism& m, const std::vector<LoopReport>& loops, CycleStartChoice choice) {
+    CycleStartPlan plan;
+    const CycleDriver driver = FirstCycleDriver(m);
+    if (choice == CycleStartChoice::Drawn || !driver.Rotary || driver.Index == 0) {
+        plan.Said = Tr("起点：当前位置");
+        return plan;
+    }
+    plan.Move = true;
+    if (driver.Element == CycleElement::Bar)
+        for (const LoopReport& r : loops) {
+            const Loop& l = r.Loop;
+            if (l.InputIsSlider || l.Input != driver.Index || !r.Figures.Reciprocating) continue;
+            plan.DriverAngle = r.Figures.WorkingStart;
+            const Text output = l.Kind == LoopKind::SliderCrank ? SliderName(m, l.Output) : BarName(m, l.Output);
+            plan.Said = Tr("起点：%1 的极限位置，工作行程由此开始（%2）", {output, InputAt(m, l, plan.DriverAngle)});
+            return plan;
+        }
+    plan.DriverAngle = 0;
+    plan.Said = Tr("起点：%1 转角 0°", {NameText(ElementTitle(m, driver.Element, driver.Index))});
+    return plan;
+}
+
 }  // namespace tavolin

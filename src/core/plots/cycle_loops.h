@@ -120,4 +120,18 @@ struct LoopReport {
 // Empty when the mechanism cannot be analysed or has none of these loops.
 std::vector<LoopReport> AnalyseLoops(const Mechanism& m);
 
+// Where the diagrams start a cycle of a whole turn: where a textbook does
+// (at the limit position the working stroke starts from, when the first
+// driver is the crank of a loop with one, else at the driver's 0°), or where
+// the mechanism stands.
+enum class CycleStartChoice { Textbook, Drawn };
+
+struct CycleStartPlan {
+    bool Move = false;       // start at DriverAngle (the request's StartDriver)
+    double DriverAngle = 0;  // degrees, the first driver's own angle
+    Text Said;               // which start, in words
+};
+
+CycleStartPlan PlanCycleStart(const Mechanism& m, const std::vector<LoopReport>& loops, CycleStartChoice choice);
+
 }  // namespace tavolin

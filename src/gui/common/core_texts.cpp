@@ -126,6 +126,9 @@ constexpr const char* kCoreTexts = "CoreTexts";
     QT_TRANSLATE_NOOP("CoreTexts", "导杆摆角 ψ = %1"),
     QT_TRANSLATE_NOOP("CoreTexts", "极位夹角 θ = %1，行程速比系数 K = %2"),
     QT_TRANSLATE_NOOP("CoreTexts", "两个行程的曲柄转角：%1（去程），%2（回程）"),
+    QT_TRANSLATE_NOOP("CoreTexts", "起点：当前位置"),
+    QT_TRANSLATE_NOOP("CoreTexts", "起点：%1 的极限位置，工作行程由此开始（%2）"),
+    QT_TRANSLATE_NOOP("CoreTexts", "起点：%1 转角 0°"),
 };
 
 }  // namespace

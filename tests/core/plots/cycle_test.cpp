@@ -145,6 +145,33 @@ TEST(Cycle, CrankRockerExtremesSwingAndTimeRatioAtTheCollinearPositions) {
     EXPECT_NE(loops[0].Lines[3].str().find("曲柄摇杆机构"), std::string::npos) << loops[0].Lines[3].str();
 }
 
+// A turn asked to start elsewhere starts there, reached along the motion;
+// the textbook's start is the limit position the working stroke begins at.
+TEST(Cycle, ATurnStartsWhereTheDriverIsAsked) {
+    const Mechanism m = Planned("crank_rocker.KMA");
+    const CrankRockerGeometry g = DrawnCrankRocker();
+    const double phi0 = std::atan2(16.0, 12.0) / kDeg;
+    for (double start : {100.0, 10.0, phi0}) {
+        CycleRequest r;
+        r.Channels = {{CycleElement::Bar, 3, Q::Angle}};
+        r.StartAtDriver = true;
+        r.StartDriver = start;
+        const CycleResult cy = ComputeCycle(m, r);
+        ASSERT_TRUE(cy.Ok);
+        EXPECT_EQ(cy.End, CycleEnd::FullCycle);
+        EXPECT_NEAR(cy.Driver1.front(), start, 1e-9) << start;
+        EXPECT_NEAR(cy.Driver1.back() - cy.Driver1.front(), 360, 1e-9);
+        EXPECT_NEAR(cy.StartTicks, std::fmod(start - phi0 + 360, 360), 1e-9) << start;
+        EXPECT_NEAR(AngleDiff(cy.Values[0].front(), g.RockerAngle(start)), 0, 1e-9);
+    }
+    // The working stroke starts stretched (O2 B = 80): the crank, turning
+    // counter-clockwise, then travels 180 + θ to the folded position.
+    const CycleStartPlan plan = PlanCycleStart(m, AnalyseLoops(m), CycleStartChoice::Textbook);
+    ASSERT_TRUE(plan.Move);
+    EXPECT_NEAR(plan.DriverAngle, std::acos((3600.0 + 6400 - 52 * 52) / (2 * 60 * 80)) / kDeg, 1e-9);
+    EXPECT_FALSE(PlanCycleStart(m, AnalyseLoops(m), CycleStartChoice::Drawn).Move);
+}
+
 // ---- offset slider-crank: crank 20 about (60, 30), rod 50, track y = 20 from x = 10 ----
 
 TEST(Cycle, SliderCrankPositionVelocityAccelerationOfTheRightTriangle) {
@@ -342,10 +369,11 @@ TEST(Cycle, ADrivingSliderSwingsBetweenItsDeadPoints) {
     const double reach = std::sqrt(70.0 * 70 - 40 * 40);
     EXPECT_NEAR(cy.Driver1.front(), 80 - reach, 1e-7);
     EXPECT_NEAR(cy.Driver1.back(), 80 + reach, 1e-7);
-    // A slider's step: one tick of the normal run per "degree" (the block at
-    // speed 100 moves 100 * pi / 540 a tick), the last sample at the limit.
-    EXPECT_NEAR(cy.Ticks[1], 1, 1e-12);
-    EXPECT_NEAR(cy.Driver1[1] - cy.Driver1[0], 100 * kPi / 540, 1e-9);
+    // A slider's step is a length of its travel (the block at speed 100
+    // moves 100 * pi / 540 a tick), the last sample at the limit.
+    EXPECT_NEAR(cy.Driver1[1] - cy.Driver1[0], 1, 1e-9);
+    EXPECT_NEAR(cy.Ticks[1], 1 / (100 * kPi / 540), 1e-9);
+    EXPECT_EQ(cy.count(), static_cast<int>(std::ceil(2 * reach)) + 1);
     EXPECT_NEAR(cy.Ticks.back(), 2 * reach / (100 * kPi / 540), 1e-6);
 }
 
