@@ -346,7 +346,10 @@ void TestCycleWindow::exportsWriteEveryFormatAndReportAnUnwritablePath() {
     QVERIFY(c->exportPositionTable(table, 12));
     QFile t(table);
     QVERIFY(t.open(QIODevice::ReadOnly));
-    QCOMPARE(t.readAll().count("\r\n"), 1 + 12);
+    const QByteArray positions = t.readAll();
+    QCOMPARE(positions.count("\r\n"), 1 + 12);
+    // The table starts where the diagram does (at the limit position).
+    QCOMPARE(positions.split('\n').value(1), bytes.split('\n').value(1));
 
     prompt->clear();
     const QString nowhere = dir.filePath(QStringLiteral("missing/d.png"));

@@ -344,7 +344,7 @@ bool CycleWindow::compute(const std::vector<CycleChannel>& channels, double step
     step_ = step;
     names_ = main_.model();
     loops_ = std::move(loops);
-    startSaid_ = start.Said;
+    startPlan_ = start;
     return true;
 }
 
@@ -420,7 +420,7 @@ void CycleWindow::refresh() {
         case CycleEnd::FullCycle:
             status = cycle_.Driver.Rotary ? tr("一个整周：%1 转过 360°，%2 个位置。").arg(driver).arg(cycle_.count())
                                           : tr("%1 运动 360 步，%2 个位置。").arg(driver).arg(cycle_.count());
-            status += CoreText(startSaid_) + tr("。");
+            status += CoreText(startPlan_.Said) + tr("。");
             break;
         case CycleEnd::Limit:
             status = tr("在极限位置之间运动，%1 个位置。").arg(cycle_.count());
@@ -587,6 +587,9 @@ bool CycleWindow::exportPositionTable(const QString& path, int positions) {
     request.Channels = channels_;
     request.StepDegrees = step_;
     request.Divisions = positions;
+    // The table starts where the diagram does.
+    request.StartAtDriver = startPlan_.Move;
+    request.StartDriver = startPlan_.DriverAngle;
     const CycleResult table = ComputeCycle(names_, request);
     if (!table.Ok) {
         main_.prompt().show(this, table.Message);

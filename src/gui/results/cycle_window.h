@@ -112,7 +112,7 @@ private:
     bool showingCopy_ = false;
     bool outOfDate_ = false;
     CycleStartChoice start_ = CycleStartChoice::Textbook;
-    Text startSaid_;  // which start the cycle has, in words
+    CycleStartPlan startPlan_;  // where the cycle starts, and which start that is in words
 
     CyclePlot* plot_ = nullptr;
     QComboBox* element_ = nullptr;
