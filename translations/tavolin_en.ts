@@ -443,6 +443,10 @@
         <source>起点：%1 转角 0°</source>
         <translation>Starts at %1 at 0°</translation>
     </message>
+    <message>
+        <source>传动角恒为 90°</source>
+        <translation>Transmission angle 90° in every position</translation>
+    </message>
 </context>
 <context>
     <name>ElementNames</name>

@@ -119,6 +119,8 @@ TEST_F(LoopsTool, SliderCrankQuickReturnAndSliderDrivenExamples) {
         ExpectValue(rows, "swing", psi, "deg");
         ExpectValue(rows, "limit-angle", psi, "deg");
         ExpectValue(rows, "time-ratio", (180 + psi) / (180 - psi), "");
+        ExpectValue(rows, "transmission-angle-min", 90, "deg");
+        EXPECT_EQ(rows.at("transmission-angle-min").At, "0");
     }
     {
         // The block drives: its travel between the stretched positions either

@@ -435,6 +435,12 @@ LoopFigures MeasureGuideBar(const Mechanism& m, const Loop& l) {
     const Vec o2 = At(m, l.Pivot), o4 = At(m, l.OutputPivot);
     const double frame = Dir(o2, o4);
     f.InputTurnsFully = true;
+    // The block presses on the guide along its normal, and the guide's point
+    // under the block moves along that normal too: the transmission angle is
+    // 90° in every position (given at the input's 0°).
+    f.HasTransmission = true;
+    f.TransmissionMin = 90;
+    f.TransmissionMinAt = 0;
     if (NearlyEqual(a, d, a + d)) {
         // The pin passes through the guide's pivot, where the guide's
         // direction is indeterminate.
@@ -542,7 +548,9 @@ void Describe(const Mechanism& m, LoopReport& r) {
     }
     if (!f.InputTurnsFully && !l.InputIsSlider)
         lines.push_back(Tr("%1 往复摆动：%2 至 %3", {InputName(m, l), Deg(f.InputLow), Deg(f.InputHigh)}));
-    if (f.HasTransmission)
+    if (l.Kind == LoopKind::GuideBar)
+        lines.push_back(Tr("传动角恒为 90°"));
+    else if (f.HasTransmission)
         lines.push_back(Tr("最小传动角 γmin = %1（%2）", {Deg(f.TransmissionMin), InputAt(m, l, f.TransmissionMinAt)}));
     if (f.HasCouplerAngle)
         lines.push_back(Tr("连杆与从动连架杆在铰链处的夹角 μ（0°～180°）：最小 %1（%2），最大 %3（%4）",

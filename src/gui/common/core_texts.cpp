@@ -119,6 +119,7 @@ constexpr const char* kCoreTexts = "CoreTexts";
     QT_TRANSLATE_NOOP("CoreTexts", "曲柄 %1，机架 %2"),
     QT_TRANSLATE_NOOP("CoreTexts", "%1 往复摆动：%2 至 %3"),
     QT_TRANSLATE_NOOP("CoreTexts", "最小传动角 γmin = %1（%2）"),
+    QT_TRANSLATE_NOOP("CoreTexts", "传动角恒为 90°"),
     QT_TRANSLATE_NOOP("CoreTexts", "连杆与从动连架杆在铰链处的夹角 μ（0°～180°）：最小 %1（%2），最大 %3（%4）"),
     QT_TRANSLATE_NOOP("CoreTexts", "变点位置：%1，此时各杆共线，从动件的运动不确定"),
     QT_TRANSLATE_NOOP("CoreTexts", "滑块行程 H = %1"),

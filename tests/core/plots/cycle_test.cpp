@@ -255,7 +255,8 @@ TEST(Cycle, QuickReturnSwingAndTimeRatioFromTheTangentPositions) {
     EXPECT_NEAR(f.LimitAngle, psi, 1e-9 * psi);
     const double k = (180 + psi) / (180 - psi);
     EXPECT_NEAR(f.TimeRatio, k, 1e-9 * k);
-    EXPECT_FALSE(f.HasTransmission);
+    // The block acts along the guide's normal: 90° throughout.
+    EXPECT_EQ(f.TransmissionMin, 90);
 }
 
 TEST(Cycle, GrashofClassesByTheShortestLink) {

@@ -260,7 +260,8 @@ TEST(LoopFigures, TheOffsetSliderCrankAndQuickReturnExamples) {
     ExpectClose(q.Figures.Swing, psi, "psi");
     ExpectClose(q.Figures.LimitAngle, psi, "theta");
     ExpectClose(q.Figures.TimeRatio, (180 + psi) / (180 - psi), "K");
-    EXPECT_FALSE(q.Figures.HasTransmission);
+    EXPECT_EQ(q.Figures.TransmissionMin, 90);
+    EXPECT_NE(AllLines(q).find("传动角恒为 90°"), std::string::npos) << AllLines(q);
 }
 
 // A slider-crank driven by its block: recognised, the block's travel a
