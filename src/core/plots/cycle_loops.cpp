@@ -127,7 +127,8 @@ bool FourBarFrom(const Mechanism& m, const DyadRRRRow& r, Loop& l) {
             l.B = BarLength(m, near, end, r.Q);
             l.C = BarLength(m, far, r.Q, ground);
             l.D = Distance(m, pivot, ground);
-            return true;
+            // Coincident pivots or a bar of no length make no four-bar.
+            return std::min({l.A, l.B, l.C, l.D}) > 0;
         }
         if (const int slider = DrivingSliderAt(m, end)) {
             l.Kind = LoopKind::SliderCrank;
@@ -141,7 +142,7 @@ bool FourBarFrom(const Mechanism& m, const DyadRRRRow& r, Loop& l) {
             l.A = BarLength(m, far, r.Q, ground);
             l.B = BarLength(m, near, end, r.Q);
             l.E = Offset(m, m.Sliders[slider].Guide, ground, end);
-            return true;
+            return l.A > 0 && l.B > 0;
         }
     }
     return false;
@@ -162,7 +163,7 @@ bool SliderCrankFrom(const Mechanism& m, const DyadRRPRow& r, Loop& l) {
     l.A = BarLength(m, crank, pivot, r.P);
     l.B = BarLength(m, r.Bar, r.P, r.Q);
     l.E = Offset(m, r.Guide, pivot, r.Q);
-    return true;
+    return l.A > 0 && l.B > 0;
 }
 
 bool GuideBarFrom(const Mechanism& m, const DyadRPRRow& r, Loop& l) {
@@ -179,7 +180,7 @@ bool GuideBarFrom(const Mechanism& m, const DyadRPRRow& r, Loop& l) {
     l.OutputPivot = r.Pivot;
     l.A = BarLength(m, crank, pivot, r.Pin);
     l.D = Distance(m, pivot, r.Pivot);
-    return true;
+    return l.A > 0 && l.D > 0;
 }
 
 // ---- the input's range ----

@@ -7,6 +7,7 @@
 // the change point, and the slider-driven crank.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -110,6 +111,56 @@ TEST(LoopFigures, CrankRockersMatchTheCosineRuleAtTheLimitPositions) {
         EXPECT_TRUE(f.ChangePoints.empty());
         EXPECT_NE(AllLines(r).find("曲柄（杆 1），连杆（杆 2），摇杆（杆 3）；主动件为杆 1"), std::string::npos)
             << AllLines(r);
+    }
+}
+
+// A second method: the engine's own motion, sampled every 0.01 degree, over
+// generated crank-rockers in both assembly branches and both senses. The
+// sampled rocker stays within the exact swing and comes within the sampling
+// error of both ends, and the cycle that starts at the working stroke's limit
+// starts at an extreme of the rocker.
+TEST(LoopFigures, GeneratedCrankRockersAgreeWithTheirSampledMotion) {
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>((seed >> 8) & 0xFFFF) / 65536.0;
+    };
+    for (int n = 0; n < 12; ++n) {
+        // The crank shortest, the others from 2a to 5a, kept Grashof.
+        const double a = 10 + 10 * next();
+        double b = a * (2 + 3 * next()), c = a * (2 + 3 * next()), d = a * (2 + 3 * next());
+        const double l = std::max({b, c, d});
+        if (a + l >= b + c + d - l) continue;
+        const double side = n % 2 ? 1 : -1, start = 360 * next();
+        Mechanism m = FourBar(a, b, c, d, start, side);
+        if (n % 4 >= 2) m.Bars[1].Omega = -1;
+        ResetAnalysis(m);
+        PlanMotion(m);
+        ASSERT_TRUE(m.AnalysisOk);
+        SetTimeStep(m, 1);
+        SCOPED_TRACE(::testing::Message() << a << " " << b << " " << c << " " << d << " side " << side);
+        const LoopReport r = OnlyLoop(m);
+        ASSERT_TRUE(r.Figures.Reciprocating);
+        CycleRequest q;
+        q.StepDegrees = 0.01;
+        q.Channels = {{CycleElement::Bar, 3, CycleQuantity::Angle}};
+        q.StartAtDriver = true;
+        q.StartDriver = r.Figures.WorkingStart;
+        const CycleResult cy = ComputeCycle(m, q);
+        ASSERT_TRUE(cy.Ok);
+        ASSERT_EQ(cy.End, CycleEnd::FullCycle);
+        EXPECT_EQ(cy.Driver1[1] < cy.Driver1[0], n % 4 >= 2);  // the sense asked for
+        const std::vector<double>& rocker = cy.Values[0];
+        const double top = *std::max_element(rocker.begin(), rocker.end());
+        const double bottom = *std::min_element(rocker.begin(), rocker.end());
+        EXPECT_LE(top - bottom, r.Figures.Swing + 1e-9);
+        EXPECT_GE(top - bottom, r.Figures.Swing - 1e-3);
+        EXPECT_TRUE(std::abs(rocker.front() - top) < 1e-9 || std::abs(rocker.front() - bottom) < 1e-9)
+            << rocker.front() << " " << top << " " << bottom;
+        // The working stroke, 180 + θ of crank travel, ends at the other extreme.
+        const auto k = static_cast<std::size_t>(std::lround(r.Figures.ForwardCrank / 0.01));
+        const double other = std::abs(rocker.front() - top) < 1e-9 ? bottom : top;
+        EXPECT_NEAR(rocker[k], other, 1e-4);
     }
 }
 
