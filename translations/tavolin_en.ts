@@ -657,6 +657,10 @@
         <source>导杆机构的行程速比系数 K 为 1 时曲柄长度为零：K 必须大于 1。</source>
         <translation>With K = 1 the guide-bar mechanism&apos;s crank has zero length: K must be greater than 1.</translation>
     </message>
+    <message>
+        <source>步长必须在0.01与10（长度单位）之间！</source>
+        <translation>The step must lie between 0.01 and 10 (length units).</translation>
+    </message>
 </context>
 <context>
     <name>FileLineMessages</name>

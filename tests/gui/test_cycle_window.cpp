@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -311,6 +312,12 @@ void TestCycleWindow::aDrivingSlidersStepIsALength() {
     const QString loops = c->findChild<QPlainTextEdit*>(QStringLiteral("Loops"))->toPlainText();
     QVERIFY2(loops.contains(QStringLiteral("主动件为滑块 1")), qPrintable(loops));
     QVERIFY2(!loops.contains(QStringLiteral("没有识别出")), qPrintable(loops));
+    // A step out of range is refused in the slider's unit.
+    prompt->clear();
+    c->findChild<QLineEdit*>(QStringLiteral("Step"))->setText(QStringLiteral("20"));
+    QVERIFY(!c->recompute());
+    QCOMPARE(prompt->asked.size(), std::size_t(1));
+    QCOMPARE(prompt->asked[0].text, QStringLiteral("步长必须在0.01与10（长度单位）之间！"));
 }
 
 void TestCycleWindow::exportsWriteEveryFormatAndReportAnUnwritablePath() {

@@ -252,8 +252,8 @@ double ReadQuantity(const Mechanism& m, const CycleChannel& c) {
     return 0;
 }
 
-UserMessage CycleStepRefusedMessage() {
-    return CycleMessage("步长必须在0.01°与10°之间！");
+UserMessage CycleStepRefusedMessage(bool lengthStep) {
+    return CycleMessage(lengthStep ? "步长必须在0.01与10（长度单位）之间！" : "步长必须在0.01°与10°之间！");
 }
 
 namespace {
@@ -308,7 +308,7 @@ bool SampleRun(const Mechanism& start, double length, const CycleRequest& reques
 CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request) {
     CycleResult out;
     if (!(request.StepDegrees >= kMinCycleStep && request.StepDegrees <= kMaxCycleStep)) {
-        out.Message = CycleStepRefusedMessage();
+        out.Message = CycleStepRefusedMessage(!FirstCycleDriver(m).Rotary);
         return out;
     }
     // The copy is planned from the frame on the canvas, as "完 成" plans it,

@@ -128,7 +128,8 @@ bool PositionCopy(const CycleResult& cycle, int k, Mechanism& out);
 // Samples of one channel taken from a frame (radians for angles).
 double ReadQuantity(const Mechanism& m, const CycleChannel& c);
 
-// The message refusing a step outside the allowed range.
-UserMessage CycleStepRefusedMessage();
+// The message refusing a step outside the allowed range (in degrees, or in
+// length units for a driving slider's step).
+UserMessage CycleStepRefusedMessage(bool lengthStep = false);
 
 }  // namespace tavolin

@@ -351,7 +351,7 @@ bool CycleWindow::compute(const std::vector<CycleChannel>& channels, double step
 bool CycleWindow::recompute() {
     double step = 0;
     if (!ParseNumber(stepBox_->text().toStdString(), step) || step < kMinCycleStep || step > kMaxCycleStep) {
-        main_.prompt().show(this, CycleStepRefusedMessage());
+        main_.prompt().show(this, CycleStepRefusedMessage(!cycle_.Driver.Rotary));
         stepBox_->setText(Q(FormatSignificant(step_, 6)));
         return false;
     }
