@@ -332,28 +332,8 @@
         <translation>Grashof condition not met, no crank: double-rocker</translation>
     </message>
     <message>
-        <source>铰链四杆机构：曲柄（%1），连杆（%2），摇杆（%3）</source>
-        <translation>Four-bar linkage: crank (%1), coupler (%2), rocker (%3)</translation>
-    </message>
-    <message>
-        <source>机架 %1，曲柄 %2，连杆 %3，摇杆 %4</source>
-        <translation>Frame %1, crank %2, coupler %3, rocker %4</translation>
-    </message>
-    <message>
         <source>最短杆＋最长杆 = %1，其余两杆之和 = %2</source>
         <translation>Shortest + longest = %1, sum of the other two = %2</translation>
-    </message>
-    <message>
-        <source>对心曲柄滑块机构：曲柄（%1），连杆（%2），滑块（%3）</source>
-        <translation>In-line slider-crank: crank (%1), coupler (%2), slider (%3)</translation>
-    </message>
-    <message>
-        <source>偏置曲柄滑块机构：曲柄（%1），连杆（%2），滑块（%3）</source>
-        <translation>Offset slider-crank: crank (%1), coupler (%2), slider (%3)</translation>
-    </message>
-    <message>
-        <source>曲柄 %1，连杆 %2，偏距 %3</source>
-        <translation>Crank %1, coupler %2, offset %3</translation>
     </message>
     <message>
         <source>曲柄＋偏距 &lt; 连杆：曲柄能整周转动</source>
@@ -376,10 +356,6 @@
         <translation>Crank %1, frame %2</translation>
     </message>
     <message>
-        <source>传动角：最小 %1（曲柄转过 %2），最大 %3（曲柄转过 %4）</source>
-        <translation>Transmission angle: least %1 (crank turned %2), greatest %3 (crank turned %4)</translation>
-    </message>
-    <message>
         <source>滑块行程 H = %1</source>
         <translation>Stroke of the slider H = %1</translation>
     </message>
@@ -398,6 +374,78 @@
     <message>
         <source>两个行程的曲柄转角：%1（去程），%2（回程）</source>
         <translation>Crank angles of the two strokes: %1 (forward), %2 (return)</translation>
+    </message>
+    <message>
+        <source>曲柄</source>
+        <translation>crank</translation>
+    </message>
+    <message>
+        <source>摇杆</source>
+        <translation>rocker</translation>
+    </message>
+    <message>
+        <source>铰链四杆机构：%1（%2），连杆（%3），%4（%5）；主动件为%6</source>
+        <translation>Four-bar linkage: %1 (%2), coupler (%3), %4 (%5); the input is %6</translation>
+    </message>
+    <message>
+        <source>机架 %1，%2 %3，连杆 %4，%5 %6</source>
+        <translation>frame %1, %2 %3, coupler %4, %5 %6</translation>
+    </message>
+    <message>
+        <source>对心曲柄滑块机构</source>
+        <translation>In-line slider-crank</translation>
+    </message>
+    <message>
+        <source>偏置曲柄滑块机构</source>
+        <translation>Offset slider-crank</translation>
+    </message>
+    <message>
+        <source>对心摇杆滑块机构</source>
+        <translation>In-line rocker-slider</translation>
+    </message>
+    <message>
+        <source>偏置摇杆滑块机构</source>
+        <translation>Offset rocker-slider</translation>
+    </message>
+    <message>
+        <source>%1：%2（%3），连杆（%4），滑块（%5）；主动件为%6</source>
+        <translation>%1: %2 (%3), coupler (%4), slider (%5); the input is %6</translation>
+    </message>
+    <message>
+        <source>%1 %2，连杆 %3，偏距 %4</source>
+        <translation>%1 %2, coupler %3, offset %4</translation>
+    </message>
+    <message>
+        <source>%1 往复摆动：%2 至 %3</source>
+        <translation>%1 swings from %2 to %3</translation>
+    </message>
+    <message>
+        <source>最小传动角 γmin = %1（%2）</source>
+        <translation>Least transmission angle γmin = %1 (%2)</translation>
+    </message>
+    <message>
+        <source>连杆与从动连架杆在铰链处的夹角 μ（0°～180°）：最小 %1（%2），最大 %3（%4）</source>
+        <translation>Angle μ between coupler and output link at their joint (0° to 180°): least %1 (%2), greatest %3 (%4)</translation>
+    </message>
+    <message>
+        <source>变点位置：%1，此时各杆共线，从动件的运动不确定</source>
+        <translation>Change points: %1, where the links lie in line and the output&apos;s motion is indeterminate</translation>
+    </message>
+    <message>
+        <source>起点：当前位置</source>
+        <translation>Starts where the mechanism stands</translation>
+    </message>
+    <message>
+        <source>起点：%1 的极限位置，工作行程由此开始（%2）</source>
+        <translation>Starts at a limit position of %1, where the working stroke begins (%2)</translation>
+    </message>
+    <message>
+        <source>起点：%1 转角 0°</source>
+        <translation>Starts at %1 at 0°</translation>
+    </message>
+    <message>
+        <source>传动角恒为 90°</source>
+        <translation>Transmission angle 90° in every position</translation>
     </message>
 </context>
 <context>
@@ -608,6 +656,10 @@
     <message>
         <source>导杆机构的行程速比系数 K 为 1 时曲柄长度为零：K 必须大于 1。</source>
         <translation>With K = 1 the guide-bar mechanism&apos;s crank has zero length: K must be greater than 1.</translation>
+    </message>
+    <message>
+        <source>步长必须在0.01与10（长度单位）之间！</source>
+        <translation>The step must lie between 0.01 and 10 (length units).</translation>
     </message>
 </context>
 <context>
@@ -1362,6 +1414,22 @@ for courses in the theory of machines.</translation>
     <message>
         <source>生成图片失败</source>
         <translation>the picture could not be made</translation>
+    </message>
+    <message>
+        <source>极限位置（没有时为 0°）</source>
+        <translation>Limit position (else 0°)</translation>
+    </message>
+    <message>
+        <source>当前位置</source>
+        <translation>Where it stands</translation>
+    </message>
+    <message>
+        <source>起点</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>步长（长度）</source>
+        <translation>Step (length)</translation>
     </message>
 </context>
 <context>

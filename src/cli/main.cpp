@@ -19,6 +19,7 @@
 #include "core/analysis/limits.h"
 #include "core/model/engine_messages.h"
 #include "core/model/mechanism_file.h"
+#include "core/plots/cycle_loops.h"
 
 namespace tavolin {
 namespace {
@@ -31,6 +32,7 @@ constexpr int kExitAssemblyFailed = 3;
 constexpr const char* kUsage =
     "Usage: tavolin-analyze FILE.KMA [--ticks N] [--every K] [--reciprocating]\n"
     "       tavolin-analyze FILE.KMA --limits [--ticks N]\n"
+    "       tavolin-analyze FILE.KMA --loops\n"
     "       tavolin-analyze --design KIND OPTIONS -o OUT.KMA\n"
     "       tavolin-analyze --help | --version\n";
 
@@ -53,6 +55,31 @@ constexpr const char* kHelp =
     "                    direction,ticks,kind,index,value, where ticks is the\n"
     "                    fractional number of ticks to the limit and value the\n"
     "                    first driving member's v1 there (empty when none)\n"
+    "  --loops           print the figures of the recognised loops (four-bars,\n"
+    "                    slider-cranks, guide bars) as CSV\n"
+    "                    loop,kind,elements,figure,value,unit,at: loops numbered\n"
+    "                    from 1, kind four-bar, slider-crank or guide-bar,\n"
+    "                    elements the moving bar<N> and slider<N> joined by ';',\n"
+    "                    the input first; one row per figure that applies:\n"
+    "                      class  crank-rocker, double-crank, double-rocker,\n"
+    "                             triple-rocker, change-point, crank-slider,\n"
+    "                             rocker-slider, rotating-guide, oscillating-guide\n"
+    "                      transmission-angle-min  least transmission angle\n"
+    "                             (acute, between coupler and the output's\n"
+    "                             direction of motion), deg; 90 throughout\n"
+    "                             for a guide bar (at 0)\n"
+    "                      coupler-angle-min, coupler-angle-max  four-bars: the\n"
+    "                             angle between coupler and output link at their\n"
+    "                             joint, 0 to 180, deg\n"
+    "                      swing  rocker or guide swing, deg\n"
+    "                      stroke  slider travel, length\n"
+    "                      limit-angle  crank angle between the limit\n"
+    "                             positions, deg (a crank driving a\n"
+    "                             reciprocating output only)\n"
+    "                      time-ratio  the working stroke's time over the\n"
+    "                             return's (likewise)\n"
+    "                    at: the input's position where the angle figures occur\n"
+    "                    (a bar's angle in [0, 360) deg, a slider's position)\n"
     "  --design KIND     design a mechanism from requirements and write it to\n"
     "                    -o OUT.KMA (no FILE): crank-rocker --rocker C --swing\n"
     "                    PSI --time-ratio K (--frame D | --best-transmission);\n"
@@ -82,7 +109,9 @@ struct Options {
     long Every = 1;
     bool Reciprocating = false;
     bool Limits = false;
+    bool Loops = false;
     bool EveryGiven = false;
+    bool TicksGiven = false;
 };
 
 // A whole non-negative decimal number, at most `max`.
@@ -140,7 +169,12 @@ ParseResult ParseArguments(int argc, char** argv, Options& o) {
             o.Limits = true;
             continue;
         }
+        if (arg == "--loops") {
+            o.Loops = true;
+            continue;
+        }
         OptionMatch match = TakeCount("--ticks", 0, argc, argv, i, o.Ticks);
+        if (match == OptionMatch::Taken) o.TicksGiven = true;
         if (match == OptionMatch::NotThis) {
             match = TakeCount("--every", 1, argc, argv, i, o.Every);
             if (match == OptionMatch::Taken) o.EveryGiven = true;
@@ -163,6 +197,11 @@ ParseResult ParseArguments(int argc, char** argv, Options& o) {
     }
     if (o.Limits && (o.EveryGiven || o.Reciprocating)) {
         std::fprintf(stderr, "tavolin-analyze: --limits takes no --every and no --reciprocating\n");
+        return ParseResult::Error;
+    }
+    if (o.Loops && (o.Limits || o.TicksGiven || o.EveryGiven || o.Reciprocating)) {
+        std::fprintf(stderr,
+                     "tavolin-analyze: --loops takes no --ticks, --every, --reciprocating or --limits\n");
         return ParseResult::Error;
     }
     return ParseResult::Run;
@@ -286,6 +325,71 @@ int PrintLimits(CsvWriter& csv, const Mechanism& m, long ticks) {
     return kExitOk;
 }
 
+// One row of the loop figures; `unit` and `at` may be empty.
+void FigureRow(CsvWriter& csv, const std::string& head, const char* figure, double value,
+               const char* unit, const double* at = nullptr) {
+    csv.text(head);
+    csv.text(figure);
+    csv.text(",");
+    csv.number(value);
+    csv.text(",");
+    csv.text(unit);
+    csv.text(",");
+    if (at) csv.number(*at);
+    csv.text("\n");
+}
+
+const char* LoopKindName(LoopKind k) {
+    switch (k) {
+        case LoopKind::FourBar: return "four-bar";
+        case LoopKind::SliderCrank: return "slider-crank";
+        case LoopKind::GuideBar: return "guide-bar";
+    }
+    return "";
+}
+
+// The loop's moving elements, the input first.
+std::string LoopElements(const Loop& l) {
+    auto bar = [](int i) { return "bar" + std::to_string(i); };
+    auto slider = [](int i) { return "slider" + std::to_string(i); };
+    switch (l.Kind) {
+        case LoopKind::FourBar: return bar(l.Input) + ";" + bar(l.Coupler) + ";" + bar(l.Output);
+        case LoopKind::SliderCrank:
+            return l.InputIsSlider ? slider(l.Input) + ";" + bar(l.Coupler) + ";" + bar(l.Crank)
+                                   : bar(l.Input) + ";" + bar(l.Coupler) + ";" + slider(l.Output);
+        case LoopKind::GuideBar: return bar(l.Input) + ";" + slider(l.Block) + ";" + bar(l.Output);
+    }
+    return "";
+}
+
+int PrintLoops(CsvWriter& csv, const Mechanism& m) {
+    const std::vector<LoopReport> loops = AnalyseLoops(m);
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        const Loop& l = loops[i].Loop;
+        const LoopFigures& f = loops[i].Figures;
+        const std::string head =
+            std::to_string(i + 1) + "," + LoopKindName(l.Kind) + "," + LoopElements(l) + ",";
+        csv.text(head);
+        csv.text("class,");
+        csv.text(LoopClassName(f.Class));
+        csv.text(",,\n");
+        if (f.HasTransmission)
+            FigureRow(csv, head, "transmission-angle-min", f.TransmissionMin, "deg", &f.TransmissionMinAt);
+        if (f.HasCouplerAngle) {
+            FigureRow(csv, head, "coupler-angle-min", f.CouplerAngleMin, "deg", &f.CouplerAngleMinAt);
+            FigureRow(csv, head, "coupler-angle-max", f.CouplerAngleMax, "deg", &f.CouplerAngleMaxAt);
+        }
+        if (f.HasSwing) FigureRow(csv, head, "swing", f.Swing, "deg");
+        if (f.HasStroke) FigureRow(csv, head, "stroke", f.Stroke, "length");
+        if (f.Reciprocating) {
+            FigureRow(csv, head, "limit-angle", f.LimitAngle, "deg");
+            FigureRow(csv, head, "time-ratio", f.TimeRatio, "");
+        }
+    }
+    csv.flush();
+    return kExitOk;
+}
+
 int Analyse(const Options& o) {
     // The tables are large: one mechanism lives in static storage.
     static Mechanism m;
@@ -296,7 +400,9 @@ int Analyse(const Options& o) {
     }
 
     CsvWriter csv;
-    csv.text(o.Limits ? "direction,ticks,kind,index,value\n" : "tick,kind,index,v1,v2,v3,v4,v5,v6\n");
+    csv.text(o.Limits  ? "direction,ticks,kind,index,value\n"
+             : o.Loops ? "loop,kind,elements,figure,value,unit,at\n"
+                       : "tick,kind,index,v1,v2,v3,v4,v5,v6\n");
 
     ResetAnalysis(m);
     m.ReciprocatingMode = o.Reciprocating;
@@ -319,6 +425,7 @@ int Analyse(const Options& o) {
     }
     SetTimeStep(m, 1);
     if (o.Limits) return PrintLimits(csv, m, o.Ticks);
+    if (o.Loops) return PrintLoops(csv, m);
 
     PrintFrame(csv, m, 0);
     for (long tick = 1; tick <= o.Ticks; ++tick) {

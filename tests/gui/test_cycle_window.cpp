@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -52,6 +54,9 @@ private slots:
     void theCursorDrawsTheMechanismAndLeavesTheModel();
     void exportsWriteEveryFormatAndReportAnUnwritablePath();
     void resultWindowsOpenItForTheirElement();
+    void aTurnStartsAtTheLimitPositionOrWhereTheMechanismStands();
+    void aTurnWithoutALimitStartsAtTheDriversZero();
+    void aDrivingSlidersStepIsALength();
     void screenshots();
 
 private:
@@ -212,10 +217,10 @@ void TestCycleWindow::theCursorDrawsTheMechanismAndLeavesTheModel() {
     load("crank_rocker.KMA");
     planAndPause();
     const double crank = m->Bars[1].Angle, rocker = m->Bars[3].Angle;
+    const QImage before = canvasImage();
     menuItem()->trigger();
     CycleWindow* c = cycleWindow();
     QVERIFY(c);
-    const QImage before = canvasImage();
     c->moveCursor(120);
     QCOMPARE(c->plot()->cursorSample(), 120);
     QVERIFY(canvasImage() != before);
@@ -236,8 +241,10 @@ void TestCycleWindow::theCursorDrawsTheMechanismAndLeavesTheModel() {
     QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(std::lround(x)), static_cast<int>(y)));
     QVERIFY(std::abs(plot->cursorSample() - 180) <= 1);
     QVERIFY(readoutOf(c).contains(QStringLiteral("位置 %1").arg(plot->cursorSample())));
-    // The animation's position is marked: the start of the cycle.
-    QTRY_VERIFY(std::abs(c->plot()->animationMark()) < 1e-9);
+    // The animation's position is marked: where the crank stands, counted
+    // in 1-degree samples from the cycle's start.
+    const double along = std::fmod(crank * 180 / kPi - c->cycle().Driver1[0] + 720, 360);
+    QTRY_VERIFY(std::abs(c->plot()->animationMark() - along) < 1e-6);
     // Closed, the canvas shows the model again.
     c->close();
     QVERIFY(!w->showsDisplayCopy());
@@ -250,6 +257,67 @@ void TestCycleWindow::theCursorDrawsTheMechanismAndLeavesTheModel() {
     const QImage running = canvasImage();
     c->moveCursor(200);
     QCOMPARE(canvasImage(), running);
+}
+
+void TestCycleWindow::aTurnStartsAtTheLimitPositionOrWhereTheMechanismStands() {
+    load("crank_rocker.KMA");
+    planAndPause();
+    const double drawn = m->Bars[1].Angle * 180 / kPi;
+    menuItem()->trigger();
+    CycleWindow* c = cycleWindow();
+    QVERIFY(c);
+    // Frame 60 along +x, crank 20, coupler 60, rocker 52, the rocker's pin
+    // above the frame, the crank turning counter-clockwise. Stretched, the
+    // crank points at B: acos((60^2 + 80^2 - 52^2) / (2 * 60 * 80)); folded,
+    // away from it: 180 + acos((60^2 + 40^2 - 52^2) / (2 * 60 * 40)). From the
+    // stretched position on, the crank turns 180 + θ to the folded one: the
+    // working stroke starts there.
+    const double toDeg = 180 / std::acos(-1.0);
+    const double stretched = std::acos((3600.0 + 6400 - 2704) / (2 * 60 * 80)) * toDeg;
+    const double folded = 180 + std::acos((3600.0 + 1600 - 2704) / (2 * 60 * 40)) * toDeg;
+    QVERIFY(folded - stretched > 180);
+    QVERIFY(std::abs(c->cycle().Driver1[0] - stretched) < 1e-9);
+    QVERIFY(std::abs(c->cycle().Driver1.back() - stretched - 360) < 1e-9);
+    auto* status = c->findChild<QLabel*>(QStringLiteral("Status"));
+    QVERIFY2(status->text().contains(QStringLiteral("起点：杆 3 的极限位置，工作行程由此开始（杆 1 转角 ")),
+             qPrintable(status->text()));
+    // The user's choice: where the mechanism stands.
+    c->setStart(CycleStartChoice::Drawn);
+    QVERIFY(std::abs(c->cycle().Driver1[0] - drawn) < 1e-9);
+    QVERIFY2(status->text().contains(QStringLiteral("起点：当前位置")), qPrintable(status->text()));
+    QCOMPARE(c->findChild<QComboBox*>(QStringLiteral("Start"))->currentIndex(), 1);
+    QCOMPARE(c->findChild<QLabel*>(QStringLiteral("StepLabel"))->text(), QStringLiteral("步长（°）"));
+}
+
+void TestCycleWindow::aTurnWithoutALimitStartsAtTheDriversZero() {
+    // No loop with a limit position (the gear train): the driver's 0°.
+    load("gear_train.KMA");
+    planAndPause();
+    menuItem()->trigger();
+    CycleWindow* c = cycleWindow();
+    QVERIFY(c);
+    QVERIFY(std::abs(std::remainder(c->cycle().Driver1[0], 360.0)) < 1e-9);
+    QVERIFY2(c->findChild<QLabel*>(QStringLiteral("Status"))->text().contains(QStringLiteral("转角 0°")),
+             qPrintable(c->findChild<QLabel*>(QStringLiteral("Status"))->text()));
+}
+
+void TestCycleWindow::aDrivingSlidersStepIsALength() {
+    load("slider_driven.KMA");
+    planAndPause();
+    menuItem()->trigger();
+    CycleWindow* c = cycleWindow();
+    QVERIFY(c);
+    QCOMPARE(c->findChild<QLabel*>(QStringLiteral("StepLabel"))->text(), QStringLiteral("步长（长度）"));
+    QVERIFY(std::abs(c->cycle().Driver1[1] - c->cycle().Driver1[0] - 1) < 1e-9);
+    const QString loops = c->findChild<QPlainTextEdit*>(QStringLiteral("Loops"))->toPlainText();
+    QVERIFY2(loops.contains(QStringLiteral("主动件为滑块 1")), qPrintable(loops));
+    QVERIFY2(!loops.contains(QStringLiteral("没有识别出")), qPrintable(loops));
+    // A step out of range is refused in the slider's unit.
+    prompt->clear();
+    c->findChild<QLineEdit*>(QStringLiteral("Step"))->setText(QStringLiteral("20"));
+    QVERIFY(!c->recompute());
+    QCOMPARE(prompt->asked.size(), std::size_t(1));
+    QCOMPARE(prompt->asked[0].text, QStringLiteral("步长必须在0.01与10（长度单位）之间！"));
 }
 
 void TestCycleWindow::exportsWriteEveryFormatAndReportAnUnwritablePath() {
@@ -285,7 +353,10 @@ void TestCycleWindow::exportsWriteEveryFormatAndReportAnUnwritablePath() {
     QVERIFY(c->exportPositionTable(table, 12));
     QFile t(table);
     QVERIFY(t.open(QIODevice::ReadOnly));
-    QCOMPARE(t.readAll().count("\r\n"), 1 + 12);
+    const QByteArray positions = t.readAll();
+    QCOMPARE(positions.count("\r\n"), 1 + 12);
+    // The table starts where the diagram does (at the limit position).
+    QCOMPARE(positions.split('\n').value(1), bytes.split('\n').value(1));
 
     prompt->clear();
     const QString nowhere = dir.filePath(QStringLiteral("missing/d.png"));

@@ -232,6 +232,8 @@ void TestWindowsFollow::roundingNoiseReadsAsZero() {
     planAndPause();
     CycleWindow* c = CycleWindow::open(*w, {{CycleElement::Bar, 3, CycleQuantity::Omega}});
     QVERIFY(c);
+    // From the drawn position, the crank at 90 degrees: the first sample.
+    c->setStart(CycleStartChoice::Drawn);
     const std::vector<double>& v = c->cycle().Values[0];
     const double range = *std::max_element(v.begin(), v.end()) - std::min(0.0, *std::min_element(v.begin(), v.end()));
     int noisy = 0;

@@ -109,6 +109,14 @@ double TicksPerDegree(const Mechanism& m, const CycleDriver& d) {
     return kDegree / (speed * m.TimeStep);
 }
 
+// Ticks per unit of the step: a degree of a turning driver, a length unit of
+// a driving slider's travel.
+double TicksPerStepUnit(const Mechanism& m, const CycleDriver& d, double perDegree) {
+    if (d.Element == CycleElement::Slider && std::abs(m.Sliders[d.Index].Velocity) > 1e-12)
+        return 1 / (std::abs(m.Sliders[d.Index].Velocity) * m.TimeStep);
+    return perDegree;
+}
+
 double DriverPosition(const Mechanism& m, const CycleDriver& d) {
     switch (d.Element) {
         case CycleElement::Bar: return m.Bars[d.Index].Angle / kDegree;
@@ -244,8 +252,8 @@ double ReadQuantity(const Mechanism& m, const CycleChannel& c) {
     return 0;
 }
 
-UserMessage CycleStepRefusedMessage() {
-    return CycleMessage("步长必须在0.01°与10°之间！");
+UserMessage CycleStepRefusedMessage(bool lengthStep) {
+    return CycleMessage(lengthStep ? "步长必须在0.01与10（长度单位）之间！" : "步长必须在0.01°与10°之间！");
 }
 
 namespace {
@@ -300,7 +308,7 @@ bool SampleRun(const Mechanism& start, double length, const CycleRequest& reques
 CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request) {
     CycleResult out;
     if (!(request.StepDegrees >= kMinCycleStep && request.StepDegrees <= kMaxCycleStep)) {
-        out.Message = CycleStepRefusedMessage();
+        out.Message = CycleStepRefusedMessage(!FirstCycleDriver(m).Rotary);
         return out;
     }
     // The copy is planned from the frame on the canvas, as "完 成" plans it,
@@ -335,11 +343,28 @@ CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request) {
     out.TimeStep = planned.TimeStep;
     const double perDegree = TicksPerDegree(planned, out.Driver);
     const double cycle = 360 * perDegree;
-    const double h = request.StepDegrees * perDegree;
+    const double h = request.StepDegrees * TicksPerStepUnit(planned, out.Driver, perDegree);
 
-    // Most cycles run through: a whole turn from where the mechanism stands.
+    // Most cycles run through: a whole turn from where the mechanism stands,
+    // or from where the request asks the driver to be, reached along the
+    // motion (when it cannot be reached the motion meets a limit first, and
+    // the cycle is the swing between the limits below).
+    Mechanism from = planned;
+    if (request.StartAtDriver && out.Driver.Rotary) {
+        const double omega = out.Driver.Element == CycleElement::Bar ? planned.Bars[out.Driver.Index].Omega
+                                                                     : planned.Gears[out.Driver.Index].Omega;
+        const double sense = omega < 0 ? -1 : 1;
+        double ahead = std::fmod(sense * (request.StartDriver - DriverPosition(planned, out.Driver)), 360.0);
+        if (ahead < 0) ahead += 360;
+        const double ticks = ahead * perDegree;
+        Mechanism moved = planned;
+        if (ticks > 1e-9 && ticks < cycle - 1e-9 && SampleAdvance(moved, ticks)) {
+            from = moved;
+            out.StartTicks = ticks;
+        }
+    }
     Mechanism failed;
-    if (SampleRun(planned, cycle, request, h, out, failed)) {
+    if (SampleRun(from, cycle, request, h, out, failed)) {
         out.Ok = true;
         return out;
     }

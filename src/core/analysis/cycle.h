@@ -8,8 +8,9 @@
 // driving slider, or a driver that does not move, covers 360 ticks of the
 // normal run instead (the fastest driver turning 1 degree per tick). Where the
 // motion meets limit positions within that, the cycle is the swing between
-// them. Samples are taken every `StepDegrees` of the first driver (a fraction
-// of a tick), and the last one at the cycle's exact end.
+// them. Samples are taken every `StepDegrees` of the first driver (degrees
+// of a turning one, length units of a slider's travel), and the last one at
+// the cycle's exact end.
 #pragma once
 
 #include <memory>
@@ -43,19 +44,26 @@ bool operator==(const CycleChannel& a, const CycleChannel& b);
 // The quantities an element kind offers, in menu order.
 std::vector<CycleQuantity> QuantitiesOf(CycleElement element);
 
-// Steps the user may choose, in degrees of the first driver.
+// Steps the user may choose, in degrees of the first driver (in length
+// units of its travel for a driving slider).
 constexpr double kMinCycleStep = 0.01;
 constexpr double kMaxCycleStep = 10;
 constexpr double kDefaultCycleStep = 1;
 
 struct CycleRequest {
     std::vector<CycleChannel> Channels;
-    double StepDegrees = kDefaultCycleStep;
+    double StepDegrees = kDefaultCycleStep;  // degrees, or a slider's length units
     // When > 0: only N equal positions of the cycle are kept (the textbook
     // table), stepped at no more than StepDegrees between them; a full turn
     // keeps positions 0..N-1, a swing or a failed cycle 0..N (or up to the
     // failure).
     int Divisions = 0;
+    // When set, a cycle of a whole turn starts where the first driver, moving
+    // on from the given frame, reaches StartDriver (degrees, the bar's or
+    // gear's own angle): the diagrams start where a textbook does. A cycle
+    // between limit positions starts at the limit behind all the same.
+    bool StartAtDriver = false;
+    double StartDriver = 0;
 };
 
 // The first driving member, in the batch tool's order.
@@ -120,7 +128,8 @@ bool PositionCopy(const CycleResult& cycle, int k, Mechanism& out);
 // Samples of one channel taken from a frame (radians for angles).
 double ReadQuantity(const Mechanism& m, const CycleChannel& c);
 
-// The message refusing a step outside the allowed range.
-UserMessage CycleStepRefusedMessage();
+// The message refusing a step outside the allowed range (in degrees, or in
+// length units for a driving slider's step).
+UserMessage CycleStepRefusedMessage(bool lengthStep = false);
 
 }  // namespace tavolin

@@ -73,6 +73,7 @@ constexpr const char* kFiles = "FileMessages";
     QT_TRANSLATE_NOOP("EngineMessages", "操作成功！齿轮和杆已经固连！"),
     // The cycle diagram's refused step.
     QT_TRANSLATE_NOOP("EngineMessages", "步长必须在0.01°与10°之间！"),
+    QT_TRANSLATE_NOOP("EngineMessages", "步长必须在0.01与10（长度单位）之间！"),
 };
 
 // The message about a slider on no guide, with the slider's name as %1.

@@ -233,12 +233,21 @@ void CycleWindow::buildControls() {
     checkBox_ = new QCheckBox(tr("导数自检（差分点）"), settings);
     checkBox_->setObjectName(QStringLiteral("SelfCheck"));
     connect(checkBox_, &QCheckBox::toggled, this, &CycleWindow::setSelfCheck);
+    startBox_ = new QComboBox(settings);
+    startBox_->setObjectName(QStringLiteral("Start"));
+    startBox_->addItem(tr("极限位置（没有时为 0°）"));
+    startBox_->addItem(tr("当前位置"));
+    connect(startBox_, &QComboBox::activated, this,
+            [this](int i) { setStart(i == 1 ? CycleStartChoice::Drawn : CycleStartChoice::Textbook); });
     auto* form = new QFormLayout(settings);
     form->addRow(tr("横轴"), axisBox_);
+    form->addRow(tr("起点"), startBox_);
     auto* stepRow = new QHBoxLayout;
     stepRow->addWidget(stepBox_, 1);
     stepRow->addWidget(again);
-    form->addRow(tr("步长（°）"), stepRow);
+    stepLabel_ = new QLabel(tr("步长（°）"), settings);
+    stepLabel_->setObjectName(QStringLiteral("StepLabel"));
+    form->addRow(stepLabel_, stepRow);
     form->addRow(checkBox_);
 
     extremes_ = new QTableWidget(0, 5, this);
@@ -316,9 +325,13 @@ void CycleWindow::buildControls() {
 }
 
 bool CycleWindow::compute(const std::vector<CycleChannel>& channels, double step) {
+    std::vector<LoopReport> loops = AnalyseLoops(main_.model());
+    const CycleStartPlan start = PlanCycleStart(main_.model(), loops, start_);
     CycleRequest request;
     request.Channels = channels;
     request.StepDegrees = step;
+    request.StartAtDriver = start.Move;
+    request.StartDriver = start.DriverAngle;
     CycleResult result = ComputeCycle(main_.model(), request);
     if (!result.Ok) {
         cycle_.Message = result.Message;
@@ -330,14 +343,15 @@ bool CycleWindow::compute(const std::vector<CycleChannel>& channels, double step
     channels_ = channels;
     step_ = step;
     names_ = main_.model();
-    loops_ = AnalyseLoops(names_, std::min(step, 0.1));
+    loops_ = std::move(loops);
+    startPlan_ = start;
     return true;
 }
 
 bool CycleWindow::recompute() {
     double step = 0;
     if (!ParseNumber(stepBox_->text().toStdString(), step) || step < kMinCycleStep || step > kMaxCycleStep) {
-        main_.prompt().show(this, CycleStepRefusedMessage());
+        main_.prompt().show(this, CycleStepRefusedMessage(!cycle_.Driver.Rotary));
         stepBox_->setText(Q(FormatSignificant(step_, 6)));
         return false;
     }
@@ -381,6 +395,13 @@ void CycleWindow::setSelfCheck(bool on) {
     refresh();
 }
 
+void CycleWindow::setStart(CycleStartChoice choice) {
+    start_ = choice;
+    startBox_->setCurrentIndex(choice == CycleStartChoice::Drawn ? 1 : 0);
+    if (compute(channels_, step_)) refresh();
+    else main_.prompt().show(this, Refusal(cycle_));
+}
+
 void CycleWindow::refresh() {
     // The element list anew (the mechanism may have changed), the choice kept.
     const QVariant chosen = element_->currentData();
@@ -399,6 +420,7 @@ void CycleWindow::refresh() {
         case CycleEnd::FullCycle:
             status = cycle_.Driver.Rotary ? tr("一个整周：%1 转过 360°，%2 个位置。").arg(driver).arg(cycle_.count())
                                           : tr("%1 运动 360 步，%2 个位置。").arg(driver).arg(cycle_.count());
+            status += CoreText(startPlan_.Said) + tr("。");
             break;
         case CycleEnd::Limit:
             status = tr("在极限位置之间运动，%1 个位置。").arg(cycle_.count());
@@ -411,6 +433,8 @@ void CycleWindow::refresh() {
             break;
     }
     status_->setText(status);
+    // A driving slider's step is a length of its travel.
+    stepLabel_->setText(cycle_.Driver.Rotary ? tr("步长（°）") : tr("步长（长度）"));
     plot_->setAnimationMark(-1);
     followAnimation();
     moveCursor(0);
@@ -563,6 +587,9 @@ bool CycleWindow::exportPositionTable(const QString& path, int positions) {
     request.Channels = channels_;
     request.StepDegrees = step_;
     request.Divisions = positions;
+    // The table starts where the diagram does.
+    request.StartAtDriver = startPlan_.Move;
+    request.StartDriver = startPlan_.DriverAngle;
     const CycleResult table = ComputeCycle(names_, request);
     if (!table.Ok) {
         main_.prompt().show(this, table.Message);

@@ -63,6 +63,9 @@ public:
     void setChannels(const std::vector<CycleChannel>& channels);
     void setAxis(CycleAxis axis);
     void setSelfCheck(bool on);
+    // Where a whole turn starts (the textbook's limit position, or where the
+    // mechanism stands); computes again.
+    void setStart(CycleStartChoice choice);
     // The cursor on sample k: the readout, and the mechanism on the canvas
     // at that position while the animation is paused.
     void moveCursor(int k);
@@ -108,6 +111,8 @@ private:
     bool selfCheck_ = false;
     bool showingCopy_ = false;
     bool outOfDate_ = false;
+    CycleStartChoice start_ = CycleStartChoice::Textbook;
+    CycleStartPlan startPlan_;  // where the cycle starts, and which start that is in words
 
     CyclePlot* plot_ = nullptr;
     QComboBox* element_ = nullptr;
@@ -115,6 +120,8 @@ private:
     QListWidget* chosen_ = nullptr;
     QComboBox* axisBox_ = nullptr;
     QLineEdit* stepBox_ = nullptr;
+    QLabel* stepLabel_ = nullptr;
+    QComboBox* startBox_ = nullptr;
     QCheckBox* checkBox_ = nullptr;
     QTableWidget* extremes_ = nullptr;
     QPlainTextEdit* loopText_ = nullptr;

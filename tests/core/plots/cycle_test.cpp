@@ -131,16 +131,45 @@ TEST(Cycle, CrankRockerExtremesSwingAndTimeRatioAtTheCollinearPositions) {
     EXPECT_NEAR(loops[0].Loop.A, 20, 1e-9);
     EXPECT_NEAR(loops[0].Loop.D, 60, 1e-9);
     ASSERT_TRUE(f.Reciprocating);
-    EXPECT_NEAR(f.Stroke, std::abs(swing), 1e-4);
-    EXPECT_NEAR(f.LimitAngle, std::abs(theta), 1e-3);
-    EXPECT_NEAR(f.TimeRatio, (180 + std::abs(theta)) / (180 - std::abs(theta)), 1e-4);
+    // The figures come from the limit positions themselves, not the samples.
+    EXPECT_NEAR(f.Swing, std::abs(swing), 1e-9 * std::abs(swing));
+    EXPECT_NEAR(f.LimitAngle, std::abs(theta), 1e-9 * std::abs(theta));
+    const double k = (180 + std::abs(theta)) / (180 - std::abs(theta));
+    EXPECT_NEAR(f.TimeRatio, k, 1e-9 * k);
     // Transmission angle: least where the crank lies along the frame,
     // cos(mu) = (b^2 + c^2 - (d -+ a)^2) / (2 b c).
     auto mu = [&](double o4a) { return std::acos((g.b * g.b + g.c * g.c - o4a * o4a) / (2 * g.b * g.c)) / kDeg; };
     const double muNear = mu(d - g.a), muFar = mu(d + g.a);
     const double gammaMin = std::min({muNear, muFar, 180 - muNear, 180 - muFar});
-    EXPECT_NEAR(f.TransmissionMin, gammaMin, 1e-3);
+    EXPECT_NEAR(f.TransmissionMin, gammaMin, 1e-9 * gammaMin);
     EXPECT_NE(loops[0].Lines[3].str().find("曲柄摇杆机构"), std::string::npos) << loops[0].Lines[3].str();
+}
+
+// A turn asked to start elsewhere starts there, reached along the motion;
+// the textbook's start is the limit position the working stroke begins at.
+TEST(Cycle, ATurnStartsWhereTheDriverIsAsked) {
+    const Mechanism m = Planned("crank_rocker.KMA");
+    const CrankRockerGeometry g = DrawnCrankRocker();
+    const double phi0 = std::atan2(16.0, 12.0) / kDeg;
+    for (double start : {100.0, 10.0, phi0}) {
+        CycleRequest r;
+        r.Channels = {{CycleElement::Bar, 3, Q::Angle}};
+        r.StartAtDriver = true;
+        r.StartDriver = start;
+        const CycleResult cy = ComputeCycle(m, r);
+        ASSERT_TRUE(cy.Ok);
+        EXPECT_EQ(cy.End, CycleEnd::FullCycle);
+        EXPECT_NEAR(cy.Driver1.front(), start, 1e-9) << start;
+        EXPECT_NEAR(cy.Driver1.back() - cy.Driver1.front(), 360, 1e-9);
+        EXPECT_NEAR(cy.StartTicks, std::fmod(start - phi0 + 360, 360), 1e-9) << start;
+        EXPECT_NEAR(AngleDiff(cy.Values[0].front(), g.RockerAngle(start)), 0, 1e-9);
+    }
+    // The working stroke starts stretched (O2 B = 80): the crank, turning
+    // counter-clockwise, then travels 180 + θ to the folded position.
+    const CycleStartPlan plan = PlanCycleStart(m, AnalyseLoops(m), CycleStartChoice::Textbook);
+    ASSERT_TRUE(plan.Move);
+    EXPECT_NEAR(plan.DriverAngle, std::acos((3600.0 + 6400 - 52 * 52) / (2 * 60 * 80)) / kDeg, 1e-9);
+    EXPECT_FALSE(PlanCycleStart(m, AnalyseLoops(m), CycleStartChoice::Drawn).Move);
 }
 
 // ---- offset slider-crank: crank 20 about (60, 30), rod 50, track y = 20 from x = 10 ----
@@ -178,12 +207,14 @@ TEST(Cycle, SliderCrankPositionVelocityAccelerationOfTheRightTriangle) {
     const LoopFigures& f = loops[0].Figures;
     EXPECT_EQ(loops[0].Loop.Kind, LoopKind::SliderCrank);
     EXPECT_NEAR(std::abs(loops[0].Loop.E), e, 1e-9);
-    EXPECT_NEAR(f.Stroke, H, 1e-5);
-    EXPECT_NEAR(f.LimitAngle, theta, 1e-3);
-    EXPECT_NEAR(f.TimeRatio, (180 + theta) / (180 - theta), 1e-4);
+    EXPECT_NEAR(f.Stroke, H, 1e-9 * H);
+    EXPECT_NEAR(f.LimitAngle, theta, 1e-9 * theta);
+    const double k = (180 + theta) / (180 - theta);
+    EXPECT_NEAR(f.TimeRatio, k, 1e-9 * k);
     // Least transmission angle with the crank across the track, away from the
     // offset side: cos(gamma) = (a + e) / b.
-    EXPECT_NEAR(f.TransmissionMin, std::acos((a + e) / b) / kDeg, 1e-3);
+    const double gammaMin = std::acos((a + e) / b) * 180 / std::acos(-1.0);
+    EXPECT_NEAR(f.TransmissionMin, gammaMin, 1e-9 * gammaMin);
 }
 
 TEST(Cycle, ScotchYokeFollowsTheCosineOfTheCrank) {
@@ -217,13 +248,15 @@ TEST(Cycle, QuickReturnSwingAndTimeRatioFromTheTangentPositions) {
     const std::vector<LoopReport> loops = AnalyseLoops(m);
     ASSERT_EQ(loops.size(), 1u);
     EXPECT_EQ(loops[0].Loop.Kind, LoopKind::GuideBar);
-    const double psi = 2 * std::asin(0.75) / kDeg;
+    const double psi = 2 * std::asin(0.75) * 180 / std::acos(-1.0);
     const LoopFigures& f = loops[0].Figures;
     ASSERT_TRUE(f.Reciprocating);
-    EXPECT_NEAR(f.Stroke, psi, 1e-4);
-    EXPECT_NEAR(f.LimitAngle, psi, 1e-3);
-    EXPECT_NEAR(f.TimeRatio, (180 + psi) / (180 - psi), 1e-4);
-    EXPECT_FALSE(f.HasTransmission);
+    EXPECT_NEAR(f.Swing, psi, 1e-9 * psi);
+    EXPECT_NEAR(f.LimitAngle, psi, 1e-9 * psi);
+    const double k = (180 + psi) / (180 - psi);
+    EXPECT_NEAR(f.TimeRatio, k, 1e-9 * k);
+    // The block acts along the guide's normal: 90° throughout.
+    EXPECT_EQ(f.TransmissionMin, 90);
 }
 
 TEST(Cycle, GrashofClassesByTheShortestLink) {
@@ -337,10 +370,11 @@ TEST(Cycle, ADrivingSliderSwingsBetweenItsDeadPoints) {
     const double reach = std::sqrt(70.0 * 70 - 40 * 40);
     EXPECT_NEAR(cy.Driver1.front(), 80 - reach, 1e-7);
     EXPECT_NEAR(cy.Driver1.back(), 80 + reach, 1e-7);
-    // A slider's step: one tick of the normal run per "degree" (the block at
-    // speed 100 moves 100 * pi / 540 a tick), the last sample at the limit.
-    EXPECT_NEAR(cy.Ticks[1], 1, 1e-12);
-    EXPECT_NEAR(cy.Driver1[1] - cy.Driver1[0], 100 * kPi / 540, 1e-9);
+    // A slider's step is a length of its travel (the block at speed 100
+    // moves 100 * pi / 540 a tick), the last sample at the limit.
+    EXPECT_NEAR(cy.Driver1[1] - cy.Driver1[0], 1, 1e-9);
+    EXPECT_NEAR(cy.Ticks[1], 1 / (100 * kPi / 540), 1e-9);
+    EXPECT_EQ(cy.count(), static_cast<int>(std::ceil(2 * reach)) + 1);
     EXPECT_NEAR(cy.Ticks.back(), 2 * reach / (100 * kPi / 540), 1e-6);
 }
 
@@ -393,7 +427,8 @@ TEST(Cycle, ANonGrashofFourBarSwingsBetweenItsLimits) {
     const LoopFigures& f = loops[0].Figures;
     EXPECT_FALSE(f.Reciprocating);
     // At the limits coupler and rocker lie in line: no transmission at all.
-    EXPECT_NEAR(f.TransmissionMin, 0, 1e-3);
+    EXPECT_NEAR(f.TransmissionMin, 0, 1e-6);
+    EXPECT_EQ(f.Class, LoopClass::TripleRocker);
 }
 
 TEST(Cycle, AMotionStoppedAtALimitSwingsFromThere) {
