@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "cli_harness.h"
 #include "core/model/mechanism_file.h"
@@ -75,6 +77,38 @@ TEST_F(DesignTool, EveryKindAndTheBestTransmission) {
     const ToolRun q = Analyze("--design quick-return --time-ratio 1.5 --frame 40 -o '" + Out("q.KMA") + "'");
     EXPECT_NEAR(Figures(q).at("crank"), 10 * (std::sqrt(5.0) - 1), 1e-12);
     EXPECT_NEAR(Figures(q).at("limit-angle"), 36, 1e-12);
+}
+
+// What the designed file really does, read back by the loop figures of the
+// analysis: the required swing or stroke and K, to 1e-9.
+TEST_F(DesignTool, TheAnalysedLoopMeetsTheRequirement) {
+    struct Case {
+        std::string args;
+        const char* output;  // swing or stroke
+        double value, k;
+    };
+    const Case cases[] = {
+        {"--design crank-rocker --rocker 50 --swing 40 --time-ratio 1.2 --frame 60", "swing", 40, 1.2},
+        {"--design crank-rocker --rocker 75 --swing 45 --time-ratio 1.4 --best-transmission", "swing", 45, 1.4},
+        {"--design slider-crank --stroke 50 --time-ratio 1.4 --offset 10", "stroke", 50, 1.4},
+        {"--design slider-crank --stroke 80 --time-ratio 1.2 --offset -15", "stroke", 80, 1.2},
+        {"--design quick-return --time-ratio 1.5 --frame 40", "swing", 180.0 * 0.5 / 2.5, 1.5},
+    };
+    for (const Case& c : cases) {
+        const std::string out = Out("loop.KMA");
+        ASSERT_EQ(Analyze(c.args + " -o '" + out + "'").Status, 0) << c.args;
+        const ToolRun loops = Analyze("'" + out + "' --loops");
+        ASSERT_EQ(loops.Status, 0) << c.args << loops.Err;
+        std::map<std::string, double> figures;
+        for (const std::string& line : loops.Lines()) {
+            std::vector<std::string> f;
+            std::stringstream in(line);
+            for (std::string cell; std::getline(in, cell, ',');) f.push_back(cell);
+            if (f.size() >= 5 && f[0] == "1" && f[3] != "class") figures[f[3]] = std::stod(f[4]);
+        }
+        EXPECT_NEAR(figures.at(c.output), c.value, 1e-9 * c.value) << c.args;
+        EXPECT_NEAR(figures.at("time-ratio"), c.k, 1e-9 * c.k) << c.args;
+    }
 }
 
 TEST_F(DesignTool, AnExistingOutputIsReplaced) {
