@@ -447,6 +447,10 @@
         <source>传动角恒为 90°</source>
         <translation>Transmission angle 90° in every position</translation>
     </message>
+    <message>
+        <source>运动到极限位置：%1；%2</source>
+        <translation>Limit position reached: %1; %2</translation>
+    </message>
 </context>
 <context>
     <name>ElementNames</name>

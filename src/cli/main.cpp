@@ -6,7 +6,8 @@
 // be opened or is malformed (nothing on stdout), or the output could not be
 // written; 2 the mechanism cannot
 // be analysed (the header alone on stdout); 3 a frame failed to assemble
-// (the good ticks before it are on stdout).
+// (the good ticks before it are on stdout, and stderr says why: the group
+// at its limit with the exact limit position, or the frame check that failed).
 #include <charconv>
 #include <cstdio>
 #include <initializer_list>
@@ -101,7 +102,10 @@ constexpr const char* kHelp =
     "Exit status: 0 all ticks ran; 1 wrong command line, the file cannot be\n"
     "opened or is malformed, or the output could not be written; 2 the\n"
     "mechanism cannot be analysed, or the reciprocating mode is refused;\n"
-    "3 a frame failed to assemble.\n";
+    "3 a frame failed to assemble: the good ticks before it are printed, and\n"
+    "stderr explains the failure in one line, \"tick N: \" and the reason (the\n"
+    "group that reached its limit and the exact limit position, or the frame\n"
+    "check that failed and the driving member's position).\n";
 
 struct Options {
     std::string File;
@@ -268,13 +272,12 @@ void PrintFrame(CsvWriter& csv, const Mechanism& m, long tick) {
     }
 }
 
+// Exit 3: why the frame failed, in the program's words: the group that
+// reached its limit on the way and where that limit lies, or the frame check
+// that failed; the drawn position (tick 0) has no way behind it.
 void ReportFailure(const Mechanism& m, long tick) {
-    const FailureRec& f = m.FailureRecord;
-    std::fprintf(stderr,
-                 "tavolin-analyze: tick %ld: the mechanism cannot be assembled; failure record "
-                 "kind %d, refs %d %d %d %d %d\n",
-                 tick, f.Kind, f.Ref1, f.Ref2, f.Ref3, f.Ref4, f.Ref5);
-    std::fprintf(stderr, "tavolin-analyze: tick %ld: %s\n", tick, ExplainFrameFailure(m).str().c_str());
+    const Text why = tick == 0 ? ExplainFrameFailure(m) : ExplainStop(m);
+    std::fprintf(stderr, "tavolin-analyze: tick %ld: %s\n", tick, why.str().c_str());
 }
 
 const char* DriverKindWord(int kind) {

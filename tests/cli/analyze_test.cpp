@@ -306,7 +306,8 @@ TEST_F(AnalyzeTool, AFrameThatCannotBeAssembledExitsThree) {
     EXPECT_EQ(plan.Status, 3);
     EXPECT_EQ(plan.Out, std::string(kHeader) + "\n");
     EXPECT_NE(plan.Err.find("tick 0:"), std::string::npos) << plan.Err;
-    EXPECT_NE(plan.Err.find("kind 2"), std::string::npos) << plan.Err;
+    EXPECT_NE(plan.Err.find("RRR 二级杆组（杆 2、杆 3）不能装配："), std::string::npos) << plan.Err;
+    EXPECT_EQ(plan.Err.find("kind 2"), std::string::npos) << plan.Err;
 
     // While stepping: the driving block pushes the rod and crank into line;
     // every tick before the failing one is printed.

@@ -2,7 +2,9 @@
 // ahead and behind, checked against closed forms, and its exit statuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -136,13 +138,70 @@ TEST_F(LimitsTool, ErrorsKeepTheirStatusWithTheHeaderAlone) {
         << failed.Err;
 }
 
-// The exit-3 message of a normal run explains the failure with the driver's
-// position.
+// The exit-3 message of a normal run explains the failure with the exact
+// limit the motion ran past (cos(theta) = 4.75 / 24, 78.5848 degrees), not
+// the failed tick's 79 degrees.
 TEST_F(LimitsTool, AFailedTickIsExplained) {
     const ToolRun r = Analyze("'" + Save(FourBarFromCrank(3, 2, 2.5, 30), "m.KMA") + "'");
     EXPECT_EQ(r.Status, 3);
     EXPECT_NE(r.Err.find("tick 49: "), std::string::npos) << r.Err;
-    EXPECT_NE(r.Err.find("；此时杆 1 转角 79.0000°"), std::string::npos) << r.Err;
+    char where[64];
+    std::snprintf(where, sizeof where, "运动到极限位置：杆 1 转角 %.4f°；", std::acos(4.75 / 24) * 180 / kPi);
+    EXPECT_NE(r.Err.find(where), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("79.0000"), std::string::npos) << r.Err;
+}
+
+// The block of the slider-driven example pushes rod 50 and crank 20 about
+// (90, 60) along the track y = 20 (Position counted from x = 10): rod and
+// crank lie in line at |O pin| = 70, x = 90 + sqrt(70^2 - 40^2), Position
+// 80 + sqrt(3300) = 137.4456. The frame after it fails the bar-length check;
+// the message names the stretched group and that limit, never the check, the
+// failed tick's position 137.4861 or the internal failure record.
+TEST_F(LimitsTool, ExitThreeNamesTheGroupAtItsLimitNotTheLengthCheck) {
+    const ToolRun r = Analyze(std::string("'") + TAVOLIN_EXAMPLES_DIR + "/slider_driven.KMA'");
+    EXPECT_EQ(r.Status, 3);
+    const double limit = 80 + std::sqrt(3300.0);
+    char where[64];
+    std::snprintf(where, sizeof where, "运动到极限位置：滑块 1 位置 %.4f；RRR 二级杆组", limit);
+    EXPECT_NE(r.Err.find(where), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("长度之和 70.000 等于两端点距离 70.000（拉直共线）"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("杆长检查"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("137.4861"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("failure record"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("kind -1"), std::string::npos) << r.Err;
+    // One line, on the tick that failed.
+    EXPECT_EQ(r.Err.rfind("tavolin-analyze: tick 116: ", 0), 0u) << r.Err;
+    EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+}
+
+// Crank 20, coupler 50, rocker 30 - 1e-4, frame 60: the dyad cannot close
+// within about 0.21 degrees of 180 only, between two ticks of one degree when
+// the crank is drawn at 0.5 degrees. --limits prints both limits at the
+// cosine rule's angle, 79.9999^2 = 20^2 + 60^2 - 2 * 20 * 60 cos(theta).
+TEST_F(LimitsTool, LimitBetweenTwoTicksIsPrinted) {
+    const double L = 50 + (30 - 1e-4);
+    const double limit = std::acos((400 + 3600 - L * L) / 2400);
+    for (bool backwards : {false, true}) {
+        for (double drawn : {0.5, 0.3}) {
+            SCOPED_TRACE(std::to_string(backwards) + " " + std::to_string(drawn));
+            const Mechanism m = FourBarFromCrank(20, 50, 30 - 1e-4, drawn, 60);
+            const Mechanism d = backwards ? Reversed(m) : m;
+            const double tick = TickOf(d), start = drawn * kPi / 180;
+            const ToolRun r = Analyze("'" + Save(d, "narrow.KMA") + "' --limits");
+            ASSERT_EQ(r.Status, 0) << r.Err;
+            const auto lines = r.Lines();
+            ASSERT_EQ(lines.size(), 3u) << r.Out;
+            const auto fw = Fields(lines[1]), bw = Fields(lines[2]);
+            ASSERT_EQ(fw.size(), 5u) << lines[1];
+            ASSERT_EQ(bw.size(), 5u) << lines[2];
+            ASSERT_FALSE(fw[1].empty()) << lines[1];
+            ASSERT_FALSE(bw[1].empty()) << lines[2];
+            EXPECT_NEAR(std::stod(fw[1]), (limit - start) / tick, 1e-9);
+            EXPECT_NEAR(std::stod(fw[4]), limit, 1e-9 * tick);
+            EXPECT_NEAR(std::stod(bw[1]), (limit + start) / tick, 1e-9);
+            EXPECT_NEAR(std::stod(bw[4]), -limit, 1e-9 * tick);
+        }
+    }
 }
 
 }  // namespace

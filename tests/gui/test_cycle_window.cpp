@@ -9,6 +9,7 @@
 // exported SVG drawn back into a PNG.
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QFile>
 #include <QLabel>
@@ -25,6 +26,8 @@
 
 #include "gui/canvas/canvas_widget.h"
 #include "example_mechanisms.h"
+#include "limit_mechanisms.h"
+#include "core/analysis/limits.h"
 #include "core/model/engine_messages.h"
 #include "result_window_rig.h"
 #include "gui/results/angular_curve_window.h"
@@ -50,6 +53,7 @@ private slots:
     void aMechanismThatCannotBeAnalysedOpensNothing();
     void stepsOutsideTheRangeAreRefused();
     void aCycleFailingPartWayIsPlottedToTheFailure();
+    void aCycleAfterAStopStartsFromTheSoundFrame();
     void aClockwiseCrankReadsInTheOrderOfItsMotion();
     void theCursorDrawsTheMechanismAndLeavesTheModel();
     void exportsWriteEveryFormatAndReportAnUnwritablePath();
@@ -77,6 +81,13 @@ private:
         if (w && cycleWindow()) delete cycleWindow();
     }
     QImage canvasImage() const { return w->canvas()->grab().toImage(); }
+    // The first driver's angle in degrees, or a driving slider's position.
+    static double DriverDegreesOrPositionOf(const Mechanism& mech) {
+        int kind = kDriverNone, index = 0;
+        FirstDriver(mech, kind, index);
+        const double v = DriverValue(mech, kind, index);
+        return kind == kDriverSlider ? v : std::fmod(v * 180 / kPi + 720, 360);
+    }
     static QString readoutOf(CycleWindow* c) { return c->findChild<QLabel*>(QStringLiteral("Readout"))->text(); }
 };
 
@@ -190,6 +201,83 @@ void TestCycleWindow::aCycleFailingPartWayIsPlottedToTheFailure() {
             marked = marked || t->text() == QStringLiteral("装配失败");
     QVERIFY(marked);
     QCOMPARE(prompt->asked.size(), std::size_t(0));
+}
+
+// After a strict-mode stop the model holds the failed frame (its coupler
+// bent, its bars stretched). The diagram starts from the exact limit the
+// motion met instead and measures the bars as drawn. The four-bar: crank 30
+// on A (20, 20), coupler 20, rocker 25 on D (60, 20) stop where coupler and
+// rocker lie in line, 45^2 = 30^2 + 40^2 - 2 * 30 * 40 cos(theta), the swing
+// from -theta to +theta. The slider-driven example: rod 50 and crank 20
+// about (90, 60) in line at |O pin| = 70, the block's Position (from x = 10)
+// 80 -+ sqrt(70^2 - 40^2). Closing the diagram puts the exact limit copy back
+// on the canvas, its group blinking.
+void TestCycleWindow::aCycleAfterAStopStartsFromTheSoundFrame() {
+    const double theta = std::acos((900.0 + 1600 - 45 * 45) / 2400) * 180 / kPi;
+    const double reach = std::sqrt(3300.0);
+    struct Case {
+        const char* name;
+        double start, end;  // the first driver at the cycle's ends
+        std::vector<std::pair<int, double>> bars;  // bars and their lengths as drawn
+    };
+    const Case cases[] = {
+        {"four-bar", 360 - theta, 360 + theta, {{1, 30}, {2, 20}, {3, 25}}},
+        {"slider_driven.KMA", 80 - reach, 80 + reach, {{2, 20}, {3, 50}}},
+    };
+    for (const Case& k : cases) {
+        const std::string name = k.name;
+        closeCycleWindow();
+        *m = Mechanism{};
+        w->ResetModel();
+        if (name == "four-bar") {
+            DrawStoppingFourBar(*m);
+            w->autoFit();
+        } else {
+            load(k.name);
+        }
+        w->Cmd_Finish_Click();
+        QVERIFY(m->AnalysisOk);
+        for (int i = 0; i < 1000 && w->timer(1)->isActive(); ++i) w->Timer1_Timer();
+        QVERIFY(!w->timer(1)->isActive());
+        QVERIFY(m->AssemblyFailed);
+        QVERIFY(w->showsDisplayCopy());
+        const double stopAt = DriverDegreesOrPositionOf(w->displayed());
+        const QString hint = w->findChild<QLineEdit*>(QStringLiteral("Text_Info"))->text();
+
+        CycleWindow* c = CycleWindow::open(*w, {{CycleElement::Bar, 3, CycleQuantity::Angle}});
+        QVERIFY2(c, k.name);
+        const CycleResult& cy = c->cycle();
+        QCOMPARE(cy.End, CycleEnd::Limit);
+        QVERIFY(cy.StartsAtLimit);
+        QVERIFY2(std::abs(cy.Driver1.front() - k.start) < 1e-9, qPrintable(QString::number(cy.Driver1.front(), 'g', 17)));
+        QVERIFY2(std::abs(cy.Driver1.back() - k.end) < 1e-9, qPrintable(QString::number(cy.Driver1.back(), 'g', 17)));
+        QVERIFY(cy.Analysed);
+        for (const auto& [bar, length] : k.bars) {
+            const BarRec& b = cy.Analysed->Bars[bar];
+            const PointRec& p = cy.Analysed->Points[b.EndA];
+            const PointRec& q = cy.Analysed->Points[b.EndB];
+            QVERIFY2(std::abs(std::hypot(q.X - p.X, q.Y - p.Y) - length) < 1e-9, k.name);
+        }
+        const QString status = c->findChild<QLabel*>(QStringLiteral("Status"))->text();
+        QVERIFY2(!status.contains(QStringLiteral("装配失败")) && !status.contains(QStringLiteral("杆长检查")),
+                 qPrintable(status));
+        QVERIFY2(status.contains(QStringLiteral("等于两端点距离")), qPrintable(status));
+
+        // The cursor draws its own copy; closing gives the canvas back to
+        // the exact limit copy, its group blinking, the hint line unchanged.
+        c->moveCursor(cy.count() / 2);
+        QVERIFY(std::abs(DriverDegreesOrPositionOf(w->displayed()) - stopAt) > 1);
+        c->close();
+        QVERIFY(w->showsDisplayCopy());
+        QCOMPARE(DriverDegreesOrPositionOf(w->displayed()), stopAt);
+        QCOMPARE(w->displayed().FailureRecord.Kind, std::int16_t(kFailDyadRRR));
+        QVERIFY(w->timer(6)->isActive());
+        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("Text_Info"))->text(), hint);
+        // Moving on ("完 成" again) drops it.
+        w->Cmd_Finish_Click();
+        QVERIFY(!w->showsDisplayCopy());
+        w->timer(1)->stop();
+    }
 }
 
 void TestCycleWindow::aClockwiseCrankReadsInTheOrderOfItsMotion() {

@@ -7,15 +7,16 @@
 
 namespace tavolin::testing {
 
-Mechanism FourBarFromCrank(double crank, double coupler, double rocker, double startDeg) {
+Mechanism FourBarFromCrank(double crank, double coupler, double rocker, double startDeg,
+                           double frame) {
     Mechanism m;
     MechanismBuilder b(m);
     const int o1 = b.AddFixedPoint(0, 0);
-    const int o2 = b.AddFixedPoint(4, 0);
+    const int o2 = b.AddFixedPoint(frame, 0);
     const double t = startDeg * kPi / 180;
     const double ax = crank * std::cos(t), ay = crank * std::sin(t);
     // B on the circles about A (coupler) and O2 (rocker), left of A -> O2.
-    const double dx = 4 - ax, dy = -ay, d = std::hypot(dx, dy);
+    const double dx = frame - ax, dy = -ay, d = std::hypot(dx, dy);
     const double along = (d * d + coupler * coupler - rocker * rocker) / (2 * d);
     const double h = std::sqrt(coupler * coupler - along * along);
     const int a = b.AddPoint(ax, ay);

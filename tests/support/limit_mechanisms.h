@@ -11,7 +11,9 @@ namespace tavolin::testing {
 // unit) drawn at `startDeg`, coupler A B, rocker O2 B, B above the line A O2.
 // With crank 3, coupler 2, rocker 2.5 (non-Grashof) the crank stops where
 // coupler and rocker lie in line: cos(theta) = (3^2 + 4^2 - 4.5^2) / 24.
-Mechanism FourBarFromCrank(double crank, double coupler, double rocker, double startDeg);
+// `frame` moves O2 to (frame, 0).
+Mechanism FourBarFromCrank(double crank, double coupler, double rocker, double startDeg,
+                           double frame = 4);
 
 // The same non-Grashof four-bar ten times as large, drawn into `m` (the
 // mechanism a main window shows): crank 30 from A (20, 20) at 30 degrees

@@ -321,15 +321,18 @@ CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request) {
         out.Message = plan.Message;
         return out;
     }
-    // A motion stopped at a limit leaves its drivers a step beyond it: the
-    // cycle starts from the exact limit instead.
-    Mechanism atLimit;
-    if ((!planned.AnalysisOk || planned.AssemblyFailed) && m.AnalysisOk && m.AssemblyFailed &&
-        LimitOfStop(m, +1, atLimit).found) {
-        planned = atLimit;
-        planned.ReciprocatingMode = false;
-        ResetAnalysis(planned);
-        PlanMotion(planned);
+    // A motion stopped in strict mode leaves the model at the frame that
+    // failed, its bars bent and stretched: the cycle starts from the
+    // mechanism as analysed instead, the exact limit the motion met (or the
+    // frame before the failure), and never measures the failed frame.
+    if (m.AnalysisOk && m.AssemblyFailed) {
+        auto sound = std::make_unique<Mechanism>();
+        if (SoundFrameOfStop(m, *sound)) {
+            planned = *sound;
+            planned.ReciprocatingMode = false;
+            ResetAnalysis(planned);
+            PlanMotion(planned);
+        }
     }
     if (!planned.AnalysisOk || planned.AssemblyFailed) {
         const Text why = Tr("机构在当前位置不能装配：%1", {ExplainFrameFailure(planned)});
@@ -338,6 +341,7 @@ CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request) {
         return out;
     }
     SetTimeStep(planned, 1.0);
+    out.Analysed = std::make_shared<const Mechanism>(planned);
     out.Channels = request.Channels;
     out.Driver = FirstCycleDriver(planned);
     out.TimeStep = planned.TimeStep;

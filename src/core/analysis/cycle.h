@@ -92,6 +92,11 @@ struct CycleResult {
     Text EndExplanation;    // the limit or the failure, in words (empty for a full cycle)
     Text StartExplanation;  // the limit the cycle starts at, when StartsAtLimit
 
+    // The mechanism as analysed, planned, at the position the cycle was asked
+    // at: the model's frame, or after a strict-mode stop the sound frame
+    // behind it (the exact limit). The loops and names are read from it.
+    std::shared_ptr<const Mechanism> Analysed;
+
     // Per sample k = 0..count-1.
     std::vector<double> Ticks;   // from the cycle's start
     std::vector<double> Time;    // Ticks * TimeStep, in time units of the motion
@@ -116,7 +121,8 @@ CycleDriver FirstCycleDriver(const Mechanism& m);
 
 // The mechanism's current frame is the starting position: a copy is planned
 // as "完 成" plans it (the model is never touched) and run through one
-// cycle; a motion that stopped at a limit starts from the exact limit. Refuses a step outside [kMinCycleStep, kMaxCycleStep] and a
+// cycle; a motion that stopped in strict mode starts from the sound frame
+// behind the failed one (the exact limit it met). Refuses a step outside [kMinCycleStep, kMaxCycleStep] and a
 // mechanism the planner refuses (Ok false, Message set). A frame that fails
 // part way ends the cycle there (End Failed, the samples before it kept).
 CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request);

@@ -1,10 +1,15 @@
 // The limit-position search: a walk tick by tick on a copy, watching every
-// group's closure condition, then bisection on the tick that crossed it.
+// group's closure condition, then bisection on the tick that crossed it. A
+// group whose blocked stretch is narrower than a tick closes on both of its
+// ends: its closure margin is bracketed over such a tick and its least value
+// searched for, so that the stretch between the ticks is seen as well.
 #include "core/analysis/limits.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include "core/analysis/closure.h"
 #include "core/analysis/engine.h"
@@ -23,17 +28,31 @@ constexpr double kBracketWidth = 1e-11;
 // fewer ticks by any mechanism that moves visibly.
 constexpr int kMostTicksBack = 100000;
 
+// The least margin over a tick is searched to this width (in ticks).
+constexpr double kLeastWidth = 1e-12;
+// A tick is searched between its ends when a group's margin at either end is
+// below this many times the margin's second difference over the last ticks:
+// a smooth margin dipping below zero between two ticks stays within half its
+// second difference of zero at the nearer end, so the factor keeps a wide
+// reserve for the curvature changing from tick to tick.
+constexpr double kCurvatureReserve = 4;
+
+constexpr double kNoCondition = std::numeric_limits<double>::quiet_NaN();
+
 // What one advanced frame shows.
 struct Frame {
     int open = 0;         // the first step whose group no longer closes, 0 none
     bool failed = false;  // the frame failed otherwise (a check, the proxy calibration)
     FailureRec failure;
+    // Every step's closure margin (index 1..PlanLength), NaN for a step with
+    // no condition; filled only when asked for.
+    std::vector<double> margins;
 };
 
 // One advance by at most one tick, as StepMotion does it with the time step
 // scaled, then the replay with every group's condition read before its step
 // runs, and the frame checks. Never reverses the drivers.
-Frame AdvanceOnce(Mechanism& m, double ticks) {
+Frame AdvanceOnce(Mechanism& m, double ticks, bool keepMargins = false) {
     m.AssemblyFailed = false;
     m.FailureRecord = FailureRec{};
     const double dt = m.TimeStep;
@@ -46,10 +65,12 @@ Frame AdvanceOnce(Mechanism& m, double ticks) {
         f.failure = m.FailureRecord;
     }
     PlaceDriverSliders(m);
+    if (keepMargins) f.margins.assign(static_cast<std::size_t>(m.Plan.PlanLength) + 1, kNoCondition);
     for (int n = 1; n <= m.Plan.PlanLength; ++n) {
-        if (f.open == 0) {
+        if (f.open == 0 || keepMargins) {
             const GroupClosure c = StepClosure(m, n);
-            if (c.HasCondition && c.Margin < 0) f.open = n;
+            if (c.HasCondition && c.Margin < 0 && f.open == 0) f.open = n;
+            if (c.HasCondition && keepMargins) f.margins[static_cast<std::size_t>(n)] = c.Margin;
         }
         SolveStep(m, n);
     }
@@ -88,6 +109,58 @@ double Bisect(Mechanism& m, int sense, double lo, double hi) {
     }
     AdvanceOnce(m, sense * (lo - at));
     return lo;
+}
+
+// The margin of step n after moving `m` from `at` to `to` ticks (in the
+// search's sense) within the tick being searched.
+double MarginAt(Mechanism& m, int sense, int n, double& at, double to, int& open) {
+    const Frame f = AdvanceOnce(m, sense * (to - at), true);
+    at = to;
+    open = f.open;
+    return f.margins[static_cast<std::size_t>(n)];
+}
+
+// The stretch between two ticks (lo, hi], both closing, where the margin of
+// step n may dip below zero: the golden section search for its least value,
+// ending early at the first position found where some group no longer
+// closes. `m` stands at `hi` and is left there; returns that position (in
+// ticks from the start), or a negative number when the margin stays positive.
+double DipBetweenTicks(Mechanism& m, int sense, int n, double lo, double hi) {
+    constexpr double kInvPhi = 0.6180339887498949;
+    double at = hi;
+    int open = 0;
+    double a = lo, b = hi;
+    double c = b - kInvPhi * (b - a), d = a + kInvPhi * (b - a);
+    double fc = MarginAt(m, sense, n, at, c, open);
+    double found = open ? c : -1;
+    double fd = found < 0 ? MarginAt(m, sense, n, at, d, open) : 0;
+    if (found < 0 && open) found = d;
+    while (found < 0 && b - a > kLeastWidth) {
+        if (fc <= fd) {
+            b = d;
+            d = c;
+            fd = fc;
+            c = b - kInvPhi * (b - a);
+            fc = MarginAt(m, sense, n, at, c, open);
+            if (open) found = c;
+        } else {
+            a = c;
+            c = d;
+            fc = fd;
+            d = a + kInvPhi * (b - a);
+            fd = MarginAt(m, sense, n, at, d, open);
+            if (open) found = d;
+        }
+    }
+    AdvanceOnce(m, sense * (hi - at));
+    return found;
+}
+
+// Whether the margins of a step at the last three ticks leave room for a dip below zero between the last two.
+bool MayDip(double before, double lo, double hi) {
+    if (std::isnan(lo) || std::isnan(hi) || std::isnan(before)) return false;
+    const double nearest = std::min(lo, hi);
+    return nearest <= kCurvatureReserve * std::fabs(before - 2 * lo + hi);
 }
 
 }  // namespace
@@ -139,10 +212,42 @@ LimitResult FindLimit(const Mechanism& planned, int direction, double maxTicks) 
         return res;
     }
     auto cur = std::make_unique<Mechanism>(planned);
+    // Margins at the tick before the last one and at the last one.
+    std::vector<double> before, last = AdvanceOnce(*cur, 0, true).margins;
+    before.assign(last.size(), kNoCondition);
     double done = 0;
     while (done < maxTicks) {
         const double step = std::min(1.0, maxTicks - done);
-        const Frame f = AdvanceOnce(*cur, sense * step);
+        Frame f = AdvanceOnce(*cur, sense * step, true);
+        if (done == 0 && !f.open && !f.failed) {
+            // No tick before the first one: its midpoint gives the curvature.
+            const Frame mid = AdvanceOnce(*cur, -sense * 0.5 * step, true);
+            AdvanceOnce(*cur, sense * 0.5 * step);
+            for (std::size_t n = 1; n < f.margins.size(); ++n) {
+                const double d2 = 4 * (last[n] - 2 * mid.margins[n] + f.margins[n]) / (step * step);
+                before[n] = d2 + 2 * last[n] - f.margins[n];
+            }
+        }
+        if (!f.open && !f.failed) {
+            // Both ends close: look between them where a margin comes near zero.
+            for (std::size_t n = 1; n < f.margins.size() && !f.open; ++n) {
+                if (!MayDip(before[n], last[n], f.margins[n])) continue;
+                const double dip = DipBetweenTicks(*cur, sense, static_cast<int>(n), done, done + step);
+                if (dip < 0) continue;
+                // The walk goes on from there: the limit lies between the
+                // tick before and the dip.
+                const Frame there = AdvanceOnce(*cur, sense * (dip - done - step));
+                f.open = there.open;
+                res.found = true;
+                res.ticks = Bisect(*cur, sense, done, dip);
+                res.step = f.open;
+                res.group = GroupRecord(*cur, f.open);
+                res.value = DriverValue(*cur, res.driverKind, res.driverIndex);
+                res.explanation = DescribeLimit(*cur, f.open);
+                res.position = std::move(cur);
+                return res;
+            }
+        }
         if (f.open) {
             res.found = true;
             res.ticks = Bisect(*cur, sense, done, done + step);
@@ -162,6 +267,8 @@ LimitResult FindLimit(const Mechanism& planned, int direction, double maxTicks) 
             return res;
         }
         done += step;
+        before = std::move(last);
+        last = std::move(f.margins);
     }
     res.explanation = NoLimitText(maxTicks);
     return res;
@@ -203,6 +310,34 @@ LimitResult LimitOfStop(const Mechanism& stopped, int sense, Mechanism& out) {
         res.explanation = ExplainCheckFailure(stopped);
     }
     return res;
+}
+
+bool SoundFrameOfStop(const Mechanism& stopped, Mechanism& out) {
+    if (!stopped.AnalysisOk || !stopped.AssemblyFailed || stopped.Plan.PlanLength == 0) return false;
+    auto at = std::make_unique<Mechanism>();
+    if (LimitOfStop(stopped, +1, *at).found) {
+        out = *at;
+        out.AssemblyFailed = false;
+        out.FailureRecord = FailureRec{};
+        return true;
+    }
+    *at = stopped;
+    if (!AdvanceCopy(*at, -1)) return false;
+    out = *at;
+    return true;
+}
+
+Text DescribeStopAtLimit(const Mechanism& at, const LimitResult& r) {
+    return Tr("运动到极限位置：%1；%2", {DriverPositionText(at, r.driverKind, r.driverIndex), r.explanation});
+}
+
+Text ExplainStop(const Mechanism& stopped) {
+    if (stopped.AnalysisOk && stopped.Plan.PlanLength > 0) {
+        auto at = std::make_unique<Mechanism>();
+        const LimitResult r = LimitOfStop(stopped, +1, *at);
+        if (r.found) return DescribeStopAtLimit(*at, r);
+    }
+    return ExplainFrameFailure(stopped);
 }
 
 }  // namespace tavolin

@@ -77,6 +77,25 @@ bool CopyAtLimit(const Mechanism& planned, int direction, const LimitResult& lim
 // position; `out` receives the mechanism at the limit when one is found.
 LimitResult LimitOfStop(const Mechanism& stopped, int sense, Mechanism& out);
 
+// The mechanism as analysed before a strict-mode stop left it at a frame
+// that failed (`stopped` planned, with AssemblyFailed): the exact limit where
+// a group reached its limit on the way, else the last frame before the
+// failure. The failed frame itself is no mechanism to measure or start from:
+// its bars are bent and stretched. False when `stopped` is no such stop or
+// no sound frame lies behind it (`out` is then left as it was).
+bool SoundFrameOfStop(const Mechanism& stopped, Mechanism& out);
+
+// Why a motion stopped in strict mode (StepMotion gave StepOutcome::Failed):
+// where a group reached its limit on the way, that group, its closure
+// numbers and the exact limit, "运动到极限位置：滑块 1 位置 137.4456；RRR 二级杆组（…）：…";
+// a frame check's failure only where no group reached its limit, with the
+// driving member's position at the failed frame. The failure record the
+// frame checks leave is no guide: a check of the bars' lengths also fails
+// when a group was assembled a little past its limit.
+Text ExplainStop(const Mechanism& stopped);
+// The same for the limit LimitOfStop found (`r.found`), `at` the mechanism there.
+Text DescribeStopAtLimit(const Mechanism& at, const LimitResult& r);
+
 // The first driving member, as LimitResult names it; kDriverNone when the
 // mechanism has none.
 void FirstDriver(const Mechanism& m, int& kind, int& index);

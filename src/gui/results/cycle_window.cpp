@@ -325,8 +325,13 @@ void CycleWindow::buildControls() {
 }
 
 bool CycleWindow::compute(const std::vector<CycleChannel>& channels, double step) {
-    std::vector<LoopReport> loops = AnalyseLoops(main_.model());
-    const CycleStartPlan start = PlanCycleStart(main_.model(), loops, start_);
+    // The loops are measured on the mechanism as analysed: after a
+    // strict-mode stop, the sound frame behind the failed one (the exact
+    // limit), never the failed frame with its bent bars.
+    auto sound = std::make_unique<Mechanism>();
+    const Mechanism& analysed = SoundFrameOfStop(main_.model(), *sound) ? *sound : main_.model();
+    std::vector<LoopReport> loops = AnalyseLoops(analysed);
+    const CycleStartPlan start = PlanCycleStart(analysed, loops, start_);
     CycleRequest request;
     request.Channels = channels;
     request.StepDegrees = step;
@@ -342,7 +347,9 @@ bool CycleWindow::compute(const std::vector<CycleChannel>& channels, double step
     outOfDateNote_->hide();
     channels_ = channels;
     step_ = step;
-    names_ = main_.model();
+    // Names from the mechanism as analysed: after a strict-mode stop the
+    // model holds the failed frame, whose bars are bent.
+    names_ = cycle_.Analysed ? *cycle_.Analysed : analysed;
     loops_ = std::move(loops);
     startPlan_ = start;
     return true;
@@ -479,19 +486,36 @@ void CycleWindow::moveCursor(int k) {
     if (!paused || outOfDate_ || !modelMatches()) return;
     Mechanism at;
     if (!PositionCopy(cycle_, k, at)) return;
+    // A copy the canvas shows that is not the cursor's own (the exact limit
+    // a stop showed) comes back when the window closes.
+    if (!showsOwnCopy())
+        restore_ = main_.showsDisplayCopy() ? std::make_unique<Mechanism>(main_.displayed()) : nullptr;
     main_.showDisplayCopy(at);
     main_.canvas()->surface().flush();
     showingCopy_ = true;
+    shownDriver_ = DriverDegreesOrPosition(at);
+}
+
+bool CycleWindow::showsOwnCopy() const {
+    return showingCopy_ && main_.showsDisplayCopy() &&
+           DriverDegreesOrPosition(main_.displayed()) == shownDriver_;
 }
 
 void CycleWindow::closeEvent(QCloseEvent* event) {
-    // The canvas shows the model again, unless something else put a copy
-    // there since (the copy is cleared by the next tick or edit anyway).
-    if (showingCopy_ && main_.showsDisplayCopy()) {
-        main_.clearDisplayCopy();
+    // The canvas shows what it showed before the cursor drew on it: the
+    // model, or the copy a stop put there (the exact limit, with its group
+    // blinking) until the user moves on. A copy something else put there
+    // since stays.
+    if (showsOwnCopy()) {
+        if (restore_)
+            main_.showDisplayCopy(*restore_);
+        else
+            main_.clearDisplayCopy();
         main_.RedrawCanvas();
         main_.canvas()->surface().flush();
     }
+    restore_.reset();
+    showingCopy_ = false;
     QWidget::closeEvent(event);
 }
 

@@ -13,6 +13,7 @@
 // again, and its cursor no longer draws on the canvas.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <QPointer>
@@ -113,6 +114,12 @@ private:
     bool outOfDate_ = false;
     CycleStartChoice start_ = CycleStartChoice::Textbook;
     CycleStartPlan startPlan_;  // where the cycle starts, and which start that is in words
+    // The first driver's place in the copy the cursor last drew, and the copy
+    // the canvas showed before the cursor drew its own (the exact limit after
+    // a stop), put back when the window closes.
+    double shownDriver_ = 0;
+    std::unique_ptr<Mechanism> restore_;
+    bool showsOwnCopy() const;
 
     CyclePlot* plot_ = nullptr;
     QComboBox* element_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "core/analysis/closure.h"
 #include "core/analysis/engine.h"
@@ -64,6 +65,57 @@ TEST(LimitPositions, NonGrashofFourBarStopsWhereTheCosineRuleSays) {
             const GroupClosure c = StepClosure(at, r.step);
             EXPECT_NEAR(c.Margin, 0, 1e-9);
             EXPECT_NEAR(at.Bars[crank].Angle, r.value, 1e-12);
+        }
+    }
+}
+
+// Non-Grashof by 1e-4: crank 20, coupler 50, rocker 30 - 1e-4, frame 60. The
+// dyad cannot close while the distance from the rocker pivot to the crank pin
+// exceeds coupler + rocker = 79.9999: by the cosine rule
+// 79.9999^2 = 20^2 + 60^2 - 2 * 20 * 60 cos(theta), only within about 0.21
+// degrees of 180, less than a tick of one degree. Drawn at angles that put
+// the ticks on either side of that stretch (0.5, 0.9), on it (0) and near its
+// edges, the limit is found between the ticks, forward at +theta and
+// backward at -theta.
+TEST(LimitPositions, BlockedStretchNarrowerThanATickIsFound) {
+    const double L = 50 + (30 - 1e-4);
+    const double limit = std::acos((20.0 * 20 + 60.0 * 60 - L * L) / (2 * 20 * 60));
+    ASSERT_NEAR(180 - limit * 180 / kPi, 0.2093, 1e-3);
+    for (const Order& order : kOrders) {
+        for (double drawn : {0.5, 0.9, 0.0, 0.25, 0.79, 0.2, 37.3}) {
+            SCOPED_TRACE(std::string(order.name) + " drawn at " + std::to_string(drawn));
+            const auto m = Planned(InOrder(FourBarFromCrank(20, 50, 30 - 1e-4, drawn, 60),
+                                           order.backwards));
+            ASSERT_TRUE(m->AnalysisOk);
+            const int crank = m->DriverBars[1];
+            const double start = m->Bars[crank].Angle, step = m->TimeStep;
+            ASSERT_NEAR(step, kPi / 180, 1e-15);
+            for (int direction : {+1, -1}) {
+                SCOPED_TRACE(direction);
+                const LimitResult r = FindLimit(*m, direction, 360);
+                ASSERT_TRUE(r.found) << r.explanation.str();
+                EXPECT_NEAR(r.ticks, (direction * limit - start) / (direction * step), 1e-9);
+                EXPECT_NEAR(r.value, direction * limit, 1e-9 * step);
+                EXPECT_EQ(r.group.Kind, kFailDyadRRR);
+                Mechanism at;
+                ASSERT_TRUE(CopyAtLimit(*m, direction, r, at));
+                EXPECT_NEAR(StepClosure(at, r.step).Margin, 0, 1e-9);
+            }
+        }
+    }
+}
+
+// A margin that comes near zero between two ticks without crossing it is no
+// limit: the same four-bar with the rocker 1e-4 longer than the Grashof
+// boundary turns round.
+TEST(LimitPositions, MarginTouchingZeroBetweenTicksIsNoLimit) {
+    for (double drawn : {0.5, 0.0}) {
+        const auto m = Planned(FourBarFromCrank(20, 50, 30 + 1e-4, drawn, 60));
+        ASSERT_TRUE(m->AnalysisOk);
+        for (int direction : {+1, -1}) {
+            const LimitResult r = FindLimit(*m, direction, 720);
+            EXPECT_FALSE(r.found) << drawn << " " << direction << " " << r.ticks;
+            EXPECT_FALSE(r.checkFailed);
         }
     }
 }
