@@ -451,6 +451,14 @@
         <source>运动到极限位置：%1；%2</source>
         <translation>Limit position reached: %1; %2</translation>
     </message>
+    <message>
+        <source>→ ∞ 在极限位置</source>
+        <translation>→ ∞ at the limit position</translation>
+    </message>
+    <message>
+        <source>%1（极限位置处趋于无穷，该处留空）</source>
+        <translation>%1 (unbounded at the limit positions, left empty there)</translation>
+    </message>
 </context>
 <context>
     <name>ElementNames</name>

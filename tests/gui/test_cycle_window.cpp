@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "gui/canvas/canvas_widget.h"
 #include "example_mechanisms.h"
 #include "limit_mechanisms.h"
@@ -54,6 +56,7 @@ private slots:
     void stepsOutsideTheRangeAreRefused();
     void aCycleFailingPartWayIsPlottedToTheFailure();
     void aCycleAfterAStopStartsFromTheSoundFrame();
+    void anUnboundedRateAtALimitIsNoNumber();
     void aClockwiseCrankReadsInTheOrderOfItsMotion();
     void theCursorDrawsTheMechanismAndLeavesTheModel();
     void exportsWriteEveryFormatAndReportAnUnwritablePath();
@@ -278,6 +281,40 @@ void TestCycleWindow::aCycleAfterAStopStartsFromTheSoundFrame() {
         QVERIFY(!w->showsDisplayCopy());
         w->timer(1)->stop();
     }
+}
+
+// The slider-driven example swings between its dead points, where the
+// crank's angular velocity is unbounded (the solvers give some 6.9e6 there):
+// the extremes table gives the extremes between the limits and marks the
+// curve, the readout at a limit gives no number, the plot's range is that of
+// the bounded samples.
+void TestCycleWindow::anUnboundedRateAtALimitIsNoNumber() {
+    load("slider_driven.KMA");
+    planAndPause();
+    CycleWindow* c = CycleWindow::open(*w, {{CycleElement::Bar, 2, CycleQuantity::Omega}});
+    QVERIFY(c);
+    const CycleResult& cy = c->cycle();
+    QCOMPARE(cy.End, CycleEnd::Limit);
+    const int n = cy.count();
+    const std::vector<double>& v = cy.Values[0];
+    const double hi = *std::max_element(v.begin() + 1, v.end() - 1);
+    const double lo = *std::min_element(v.begin() + 1, v.end() - 1);
+    QVERIFY(std::max(std::abs(v.front()), std::abs(v.back())) > 1000 * std::max(std::abs(hi), std::abs(lo)));
+    auto* extremes = c->findChild<QTableWidget*>(QStringLiteral("Extremes"));
+    QVERIFY2(extremes->item(0, 0)->text().endsWith(QStringLiteral("→ ∞ 在极限位置")),
+             qPrintable(extremes->item(0, 0)->text()));
+    const CurveExtremes e = ChannelExtremes(cy, 0, CycleAxis::Driver);
+    QCOMPARE(extremes->item(0, 1)->text(), QString::fromStdString(FormatSignificant(e.Max.Value)));
+    QCOMPARE(extremes->item(0, 3)->text(), QString::fromStdString(FormatSignificant(e.Min.Value)));
+    QVERIFY(e.Max.Value < hi + (hi - lo) && e.Min.Value > lo - (hi - lo));
+    c->moveCursor(0);
+    QVERIFY2(readoutOf(c).contains(QStringLiteral("杆 2 角速度（rad/时间单位） → ∞ 在极限位置")), qPrintable(readoutOf(c)));
+    c->moveCursor(n / 2);
+    QVERIFY2(readoutOf(c).contains(QString::fromStdString(FormatSignificant(v[static_cast<std::size_t>(n / 2)]))),
+             qPrintable(readoutOf(c)));
+    // The curve holds the samples between the limits only.
+    QCOMPARE(c->plot()->curves()[0]->dataCount(), n - 2);
+    QVERIFY(c->plot()->yAxis->range().upper < 10 * std::max(std::abs(hi), std::abs(lo)));
 }
 
 void TestCycleWindow::aClockwiseCrankReadsInTheOrderOfItsMotion() {

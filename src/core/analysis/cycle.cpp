@@ -303,7 +303,50 @@ bool SampleRun(const Mechanism& start, double length, const CycleRequest& reques
     return good;
 }
 
+// A quantity bounded at a limit changes from the sample before it by no
+// more than its swing over the rest of the cycle; one that grows without
+// bound there (as one over the square root of the distance to the limit, or
+// faster) jumps by orders of magnitude more, the limit lying within 1e-11 of
+// a tick of the sample.
+constexpr double kUnboundedJump = 100;
+
+bool JumpsAt(const std::vector<double>& v, std::size_t k, std::size_t neighbour, std::size_t skipOther) {
+    if (!std::isfinite(v[k])) return true;
+    double lo = 0, hi = 0;
+    bool any = false;
+    for (std::size_t j = 0; j < v.size(); ++j) {
+        if (j == k || j == skipOther || !std::isfinite(v[j])) continue;
+        lo = any ? std::min(lo, v[j]) : v[j];
+        hi = any ? std::max(hi, v[j]) : v[j];
+        any = true;
+    }
+    if (!any) return false;
+    const double swing = std::max(hi - lo, 1e-12 * std::max(std::abs(lo), std::abs(hi)));
+    return std::abs(v[k] - v[neighbour]) > kUnboundedJump * swing;
+}
+
+// The samples at the cycle's limit ends where a channel is unbounded.
+void MarkSingular(CycleResult& out) {
+    out.Singular.assign(out.Values.size(), {});
+    const std::size_t n = static_cast<std::size_t>(out.count());
+    if (n < 3) return;
+    const bool first = out.StartsAtLimit, last = out.End == CycleEnd::Limit;
+    for (std::size_t c = 0; c < out.Values.size(); ++c) {
+        const std::vector<double>& v = out.Values[c];
+        const bool atFirst = first && JumpsAt(v, 0, 1, last ? n - 1 : 0);
+        const bool atLast = last && JumpsAt(v, n - 1, n - 2, first ? 0 : n - 1);
+        if (atFirst) out.Singular[c].push_back(0);
+        if (atLast) out.Singular[c].push_back(static_cast<int>(n - 1));
+    }
+}
+
 }  // namespace
+
+bool IsSingularSample(const CycleResult& cycle, std::size_t channel, int k) {
+    if (channel >= cycle.Singular.size()) return false;
+    const std::vector<int>& s = cycle.Singular[channel];
+    return std::find(s.begin(), s.end(), k) != s.end();
+}
 
 CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request) {
     CycleResult out;
@@ -349,39 +392,39 @@ CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request) {
     const double cycle = 360 * perDegree;
     const double h = request.StepDegrees * TicksPerStepUnit(planned, out.Driver, perDegree);
 
-    // Most cycles run through: a whole turn from where the mechanism stands,
-    // or from where the request asks the driver to be, reached along the
-    // motion (when it cannot be reached the motion meets a limit first, and
-    // the cycle is the swing between the limits below).
-    Mechanism from = planned;
-    if (request.StartAtDriver && out.Driver.Rotary) {
-        const double omega = out.Driver.Element == CycleElement::Bar ? planned.Bars[out.Driver.Index].Omega
-                                                                     : planned.Gears[out.Driver.Index].Omega;
-        const double sense = omega < 0 ? -1 : 1;
-        double ahead = std::fmod(sense * (request.StartDriver - DriverPosition(planned, out.Driver)), 360.0);
-        if (ahead < 0) ahead += 360;
-        const double ticks = ahead * perDegree;
-        Mechanism moved = planned;
-        if (ticks > 1e-9 && ticks < cycle - 1e-9 && SampleAdvance(moved, ticks)) {
-            from = moved;
-            out.StartTicks = ticks;
-        }
-    }
-    Mechanism failed;
-    if (SampleRun(from, cycle, request, h, out, failed)) {
-        out.Ok = true;
-        return out;
-    }
-    // A frame failed on the way: at a limit position (then the cycle is the
-    // swing between the limits ahead and behind), or for another reason
-    // (then it ends at that frame).
+    // The limit ahead comes first: the solvers assemble a little past a
+    // group's closure, and a blocked stretch narrower than a tick lies
+    // between the samples, so a sampling run that went through proves no
+    // full turn.
     const LimitResult ahead = FindLimit(planned, +1, cycle);
+    Mechanism failed;
     out.Ok = true;
     if (!ahead.found) {
+        // Most cycles run through: a whole turn from where the mechanism
+        // stands, or from where the request asks the driver to be, reached
+        // along the motion.
+        Mechanism from = planned;
+        if (request.StartAtDriver && out.Driver.Rotary) {
+            const double omega = out.Driver.Element == CycleElement::Bar ? planned.Bars[out.Driver.Index].Omega
+                                                                         : planned.Gears[out.Driver.Index].Omega;
+            const double sense = omega < 0 ? -1 : 1;
+            double turn = std::fmod(sense * (request.StartDriver - DriverPosition(planned, out.Driver)), 360.0);
+            if (turn < 0) turn += 360;
+            const double ticks = turn * perDegree;
+            Mechanism moved = planned;
+            if (ticks > 1e-9 && ticks < cycle - 1e-9 && SampleAdvance(moved, ticks)) {
+                from = moved;
+                out.StartTicks = ticks;
+            }
+        }
+        if (SampleRun(from, cycle, request, h, out, failed)) return out;
+        // A frame failed on the way for another reason: the cycle ends there.
         out.End = CycleEnd::Failed;
         out.EndExplanation = ahead.checkFailed ? ahead.explanation : ExplainFrameFailure(failed);
         return out;
     }
+    // A limit position ahead: the cycle is the swing between the limits
+    // ahead and behind.
     const LimitResult behind = FindLimit(planned, -1, cycle);
     const Mechanism& start = behind.found && behind.position ? *behind.position : planned;
     out.StartsAtLimit = behind.found && behind.position;
@@ -393,6 +436,7 @@ CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request) {
         out.End = CycleEnd::Failed;
         out.EndExplanation = ExplainFrameFailure(failed);
     }
+    MarkSingular(out);
     return out;
 }
 

@@ -108,6 +108,13 @@ struct CycleResult {
     // not a rate (coordinates, angles, positions).
     std::vector<std::vector<double>> Check;  // [channel][k]
 
+    // Per channel, the samples at an exact limit position where the quantity
+    // is unbounded (a velocity or acceleration of the group at its limit, the
+    // solvers' value there a meaningless large number): the first sample of a
+    // cycle starting at a limit, the last of one ending at a limit. They take
+    // no part in the extremes and are written as no number.
+    std::vector<std::vector<int>> Singular;  // [channel] sample indices, ascending
+
     // The mechanism at the cycle's start and at every SnapshotEvery-th sample,
     // planned and ready to step: PositionCopy replays from the nearest one.
     std::vector<std::shared_ptr<const Mechanism>> Snapshots;
@@ -126,6 +133,9 @@ CycleDriver FirstCycleDriver(const Mechanism& m);
 // mechanism the planner refuses (Ok false, Message set). A frame that fails
 // part way ends the cycle there (End Failed, the samples before it kept).
 CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request);
+
+// Whether sample k of channel c is one of its Singular samples.
+bool IsSingularSample(const CycleResult& cycle, std::size_t channel, int k);
 
 // The frame at sample k, as the sampling run reached it; false when k is
 // outside the cycle.

@@ -107,17 +107,29 @@ std::string FormatSignificant(double value, int digits) {
 }
 
 CurveExtremes FindExtremes(const std::vector<double>& x, const std::vector<double>& y) {
+    return FindExtremes(x, y, {});
+}
+
+CurveExtremes FindExtremes(const std::vector<double>& x, const std::vector<double>& y,
+                           const std::vector<int>& skip) {
     CurveExtremes e;
+    e.Unbounded = !skip.empty();
     const std::size_t n = std::min(x.size(), y.size());
-    if (n == 0) return e;
-    std::size_t hi = 0, lo = 0;
-    for (std::size_t k = 1; k < n; ++k) {
+    auto skipped = [&skip](std::size_t k) {
+        return std::find(skip.begin(), skip.end(), static_cast<int>(k)) != skip.end();
+    };
+    std::size_t first = 0;
+    while (first < n && skipped(first)) ++first;
+    if (first >= n) return e;
+    std::size_t hi = first, lo = first;
+    for (std::size_t k = first + 1; k < n; ++k) {
+        if (skipped(k)) continue;
         if (y[k] > y[hi]) hi = k;
         if (y[k] < y[lo]) lo = k;
     }
     auto refine = [&](std::size_t k) {
         CurveExtreme r{y[k], x[k], static_cast<double>(k)};
-        if (k == 0 || k + 1 >= n) return r;
+        if (k == 0 || k + 1 >= n || skipped(k - 1) || skipped(k + 1)) return r;
         // Vertex of the parabola through (k-1, k, k+1), in index units.
         const double a = y[k - 1], b = y[k], c = y[k + 1];
         const double den = a - 2 * b + c;
@@ -134,6 +146,14 @@ CurveExtremes FindExtremes(const std::vector<double>& x, const std::vector<doubl
     e.Min = refine(lo);
     return e;
 }
+
+CurveExtremes ChannelExtremes(const CycleResult& cycle, std::size_t channel, CycleAxis axis) {
+    static const std::vector<int> none;
+    return FindExtremes(AxisValues(cycle, axis), cycle.Values[channel],
+                        channel < cycle.Singular.size() ? cycle.Singular[channel] : none);
+}
+
+Text UnboundedAtLimitText() { return Tr("→ ∞ 在极限位置"); }
 
 double IndexAtDriverPosition(const CycleResult& cycle, double value) {
     const std::vector<double>& d = cycle.Driver1;
@@ -182,12 +202,21 @@ std::string CycleCsv(const Mechanism& m, const CycleResult& cycle, const std::ve
     std::string out = kUtf8ByteOrderMark;
     out += CsvField("序号") + "," + CsvField(AxisTitle(m, cycle, CycleAxis::Driver).str()) + "," +
            CsvField(AxisTitle(m, cycle, CycleAxis::Time).str());
-    for (const CycleChannel& c : cycle.Channels) out += "," + CsvField(ChannelTitle(m, c).str());
+    for (std::size_t c = 0; c < cycle.Channels.size(); ++c) {
+        Text title = ChannelTitle(m, cycle.Channels[c]);
+        // Unbounded at a limit: the cell there stays empty, and the header says why.
+        if (c < cycle.Singular.size() && !cycle.Singular[c].empty())
+            title = Tr("%1（极限位置处趋于无穷，该处留空）", {title});
+        out += "," + CsvField(title.str());
+    }
     out += "\r\n";
     auto row = [&](int k) {
         const auto i = static_cast<std::size_t>(k);
         out += std::to_string(k) + "," + Number(cycle.Driver1[i], 12) + "," + Number(cycle.Time[i], 12);
-        for (const std::vector<double>& v : cycle.Values) out += "," + Number(v[i], 12);
+        for (std::size_t c = 0; c < cycle.Values.size(); ++c) {
+            out += ",";
+            if (!IsSingularSample(cycle, c, k)) out += Number(cycle.Values[c][i], 12);
+        }
         out += "\r\n";
     };
     if (rows.empty())

@@ -43,8 +43,22 @@ struct CurveExtreme {
 };
 struct CurveExtremes {
     CurveExtreme Max, Min;
+    // Samples were left out: the curve goes to infinity there (at an exact
+    // limit position), and the extremes are those of the rest.
+    bool Unbounded = false;
 };
 CurveExtremes FindExtremes(const std::vector<double>& x, const std::vector<double>& y);
+// The same without the samples `skip` (ascending indices), the Singular
+// samples of a cycle's channel.
+CurveExtremes FindExtremes(const std::vector<double>& x, const std::vector<double>& y,
+                           const std::vector<int>& skip);
+// The extremes of channel c of a cycle against the horizontal axis chosen,
+// its unbounded samples left out.
+CurveExtremes ChannelExtremes(const CycleResult& cycle, std::size_t channel, CycleAxis axis);
+
+// What a curve that grows without bound at a limit shows in place of a
+// number: "→ ∞ 在极限位置".
+Text UnboundedAtLimitText();
 
 // The fractional sample index at horizontal coordinate `x` (the nearest
 // whole turn of a rotary driver counted in), or -1 outside the cycle.
@@ -53,7 +67,9 @@ double IndexAtDriverPosition(const CycleResult& cycle, double driverValue);
 // The CSV of the cycle: a byte order mark, a header row with the position
 // number, the first driver's position, the time and one column per channel
 // (element, quantity and unit), then one row per sample in `rows` (every
-// sample when empty). Numbers have twelve significant figures.
+// sample when empty). Numbers have twelve significant figures. A sample at
+// an exact limit where the channel is unbounded (CycleResult::Singular) has
+// an empty cell, and that column's header says so.
 std::string CycleCsv(const Mechanism& m, const CycleResult& cycle, const std::vector<int>& rows = {});
 
 // Each value axis of the diagram carries one unit. The axis of every channel:

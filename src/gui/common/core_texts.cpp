@@ -93,6 +93,8 @@ constexpr const char* kCoreTexts = "CoreTexts";
     QT_TRANSLATE_NOOP("CoreTexts", "rad/时间单位"),
     QT_TRANSLATE_NOOP("CoreTexts", "rad/时间单位²"),
     QT_TRANSLATE_NOOP("CoreTexts", "%1 %2（%3）"),
+    QT_TRANSLATE_NOOP("CoreTexts", "→ ∞ 在极限位置"),
+    QT_TRANSLATE_NOOP("CoreTexts", "%1（极限位置处趋于无穷，该处留空）"),
     QT_TRANSLATE_NOOP("CoreTexts", "时间（时间单位）"),
     QT_TRANSLATE_NOOP("CoreTexts", "%1 转角（°）"),
     QT_TRANSLATE_NOOP("CoreTexts", "%1 位置（长度单位）"),

@@ -150,7 +150,9 @@ void CyclePlot::showCycle(const Mechanism& names, const CycleResult& c, const Cy
         if (byAxis[a].empty()) continue;
         axes[a]->setLabel(ValueAxisTitle(names, c, byAxis[a]));
         std::vector<double> all;
-        for (std::size_t i : byAxis[a]) all.insert(all.end(), c.Values[i].begin(), c.Values[i].end());
+        for (std::size_t i : byAxis[a])
+            for (int k = 0; k < c.count(); ++k)
+                if (!IsSingularSample(c, i, k)) all.push_back(c.Values[i][static_cast<std::size_t>(k)]);
         double lo = 0, hi = 0;
         RobustRange(all, lo, hi);
         if (lo <= hi) FitRange(axes[a], lo, hi);
@@ -165,11 +167,30 @@ void CyclePlot::showCycle(const Mechanism& names, const CycleResult& c, const Cy
         g->setPen(QPen(color, 1.5));
         // A driver turning clockwise runs its axis downwards: the graph sorts it.
         const bool rising = xv.size() < 2 || xv.back() >= xv.front();
-        g->setData(x, QVector<double>(c.Values[i].begin(), c.Values[i].end()), rising);
+        if (i < c.Singular.size() && !c.Singular[i].empty()) {
+            // Unbounded at a limit: no point there, the curve marked as going
+            // to infinity beside the limit's line.
+            QVector<double> kx, ky;
+            for (int k = 0; k < c.count(); ++k) {
+                if (IsSingularSample(c, i, k)) {
+                    const bool start = k == 0;
+                    lineLabel(CoreText(UnboundedAtLimitText()), color, xv[static_cast<std::size_t>(k)],
+                              0.04 + 0.06 * static_cast<double>(i % 8),
+                              start == rising ? Qt::AlignLeft : Qt::AlignRight);
+                    continue;
+                }
+                kx.push_back(xv[static_cast<std::size_t>(k)]);
+                ky.push_back(c.Values[i][static_cast<std::size_t>(k)]);
+            }
+            g->setData(kx, ky, rising);
+        } else {
+            g->setData(x, QVector<double>(c.Values[i].begin(), c.Values[i].end()), rising);
+        }
         curves_.push_back(g);
 
-        // The extremes: a filled triangle at the maximum, an open one at the minimum.
-        const CurveExtremes e = FindExtremes(xv, c.Values[i]);
+        // The extremes: a filled triangle at the maximum, an open one at the
+        // minimum, the unbounded samples at a limit left out.
+        const CurveExtremes e = ChannelExtremes(c, i, o.Axis);
         QCPGraph* ext = addGraph(xAxis, valueAxis);
         ext->removeFromLegend();
         ext->setLineStyle(QCPGraph::lsNone);

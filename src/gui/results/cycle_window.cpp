@@ -91,6 +91,15 @@ bool ChannelsExist(const Mechanism& m, const std::vector<CycleChannel>& channels
     return !channels.empty();
 }
 
+// The range of a channel's curve without its samples unbounded at a limit.
+double BoundedRange(const CycleResult& cycle, std::size_t channel) {
+    std::vector<double> v;
+    v.reserve(cycle.Values[channel].size());
+    for (int k = 0; k < cycle.count(); ++k)
+        if (!IsSingularSample(cycle, channel, k)) v.push_back(cycle.Values[channel][static_cast<std::size_t>(k)]);
+    return CurveRange(v);
+}
+
 double DriverDegreesOrPosition(const Mechanism& m) {
     int kind = kDriverNone, index = 0;
     FirstDriver(m, kind, index);
@@ -451,10 +460,13 @@ void CycleWindow::fillExtremes() {
     const std::vector<double>& x = AxisValues(cycle_, axis_);
     extremes_->setRowCount(static_cast<int>(channels_.size()));
     for (std::size_t i = 0; i < channels_.size(); ++i) {
-        const CurveExtremes e = FindExtremes(x, cycle_.Values[i]);
-        const double range = CurveRange(cycle_.Values[i]), across = CurveRange(x);
-        const QString cells[5] = {CoreText(ChannelTitle(names_, channels_[i])),
-                                  Sig(WithoutNoise(e.Max.Value, range)), Sig(WithoutNoise(e.Max.At, across)),
+        // Samples where the curve grows without bound at a limit are left
+        // out of its extremes and its range, and the curve's name says so.
+        const CurveExtremes e = ChannelExtremes(cycle_, i, axis_);
+        const double range = BoundedRange(cycle_, i), across = CurveRange(x);
+        QString name = CoreText(ChannelTitle(names_, channels_[i]));
+        if (e.Unbounded) name += QStringLiteral(" ") + CoreText(UnboundedAtLimitText());
+        const QString cells[5] = {name, Sig(WithoutNoise(e.Max.Value, range)), Sig(WithoutNoise(e.Max.At, across)),
                                   Sig(WithoutNoise(e.Min.Value, range)), Sig(WithoutNoise(e.Min.At, across))};
         for (int c = 0; c < 5; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
@@ -528,7 +540,10 @@ void CycleWindow::updateReadout() {
     parts << tr("位置 %1").arg(k) << CoreText(AxisTitle(names_, cycle_, CycleAxis::Driver)) + QStringLiteral(" = ") + shown(cycle_.Driver1)
           << tr("时间 = ") + shown(cycle_.Time);
     for (std::size_t c = 0; c < channels_.size(); ++c)
-        parts << CoreText(ChannelTitle(names_, channels_[c])) + QStringLiteral(" = ") + shown(cycle_.Values[c]);
+        parts << CoreText(ChannelTitle(names_, channels_[c])) + QStringLiteral(" ") +
+                     (IsSingularSample(cycle_, c, k)
+                          ? CoreText(UnboundedAtLimitText())
+                          : QStringLiteral("= ") + Sig(WithoutNoise(cycle_.Values[c][i], BoundedRange(cycle_, c))));
     readout_->setText(parts.join(tr("；")));
 }
 

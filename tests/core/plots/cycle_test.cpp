@@ -6,12 +6,14 @@
 // and the diagram's own bookkeeping (steps, cursor frames, tables, CSV).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "core/analysis/engine.h"
 #include "analysis_mechanisms.h"
 #include "example_mechanisms.h"
+#include "limit_mechanisms.h"
 #include "mechanism_builder.h"
 #include "core/model/queries.h"
 #include "core/plots/cycle_loops.h"
@@ -431,6 +433,33 @@ TEST(Cycle, ANonGrashofFourBarSwingsBetweenItsLimits) {
     EXPECT_EQ(f.Class, LoopClass::TripleRocker);
 }
 
+// Crank 20, coupler 50, rocker 30 - 1e-4, frame 60, drawn at 0.5 degrees: the
+// dyad cannot close within about 0.21 degrees of 180 only, between two
+// samples of a degree, every one of which assembles. The cycle is the swing
+// between the limits of the cosine rule,
+// 79.9999^2 = 20^2 + 60^2 - 2 * 20 * 60 cos(theta), not a full turn.
+TEST(Cycle, ABlockedStretchBetweenTwoSamplesEndsTheTurn) {
+    const double L = 50 + (30 - 1e-4);
+    const double theta = std::acos((400 + 3600 - L * L) / 2400) / kDeg;
+    for (bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards);
+        const Mechanism drawn = testing::FourBarFromCrank(20, 50, 30 - 1e-4, 0.5, 60);
+        Mechanism m = backwards ? testing::Reversed(drawn) : drawn;
+        ResetAnalysis(m);
+        PlanMotion(m);
+        SetTimeStep(m, 1.0);
+        ASSERT_TRUE(m.AnalysisOk);
+        CycleRequest r;
+        r.Channels = {{CycleElement::Bar, m.DriverBars[1], Q::Angle}};
+        const CycleResult cy = ComputeCycle(m, r);
+        ASSERT_TRUE(cy.Ok);
+        EXPECT_EQ(cy.End, CycleEnd::Limit);
+        EXPECT_TRUE(cy.StartsAtLimit);
+        EXPECT_NEAR(cy.Driver1.front(), 360 - theta, 1e-9);
+        EXPECT_NEAR(cy.Driver1.back(), 360 + theta, 1e-9);
+    }
+}
+
 TEST(Cycle, AMotionStoppedAtALimitSwingsFromThere) {
     // The animation ran into the limit ahead and stopped, the crank a tick
     // beyond it: the cycle is still the swing between the two limits.
@@ -570,6 +599,97 @@ TEST(Cycle, CsvHasTheMarkTheHeadersAndOneRowPerPosition) {
     EXPECT_NEAR(drv - cy.Driver1[0], 30, 1e-9);
     EXPECT_NEAR(time, 30 * kDeg, 1e-9);
     EXPECT_EQ(CycleCsv(m, cy, {0, 5}).find("\r\n6,"), std::string::npos);
+}
+
+// At an exact limit the output of the group at its limit has an unbounded
+// velocity and acceleration; what the solvers give there is a meaningless
+// large number. The slider-driven example swings between its dead points:
+// the crank's (bar 2) angular velocity and acceleration are unbounded at
+// both ends, its angle and the block's own velocity (100) are not. The
+// non-Grashof four-bar (crank 3 at 1 rad per time unit, coupler 2, rocker
+// 2.5, frame 4) swings between the positions where coupler and rocker lie in
+// line: the rocker's angular velocity is unbounded there, the crank pin's
+// speed is 3 throughout. The unbounded samples take no part in the extremes
+// and are empty cells of the CSV, whose header says so.
+TEST(Cycle, UnboundedRatesAtALimitAreNoNumbers) {
+    struct Case {
+        const char* name;
+        Mechanism m;
+        std::vector<CycleChannel> channels;
+        std::vector<bool> unbounded;
+    };
+    Mechanism fourBar = testing::FourBarFromCrank(3, 2, 2.5, 30);
+    ResetAnalysis(fourBar);
+    PlanMotion(fourBar);
+    SetTimeStep(fourBar, 1.0);
+    const Case cases[] = {
+        {"slider_driven",
+         Planned("slider_driven.KMA"),
+         {{CycleElement::Bar, 2, Q::Omega}, {CycleElement::Bar, 2, Q::Alpha}, {CycleElement::Bar, 2, Q::Angle},
+          {CycleElement::Slider, 1, Q::Velocity}},
+         {true, true, false, false}},
+        {"four-bar",
+         fourBar,
+         {{CycleElement::Bar, 3, Q::Omega}, {CycleElement::Point, 3, Q::V}, {CycleElement::Bar, 1, Q::Omega}},
+         {true, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CycleRequest r;
+        r.Channels = c.channels;
+        const CycleResult cy = ComputeCycle(c.m, r);
+        ASSERT_TRUE(cy.Ok);
+        ASSERT_EQ(cy.End, CycleEnd::Limit);
+        ASSERT_TRUE(cy.StartsAtLimit);
+        const int n = cy.count();
+        ASSERT_GT(n, 10);
+        ASSERT_EQ(cy.Singular.size(), c.channels.size());
+        const std::string csv = CycleCsv(c.m, cy);
+        const std::size_t header = csv.find("\r\n");
+        const std::size_t firstRow = header + 2, lastRow = csv.rfind("\r\n", csv.size() - 3) + 2;
+        auto cell = [&](std::size_t rowStart, std::size_t column) {
+            std::size_t p = rowStart;
+            for (std::size_t j = 0; j < column; ++j) p = csv.find(',', p) + 1;
+            const std::size_t e = csv.find_first_of(",\r", p);
+            return csv.substr(p, e - p);
+        };
+        for (std::size_t i = 0; i < c.channels.size(); ++i) {
+            SCOPED_TRACE(i);
+            const std::vector<double>& v = cy.Values[i];
+            if (c.unbounded[i]) {
+                EXPECT_EQ(cy.Singular[i], (std::vector<int>{0, n - 1}));
+                // The extremes are those of the samples between the limits.
+                const double hi = *std::max_element(v.begin() + 1, v.end() - 1);
+                const double lo = *std::min_element(v.begin() + 1, v.end() - 1);
+                const CurveExtremes e = ChannelExtremes(cy, i, CycleAxis::Driver);
+                EXPECT_TRUE(e.Unbounded);
+                // (refined between the samples, so a little beyond them)
+                EXPECT_GE(e.Max.Value, hi);
+                EXPECT_LE(e.Min.Value, lo);
+                EXPECT_LE(e.Max.Value, hi + 0.1 * (hi - lo));
+                EXPECT_GE(e.Min.Value, lo - 0.1 * (hi - lo));
+                // The limit samples jumped far beyond that.
+                EXPECT_GT(std::max(std::abs(v.front() - v[1]), std::abs(v.back() - v[n - 2])), 100 * (hi - lo));
+                EXPECT_EQ(cell(firstRow, 3 + i), "");
+                EXPECT_EQ(cell(lastRow, 3 + i), "");
+                EXPECT_FALSE(cell(csv.find("\r\n", firstRow) + 2, 3 + i).empty());
+            } else {
+                EXPECT_TRUE(cy.Singular[i].empty());
+                EXPECT_FALSE(ChannelExtremes(cy, i, CycleAxis::Driver).Unbounded);
+                EXPECT_FALSE(cell(firstRow, 3 + i).empty());
+                EXPECT_FALSE(cell(lastRow, 3 + i).empty());
+            }
+            EXPECT_EQ(cell(0, 3 + i).find("极限位置处趋于无穷") != std::string::npos, c.unbounded[i])
+                << cell(0, 3 + i);
+        }
+    }
+    // The crank pin's speed is 3 up to and at the limits.
+    CycleRequest r;
+    r.Channels = {{CycleElement::Point, 3, Q::V}};
+    const CycleResult cy = ComputeCycle(fourBar, r);
+    const CurveExtremes e = ChannelExtremes(cy, 0, CycleAxis::Driver);
+    EXPECT_NEAR(e.Max.Value, 3, 1e-9);
+    EXPECT_NEAR(e.Min.Value, 3, 1e-9);
 }
 
 TEST(CycleTable, ExtremesAreRefinedBetweenSamplesAndNumbersKeepTheirFigures) {
