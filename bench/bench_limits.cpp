@@ -39,6 +39,23 @@ void BM_SearchToADeadPoint(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchToADeadPoint)->Unit(benchmark::kMillisecond);
 
+// The limit of a four-bar whose blocked stretch (0.42 degrees) lies between
+// two ticks of a degree: the walk brackets the margin's least value over the
+// ticks where it comes near zero. Against the search to an ordinary limit at
+// about the same distance (crank 3, coupler 2, rocker 2.5, frame 4: 48.6 ticks
+// from 30 degrees; here 179.3 ticks from 0.5 degrees).
+void BM_SearchToALimitBetweenTicks(benchmark::State& state) {
+    const auto m = Planned(t::FourBarFromCrank(20, 50, 30 - 1e-4, 0.5, 60));
+    for (auto _ : state) benchmark::DoNotOptimize(tavolin::FindLimit(*m, +1, 360).ticks);
+}
+BENCHMARK(BM_SearchToALimitBetweenTicks)->Unit(benchmark::kMicrosecond);
+
+void BM_SearchToAnOrdinaryLimit(benchmark::State& state) {
+    const auto m = Planned(t::FourBarFromCrank(3, 2, 2.5, 30));
+    for (auto _ : state) benchmark::DoNotOptimize(tavolin::FindLimit(*m, +1, 360).ticks);
+}
+BENCHMARK(BM_SearchToAnOrdinaryLimit)->Unit(benchmark::kMicrosecond);
+
 void BM_LimitOfAStop(benchmark::State& state) {
     auto m = Planned(t::SliderPushedCrank());
     while (tavolin::StepMotion(*m) == tavolin::StepOutcome::Good) {

@@ -459,6 +459,10 @@
         <source>%1（极限位置处趋于无穷，该处留空）</source>
         <translation>%1 (unbounded at the limit positions, left empty there)</translation>
     </message>
+    <message>
+        <source>运动越过极限位置：%1；%2；超出 %3，仍在装配容差之内，继续运动</source>
+        <translation>Limit position passed: %1; %2; exceeded by %3, within the assembly tolerance, the motion goes on</translation>
+    </message>
 </context>
 <context>
     <name>ElementNames</name>

@@ -40,6 +40,7 @@ private slots:
     void theCopyGoesWithTheNextTickFinishAndAClick();
     void reciprocatingModeNamesBothLimits();
     void aStopOnACheckIsExplained();
+    void aLimitPassedInsideTheToleranceIsNamedOnce();
     void screenshotOfAStopAtALimit();
 
 private:
@@ -135,6 +136,38 @@ void TestLimitStop::aStopOnACheckIsExplained() {
     QVERIFY(!w->showsDisplayCopy());
     QCOMPARE(hint(), QStringLiteral("杆长检查：杆 4 长度 5.000 与两端点距离 4.000 相差 25.00%，超过 0.1%；"
                                     "此时杆 1 转角 41.0000°"));
+}
+
+// Crank 20, coupler 50, rocker 30 - 1e-4, frame 60: the dyad cannot close
+// within about 0.21 degrees of 180, where the distance from the rocker pivot
+// to the crank pin exceeds coupler + rocker = 79.9999 by at most 1e-4 (at 180
+// degrees, 80). Drawn at 0.5 degrees the ticks straddle that stretch; drawn at
+// 0 the tick at 180 lies on it and assembles inside the tolerance. The motion
+// goes on, and the hint line names the limit once: the crank at the cosine
+// rule's angle, 79.9999^2 = 20^2 + 60^2 - 2 * 20 * 60 cos(theta), the group
+// (79.9999 to three decimals) and the 1e-4 it was exceeded by.
+void TestLimitStop::aLimitPassedInsideTheToleranceIsNamedOnce() {
+    const double L = 50 + (30 - 1e-4);
+    const double theta = std::acos((400 + 3600 - L * L) / 2400);
+    for (double drawn : {0.5, 0.0}) {
+        w->ResetModel();
+        *m = testing::FourBarFromCrank(20, 50, 30 - 1e-4, drawn, 60);
+        action("MS_JiSuan")->trigger();
+        QVERIFY(m->AnalysisOk);
+        QString named;
+        for (int i = 0; i < 200; ++i) {
+            w->Timer1_Timer();
+            QVERIFY(w->timer(1)->isActive());
+            if (named.isEmpty() && hint().startsWith(QStringLiteral("运动越过极限位置"))) named = hint();
+        }
+        QCOMPARE(named, QStringLiteral("运动越过极限位置：杆 1 转角 ") + Deg(theta) +
+                            QStringLiteral("；RRR 二级杆组（杆 2、杆 3）：杆 2 与杆 3 长度之和 80.000 等于两端点距离 "
+                                           "80.000（拉直共线）；超出 0.0001，仍在装配容差之内，继续运动"));
+        // Once: another turn says nothing more.
+        w->findChild<QLineEdit*>(QStringLiteral("Text_Info"))->setText(QStringLiteral("-"));
+        for (int i = 0; i < 360; ++i) w->Timer1_Timer();
+        QCOMPARE(hint(), QStringLiteral("-"));
+    }
 }
 
 // With TAVOLIN_SCREENSHOT_DIR set: the main window stopped at the limit.

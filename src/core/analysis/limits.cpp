@@ -6,9 +6,11 @@
 #include "core/analysis/limits.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/analysis/closure.h"
@@ -163,7 +165,76 @@ bool MayDip(double before, double lo, double hi) {
     return nearest <= kCurvatureReserve * std::fabs(before - 2 * lo + hi);
 }
 
+// The least margin of step n over the next `ticks` from the position of `m`
+// (left where it was), by golden section.
+double LeastMargin(Mechanism& m, int n, double ticks) {
+    constexpr double kInvPhi = 0.6180339887498949;
+    double at = 0;
+    int open = 0;
+    double a = 0, b = ticks;
+    double c = b - kInvPhi * (b - a), d = a + kInvPhi * (b - a);
+    double fc = MarginAt(m, 1, n, at, c, open), fd = MarginAt(m, 1, n, at, d, open);
+    while (b - a > kLeastWidth) {
+        if (fc <= fd) {
+            b = d;
+            d = c;
+            fd = fc;
+            c = b - kInvPhi * (b - a);
+            fc = MarginAt(m, 1, n, at, c, open);
+        } else {
+            a = c;
+            c = d;
+            fc = fd;
+            d = a + kInvPhi * (b - a);
+            fd = MarginAt(m, 1, n, at, d, open);
+        }
+    }
+    AdvanceOnce(m, -at);
+    return std::min(fc, fd);
+}
+
+std::string Compact(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 3);
+    return std::string(buf, r.ptr);
+}
+
 }  // namespace
+
+std::vector<double> ClosureMargins(const Mechanism& m) {
+    std::vector<double> out(static_cast<std::size_t>(m.Plan.PlanLength) + 1, kNoCondition);
+    for (int n = 1; n <= m.Plan.PlanLength; ++n) {
+        const GroupClosure c = StepClosure(m, n);
+        if (c.HasCondition) out[static_cast<std::size_t>(n)] = c.Margin;
+    }
+    return out;
+}
+
+LimitPass LimitPassedOnLastTick(const Mechanism& now, const std::vector<double>& twoBack,
+                                const std::vector<double>& oneBack) {
+    LimitPass pass;
+    if (!now.AnalysisOk || now.AssemblyFailed || oneBack.empty()) return pass;
+    const std::vector<double> margins = ClosureMargins(now);
+    if (oneBack.size() != margins.size()) return pass;
+    bool near = false;
+    for (std::size_t n = 1; n < margins.size() && !near; ++n) {
+        if (std::isnan(margins[n]) || std::isnan(oneBack[n])) continue;
+        if (margins[n] < 0 || oneBack[n] < 0) near = true;
+        else if (twoBack.size() == margins.size()) near = MayDip(twoBack[n], oneBack[n], margins[n]);
+    }
+    if (!near) return pass;
+    auto before = std::make_unique<Mechanism>(now);
+    if (!AdvanceCopy(*before, -1)) return pass;
+    pass.limit = FindLimit(*before, +1, 1.0);
+    if (!pass.limit.found) return pass;
+    pass.passed = true;
+    pass.exceeded = -LeastMargin(*before, pass.limit.step, 1.0);
+    const Mechanism& at = *pass.limit.position;
+    pass.explanation = Tr("运动越过极限位置：%1；%2；超出 %3，仍在装配容差之内，继续运动",
+                          {DriverPositionText(at, pass.limit.driverKind, pass.limit.driverIndex),
+                           pass.limit.explanation, Verbatim(Compact(std::max(0.0, pass.exceeded)))});
+    return pass;
+}
 
 void FirstDriver(const Mechanism& m, int& kind, int& index) {
     auto lowest = [](const Table<Ref, kMaxDrivers>& list) {

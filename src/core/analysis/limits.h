@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/model/mechanism.h"
 #include "core/model/queries.h"
@@ -95,6 +96,26 @@ bool SoundFrameOfStop(const Mechanism& stopped, Mechanism& out);
 Text ExplainStop(const Mechanism& stopped);
 // The same for the limit LimitOfStop found (`r.found`), `at` the mechanism there.
 Text DescribeStopAtLimit(const Mechanism& at, const LimitResult& r);
+
+// Every plan step's closure margin at the current frame (index
+// 1..PlanLength, NaN for a step with no condition, index 0 unused): what the
+// main window watches from tick to tick.
+std::vector<double> ClosureMargins(const Mechanism& m);
+
+// A limit the motion went past on its last tick without stopping: the
+// solvers assemble a group up to one part in a thousand past its closure,
+// and a blocked stretch narrower than a tick lies between two frames.
+struct LimitPass {
+    bool passed = false;
+    LimitResult limit;   // the limit (found) at its exact position, from one tick back
+    double exceeded = 0; // how far the group's closure was exceeded at worst (a length, or a sine)
+    Text explanation;    // "运动越过极限位置：…；RRR 二级杆组（…）：…；超出 0.0001，…"
+};
+// `now` is the mechanism just after a good tick; `twoBack`, `oneBack` and
+// the margins of `now` are ClosureMargins of the last three frames (empty
+// where there is none). Cheap unless a margin came near zero.
+LimitPass LimitPassedOnLastTick(const Mechanism& now, const std::vector<double>& twoBack,
+                                const std::vector<double>& oneBack);
 
 // The first driving member, as LimitResult names it; kDriverNone when the
 // mechanism has none.

@@ -62,6 +62,7 @@ constexpr const char* kCoreTexts = "CoreTexts";
     QT_TRANSLATE_NOOP("CoreTexts", "原动件的速度都为零，机构不运动，没有极限位置"),
     QT_TRANSLATE_NOOP("CoreTexts", "在 %1 步之内没有极限位置"),
     QT_TRANSLATE_NOOP("CoreTexts", "运动到极限位置：%1；%2"),
+    QT_TRANSLATE_NOOP("CoreTexts", "运动越过极限位置：%1；%2；超出 %3，仍在装配容差之内，继续运动"),
     // The structure and what a plan lacks.
     QT_TRANSLATE_NOOP("CoreTexts", "没有原动件：请给一根杆、一个滑块或一个齿轮输入运动参数"),
     QT_TRANSLATE_NOOP("CoreTexts", "原动件太少：自由度数为 %1，原动件只有 %2 个，还需要 %3 个原动件"),

@@ -412,6 +412,9 @@ void MainWindow::resetAnalysis() {
     stopAllTimers();
     clearDisplayCopy();
     turnLimits_ = {};
+    marginsTwoBack_.clear();
+    marginsOneBack_.clear();
+    passNamed_ = false;
     engine_.resetAnalysis(m_);
     Curves.CurveSampleIndex = 0;
     Editor.PickingGearReference = false;
@@ -520,6 +523,7 @@ void MainWindow::Timer1_Timer() {
         cmdFinish_->setEnabled(true);
     }
     if (outcome != StepOutcome::Good) showStop(outcome);
+    notePassedLimit();
     RedrawCanvas();
     if (frameStats_) {
         double area = 0;
@@ -614,6 +618,9 @@ void MainWindow::autoFit() {
 void MainWindow::ResetModel() {
     clearDisplayCopy();
     turnLimits_ = {};
+    marginsTwoBack_.clear();
+    marginsOneBack_.clear();
+    passNamed_ = false;
     ClearMechanism(m_);
     Curves.clear();
     Editor = EditorState{};

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -231,6 +232,9 @@ private:
     // A tick that stopped or turned the motion: the exact limit it met shown
     // as a copy and named on the hint line, or the failure explained there.
     void showStop(StepOutcome outcome);
+    // A good tick that went past a limit inside the assembly tolerance: said
+    // once on the hint line (where, which group, by how much).
+    void notePassedLimit();
     // A plan that could not finish: what it lacks on the hint line.
     void explainPlanFailure();
 
@@ -240,6 +244,10 @@ private:
     // The limits the reciprocating motion turned at, by the sense of the
     // first driver's motion towards them (0: negative, 1: positive).
     std::array<QString, 2> turnLimits_;
+    // The closure margins of the last two frames, and whether a limit passed
+    // inside the tolerance was named since the analysis began.
+    std::vector<double> marginsTwoBack_, marginsOneBack_;
+    bool passNamed_ = false;
     Prompt& prompt_;
 
     CanvasWidget* canvas_ = nullptr;

@@ -57,6 +57,26 @@ void MainWindow::showStop(StepOutcome outcome) {
     displayCopy_ = std::move(at);
 }
 
+void MainWindow::notePassedLimit() {
+    // Only a good tick after a good tick is a step of the motion: a stop or
+    // a reversal starts the watch again.
+    if (!m_.AnalysisOk || m_.AssemblyFailed || m_.FrameReversed || m_.Plan.PlanLength == 0) {
+        marginsTwoBack_.clear();
+        marginsOneBack_.clear();
+        return;
+    }
+    if (!passNamed_ && !marginsOneBack_.empty()) {
+        const LimitPass pass = LimitPassedOnLastTick(m_, marginsTwoBack_, marginsOneBack_);
+        if (pass.passed) {
+            passNamed_ = true;
+            textInfo_->setToolTip(CoreText(pass.explanation));
+            BZT(CoreText(pass.explanation));
+        }
+    }
+    marginsTwoBack_ = std::move(marginsOneBack_);
+    marginsOneBack_ = ClosureMargins(m_);
+}
+
 void MainWindow::explainPlanFailure() {
     const MechanismStructure s = AnalyseStructure(m_);
     const Text text = ExplainPlan(m_, s);
