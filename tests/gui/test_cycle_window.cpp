@@ -598,6 +598,17 @@ void TestCycleWindow::screenshots() {
     auto* bar = OpenBarCurveWindow(*w, 2);
     bar->timer()->stop();
     shot(bar, "cycle_button_bar");
+
+    // The slider-driven crank between its dead points: the crank's angular
+    // velocity goes to infinity at both, the cursor on the first.
+    tearDown();
+    setUp();
+    load("slider_driven.KMA");
+    planAndPause();
+    CycleWindow::open(*w, {{CycleElement::Bar, 2, CycleQuantity::Angle}, {CycleElement::Bar, 2, CycleQuantity::Omega}});
+    cycleWindow()->moveCursor(0);
+    shot(cycleWindow(), "cycle_unbounded_at_limits");
+    closeCycleWindow();
 }
 
 QTEST_MAIN(TestCycleWindow)
