@@ -246,6 +246,9 @@ void TestCycleWindow::aCycleAfterAStopStartsFromTheSoundFrame() {
         QVERIFY(w->showsDisplayCopy());
         const double stopAt = DriverDegreesOrPositionOf(w->displayed());
         const QString hint = w->findChild<QLineEdit*>(QStringLiteral("Text_Info"))->text();
+        // The hint line names the group at its limit, not a frame check.
+        QVERIFY2(hint.startsWith(QStringLiteral("运动到极限位置：")) && !hint.contains(QStringLiteral("杆长检查")),
+                 qPrintable(hint));
 
         CycleWindow* c = CycleWindow::open(*w, {{CycleElement::Bar, 3, CycleQuantity::Angle}});
         QVERIFY2(c, k.name);
