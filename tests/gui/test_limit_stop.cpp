@@ -184,6 +184,16 @@ void TestLimitStop::screenshotOfAStopAtALimit() {
     w->autoFit();       // framed on the stop, the copy drawn
     QTest::qWait(170);  // a second blink of the group, in red
     QVERIFY(w->grab().save(dir + "/limit_stop.png"));
+    // A limit passed inside the assembly tolerance, named on the hint line.
+    w->ResetModel();
+    *m = testing::FourBarFromCrank(20, 50, 30 - 1e-4, 0.5, 60);
+    action("MS_JiSuan")->trigger();
+    QVERIFY(m->AnalysisOk);
+    w->autoFit();
+    for (int i = 0; i < 185; ++i) w->Timer1_Timer();
+    w->timer(1)->stop();
+    QTest::qWait(50);
+    QVERIFY(w->grab().save(dir + "/limit_passed.png"));
 }
 
 QTEST_MAIN(TestLimitStop)
