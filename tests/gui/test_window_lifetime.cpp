@@ -19,6 +19,7 @@
 
 #include "focus.h"
 #include "gui/common/close_on_deactivation.h"
+#include "gui/dialogs/bar_dialog.h"
 #include "gui/dialogs/point_dialog.h"
 #include "gui/dialogs/remarks_window.h"
 #include "gui/results/angular_curve_window.h"
@@ -184,6 +185,7 @@ void TestWindowLifetime::everyClosingWindowStaysWhileItsDialogRuns() {
         {"bar curve", [&] { return OpenBarCurveWindow(*w, coupler); }, true},
         {"trajectory", [&] { return OpenTrajectoryWindow(*w, pointC); }, true},
         {"point parameters", [&] { return OpenPointDialog(*w, 1); }, false},
+        {"bar parameters", [&] { return OpenBarDialog(*w, coupler); }, false},
         {"remarks", [&] { return RemarksWindow::open(*w, *prompt); }, false},
         {"help", [&] { return HelpWindow::open(w.get()); }, false},
         {"about", [&] { return AboutWindow::open(w.get(), *prompt); }, false},
