@@ -4,8 +4,8 @@
 // windows shown: a window that has had fewer events so far is picked more
 // often, so the windows the main window opens get their share. The dropped
 // files all lie in the working folder: mechanism files, damaged and empty
-// ones, a text file, a folder, a name with no file, and drops of two files or
-// of a remote address that must be refused. The program must neither crash nor trip a
+// ones, a text file, a folder, a FIFO, a link, a name with no file, and drops
+// of two files or of a remote address that must be refused. The program must neither crash nor trip a
 // sanitizer, and no standard file, colour or message dialog may ever open:
 // every question goes to a random but scripted prompt whose file names all lie
 // in the temporary working folder.
@@ -36,6 +36,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -82,7 +83,9 @@ public:
     QString openFileName(QWidget*, const QString&, const QString&) override {
         ++opens;
         if (Chance(rng_, 0.2)) return {};
-        const QStringList files = folder_.entryList({QStringLiteral("*.KMA")}, QDir::Files, QDir::Name);
+        // The mechanism files, the FIFO among them.
+        const QStringList files =
+            folder_.entryList({QStringLiteral("*.KMA")}, QDir::Files | QDir::System, QDir::Name);
         if (files.isEmpty() || Chance(rng_, 0.1)) return folder_.filePath(QStringLiteral("none.KMA"));
         return folder_.filePath(files[Below(rng_, static_cast<int>(files.size()))]);
     }
@@ -421,7 +424,12 @@ void TestMonkey::prepareDropFiles(const QDir& work) {
     write(QStringLiteral("empty.KMA"), {});
     write(QStringLiteral("notes.txt"), "not a mechanism\n");
     work.mkpath(QStringLiteral("folder.KMA"));
-    for (const char* name : {"damaged.KMA", "cut.KMA", "empty.KMA", "notes.txt", "folder.KMA", "missing.KMA"})
+    // A FIFO nothing writes to (opening it must not wait for a writer) and
+    // a link to one of the copies.
+    ::mkfifo(QFile::encodeName(work.filePath(QStringLiteral("fifo.KMA"))).constData(), 0600);
+    if (!mechanisms.isEmpty()) QFile::link(work.filePath(mechanisms[0]), work.filePath(QStringLiteral("link.KMA")));
+    for (const char* name : {"damaged.KMA", "cut.KMA", "empty.KMA", "notes.txt", "folder.KMA", "missing.KMA",
+                             "fifo.KMA", "link.KMA"})
         drops_ << QList<QUrl>{url(QString::fromLatin1(name))};
     if (mechanisms.size() >= 2) drops_ << QList<QUrl>{url(mechanisms[0]), url(mechanisms[1])};
     drops_ << QList<QUrl>{QUrl(QStringLiteral("http://example.invalid/remote.KMA"))};
