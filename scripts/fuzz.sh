@@ -6,7 +6,9 @@
 #   scripts/fuzz.sh --minimise                       merge the work into the kept corpus
 #
 # Targets: loader (bytes to tables, save, load, save: the bytes must come back
-# identical) and motion (load, plan and 50 ticks in both modes). Each starts
+# identical), motion (load, plan and 50 ticks in both modes) and results (what
+# a file reaches beyond the motion: the structure text, the picture framing,
+# the limit search both ways, a coarse cycle, every overlay). Each starts
 # from its kept corpus (tests/fuzz/corpus/TARGET) and the regression inputs
 # (tests/fuzz/regressions/TARGET); the growing corpus, the fuzzer's log and any
 # crashing or hanging input stay in the build folder ($TAVOLIN_FUZZ_DIR,
@@ -20,7 +22,7 @@ root=$(pwd)
 dir=${TAVOLIN_FUZZ_DIR:-build-fuzz}
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
-targets=(loader motion)
+targets=(loader motion results)
 
 scripts/install-deps.sh clang-14 libclang-rt-14-dev
 cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++-14 \

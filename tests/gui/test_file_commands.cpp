@@ -73,6 +73,7 @@ private slots:
     void newTaskQuestions();
     void newTaskWithNothingChangedAsksOnlyTheInitialisation();
     void questionsFollowTheChangeHistory();
+    void undoingANewTaskReturnsToTheOpenedFileWithoutAQuestion();
     void unsavedWorkYesWithACancelledDialogAbandonsTheCommand();
     void exitAsksAndEndsOnYes();
     void closingAsksOnceAndCloses();
@@ -284,7 +285,7 @@ void TestFileCommands::newTaskQuestions() {
 }
 
 void TestFileCommands::newTaskWithNothingChangedAsksOnlyTheInitialisation() {
-    h->w.history().markSaved();
+    h->w.history().markSaved(h->w.All_SaveFile.toStdString());
     h->prompt.answers = {Yes};
     h->trigger("MS_New");
     QCOMPARE(h->prompt.transcript(), QStringList({kInitialise}));
@@ -330,7 +331,7 @@ void TestFileCommands::exitAsksAndEndsOnYes() {
 void TestFileCommands::closingAsksOnceAndCloses() {
     MainWindow& w = h->w;
     // Nothing changed since the last save or open: nothing asked.
-    h->w.history().markSaved();
+    h->w.history().markSaved(h->w.All_SaveFile.toStdString());
     w.show();
     QVERIFY(w.close());
     QVERIFY(h->prompt.asked.empty());
@@ -442,6 +443,50 @@ void TestFileCommands::questionsFollowTheChangeHistory() {
     QCOMPARE(h->m.Bars[1].Length, 1.0);
     QVERIFY(!w.hasUnsavedWork());
     QCOMPARE(asksOnNew(), QStringList({kInitialise}));
+}
+
+// Opened, a new task, undone: the mechanism is the file again and nothing
+// asks to be saved; the new task redone is empty and asks nothing either,
+// and an edit made after it does.
+void TestFileCommands::undoingANewTaskReturnsToTheOpenedFileWithoutAQuestion() {
+    MainWindow& w = h->w;
+    const QString file = path("six_bar.KMA");
+    QVERIFY(QFile::copy(QStringLiteral(TAVOLIN_EXAMPLES_DIR "/six_bar.KMA"), file));
+    h->prompt.clear();
+    h->prompt.answers = {No};  // the drawn mechanism is not kept
+    QVERIFY(w.openFile(file));
+    const int points = h->m.Points.count();
+    QVERIFY(points > 0);
+    auto asksOnNew = [this](PromptAnswer initialise) {
+        h->prompt.clear();
+        h->prompt.answers = {initialise};
+        h->trigger("MS_New");
+        return h->prompt.transcript();
+    };
+    QCOMPARE(asksOnNew(Yes), QStringList({kInitialise}));
+    QCOMPARE(h->m.Points.count(), 0);
+    QVERIFY(!w.hasUnsavedWork());
+
+    w.undoCommand();
+    QCOMPARE(h->m.Points.count(), points);
+    QCOMPARE(w.All_SaveFile, file);
+    QVERIFY(!w.hasUnsavedWork());
+    QCOMPARE(asksOnNew(No), QStringList({kInitialise}));
+
+    w.redoCommand();
+    QCOMPARE(h->m.Points.count(), 0);
+    QVERIFY(!w.hasUnsavedWork());
+    // Work drawn into the new task is unsaved work; undone, it is gone.
+    const Mechanism empty = h->m;
+    h->addSmallMechanism();
+    w.recordEdit(empty);
+    QCOMPARE(asksOnNew(No), QStringList({kUnsaved, kInitialise}));
+    w.undoCommand();
+    QCOMPARE(asksOnNew(No), QStringList({kInitialise}));
+    // Back to the opened file through both steps: still the file.
+    w.undoCommand();
+    QCOMPARE(w.All_SaveFile, file);
+    QCOMPARE(asksOnNew(No), QStringList({kInitialise}));
 }
 
 QTEST_MAIN(TestFileCommands)

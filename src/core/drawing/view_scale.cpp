@@ -53,6 +53,20 @@ bool AutoFitView(const Mechanism& m, double ratio, ViewRect& out) {
     return FitView(ratio, xmin, ymin, xmax, ymax, out);
 }
 
+bool PictureFrame(const Mechanism& m, double ratio, ViewRect& out) {
+    if (m.Points.empty() || !UsableRatio(ratio)) return false;
+    if (AutoFitView(m, ratio, out)) return true;
+    double x = 0, y = 0;
+    for (const PointRec& p : m.Points) {
+        x += p.X / m.Points.count();
+        y += p.Y / m.Points.count();
+    }
+    const ViewRect initial = InitialView(ratio);
+    const double w = initial.Right - initial.Left, h = initial.Top - initial.Bottom;
+    out = ViewRect{x - w / 2, y + h / 2, x + w / 2, y - h / 2};
+    return true;
+}
+
 bool ViewFromCorners(float left, float bottom, float right, float top, double wbh, ViewRect& out) {
     if (!UsableRatio(wbh)) return false;
     if (!(right > left) || !(top > bottom)) return false;

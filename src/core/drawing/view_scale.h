@@ -33,6 +33,12 @@ bool FitView(double ratio, float xmin, float ymin, float xmax, float ymax, ViewR
 // than 3 points or all of them coincide.
 bool AutoFitView(const Mechanism& m, double ratio, ViewRect& out);
 
+// A picture's framing: the automatic fit, or for a mechanism too small to fit
+// (one or two points, all in one place) its points' centre in a view as wide
+// as the initial one. False when there is nothing to draw or the ratio is
+// unusable.
+bool PictureFrame(const Mechanism& m, double ratio, ViewRect& out);
+
 // The scale dialog's corners widened to the canvas ratio wbh: the lower-left
 // corner stays, the width or the height grows. False when right is not above
 // left, top not above bottom, or wbh is unusable.

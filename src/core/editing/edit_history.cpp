@@ -117,10 +117,16 @@ void EditHistory::setLastFileAfter(const std::string& after) {
     if (!undo_.empty() && undo_.back().File.Changed) undo_.back().File.After = after;
 }
 
-void EditHistory::clear() {
+bool EditHistory::modified(const std::string& file) const {
+    const auto it = saved_.find(file);
+    return it == saved_.end() || it->second != state_;
+}
+
+void EditHistory::clear(const std::string& file) {
     undo_.clear();
     redo_.clear();
-    saved_ = state_;
+    saved_.clear();
+    saved_[file] = state_;
 }
 
 }  // namespace tavolin

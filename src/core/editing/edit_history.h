@@ -6,12 +6,17 @@
 // redo step. Every state the history gives back is a mechanism the tables
 // held once, never a patched one.
 //
-// Each state has a serial number. The state last saved or opened is marked;
-// there is unsaved work exactly when the current state is another one. Motion
-// from the animation is no edit: it creates no state, so it never counts.
+// Each state has a serial number. For every file the state last saved to it
+// or opened from it is marked ("" stands for the mechanism without a file of
+// its own: the start, a new task, an opened example); there is unsaved work
+// exactly when the current state is not the one marked for the current file.
+// A new task therefore leaves the opened file's mark alone, and undoing it
+// brings back a state that is what the file holds. Motion from the animation
+// is no edit: it creates no state, so it never counts.
 #pragma once
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -60,13 +65,15 @@ public:
     // mechanism without a file of its own); nothing when it changed no file.
     void setLastFileAfter(const std::string& after);
 
-    // The current state is what was just saved or opened.
-    void markSaved() { saved_ = state_; }
-    // True when the current state is not the one last saved or opened.
-    bool modified() const { return state_ != saved_; }
+    // The current state is what was just saved to or opened from `file`
+    // ("" for a new task or a mechanism without a file of its own).
+    void markSaved(const std::string& file) { saved_[file] = state_; }
+    // True when the current state, whose file is `file`, is not the state
+    // last saved to or opened from that file.
+    bool modified(const std::string& file) const;
 
-    // Forgets every step; the current state counts as saved.
-    void clear();
+    // Forgets every step; the current state counts as saved to `file`.
+    void clear(const std::string& file = std::string());
 
 private:
     struct Step {
@@ -78,7 +85,9 @@ private:
     int depth_;
     std::deque<Step> undo_, redo_;
     long state_ = 0;      // serial of the current state
-    long saved_ = 0;      // serial of the state last saved or opened
+    // Per file, the serial of the state last saved to it or opened from it;
+    // the start is the empty mechanism without a file.
+    std::map<std::string, long> saved_{{std::string(), 0}};
     long nextState_ = 1;  // serials are never reused
 };
 

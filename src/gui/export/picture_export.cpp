@@ -57,20 +57,8 @@ PictureKind PictureKindOf(const QString& path) {
 }
 
 bool PictureView(const Mechanism& m, QSize size, ViewRect& view) {
-    if (m.Points.empty() || size.isEmpty()) return false;
-    const double ratio = static_cast<double>(size.width()) / size.height();
-    if (AutoFitView(m, ratio, view)) return true;
-    // Too little to frame: the points' centre in a view as wide as the
-    // initial one.
-    double x = 0, y = 0;
-    for (const PointRec& p : m.Points) {
-        x += p.X / m.Points.count();
-        y += p.Y / m.Points.count();
-    }
-    const ViewRect initial = InitialView(ratio);
-    const double w = initial.Right - initial.Left, h = initial.Top - initial.Bottom;
-    view = ViewRect{x - w / 2, y + h / 2, x + w / 2, y - h / 2};
-    return true;
+    if (size.isEmpty()) return false;
+    return PictureFrame(m, static_cast<double>(size.width()) / size.height(), view);
 }
 
 QImage RenderPicture(const Mechanism& m, const ViewRect& view, QSize size, Color background) {

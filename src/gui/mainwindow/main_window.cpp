@@ -656,7 +656,10 @@ void MainWindow::newTaskCommand() {
     ResetModel();
     clearHint();
     recordEdit(*before, {true, fileBefore.toStdString(), std::string()});
-    history_.markSaved();
+    // The empty mechanism without a file holds no work; the file last saved
+    // or opened keeps its own mark, so undoing the new task brings it back
+    // without a question.
+    history_.markSaved(std::string());
     emit mechanismReplaced();
 }
 
@@ -730,7 +733,7 @@ bool MainWindow::writeTo(const QString& path) {
     }
     const FileResult r = SaveMechanism(m_, FilePath(path));
     if (r.Ok) {
-        history_.markSaved();
+        history_.markSaved(path.toStdString());
         addRecentFile(path);
         NoteFolderWorked(path);
         return true;
@@ -789,7 +792,7 @@ bool MainWindow::openFile(const QString& name) {
     const bool example = isExampleFile(name);
     // Undo returns to the mechanism (and the file) before the opening.
     recordEdit(*before, {true, All_SaveFile.toStdString(), example ? std::string() : name.toStdString()});
-    history_.markSaved();
+    history_.markSaved(example ? std::string() : name.toStdString());
     All_SaveFile = example ? QString() : name;
     if (!example) {
         addRecentFile(name);

@@ -136,7 +136,7 @@ public:
     // The items follow the history; the open menu greys them while refused.
     void updateEditActions();
     // The mechanism differs from what was last saved or opened.
-    bool hasUnsavedWork() const { return history_.modified(); }
+    bool hasUnsavedWork() const { return history_.modified(All_SaveFile.toStdString()); }
 
     // ---- files beyond the design's (main_window_files.cpp) ----
     void addRecentFile(const QString& path);

@@ -156,33 +156,35 @@ TEST(EditHistory, UnsavedWorkIsADifferentStateFromTheSavedOne) {
     Mechanism m;
     EditHistory h;
     std::string file;
-    EXPECT_FALSE(h.modified());
+    EXPECT_FALSE(h.modified(file));
     Mechanism before = m;
     MechanismBuilder(m).AddFixedPoint(1, 1);
     h.record(before);
-    EXPECT_TRUE(h.modified());
-    h.markSaved();
-    EXPECT_FALSE(h.modified());
+    EXPECT_TRUE(h.modified(file));
+    h.markSaved(file);
+    EXPECT_FALSE(h.modified(file));
     // Motion is no state: nothing recorded, nothing changed.
     m.Points[1].X = 9;
-    EXPECT_FALSE(h.modified());
+    EXPECT_FALSE(h.modified(file));
     h.undo(m, file);
-    EXPECT_TRUE(h.modified());
+    EXPECT_TRUE(h.modified(file));
     h.redo(m, file);
-    EXPECT_FALSE(h.modified());
+    EXPECT_FALSE(h.modified(file));
 
     // A step that changed the file gives its names back.
     before = m;
     m = Mechanism{};
     h.record(before, {true, "old.KMA", "new.KMA"});
-    h.markSaved();
     file = "new.KMA";
+    h.markSaved(file);
     h.undo(m, file);
     EXPECT_EQ(file, "old.KMA");
     EXPECT_EQ(m.Points.count(), 1);
+    // Never saved to or opened from that file.
+    EXPECT_TRUE(h.modified(file));
     h.redo(m, file);
     EXPECT_EQ(file, "new.KMA");
-    EXPECT_FALSE(h.modified());
+    EXPECT_FALSE(h.modified(file));
     // An example opened without a file of its own: redo gives no file.
     h.setLastFileAfter("");
     h.undo(m, file);
@@ -191,13 +193,70 @@ TEST(EditHistory, UnsavedWorkIsADifferentStateFromTheSavedOne) {
 
     // The saved state forgotten beyond the depth cannot come back.
     EditHistory shallow(2);
-    shallow.markSaved();
+    shallow.markSaved(file);
     for (int i = 0; i < 3; ++i) {
         before = m;
         MechanismBuilder(m).AddFixedPoint(i, 2);
         shallow.record(before);
     }
-    while (shallow.undo(m, file)) EXPECT_TRUE(shallow.modified());
+    while (shallow.undo(m, file)) EXPECT_TRUE(shallow.modified(file));
+}
+
+// Each file keeps the mark of the state last saved to or opened from it: a
+// new task (the empty mechanism without a file) takes no mark from the file
+// opened before it, so undoing the new task finds the file's state clean,
+// while the same state under another file's name is not.
+TEST(EditHistory, EachFileKeepsTheMarkOfItsOwnState) {
+    Mechanism m;
+    EditHistory h;
+    std::string file;
+    auto edit = [&](double x) {
+        const Mechanism before = m;
+        MechanismBuilder(m).AddFixedPoint(x, x);
+        h.record(before);
+    };
+    auto replace = [&](const std::string& to, bool empty) {
+        const Mechanism before = m;
+        if (empty) m = Mechanism{};
+        else MechanismBuilder(m).AddFixedPoint(7, 7);
+        h.record(before, {true, file, to});
+        file = to;
+        h.markSaved(file);  // opened, or the new task
+    };
+    replace("a.KMA", false);  // opened
+    replace("", true);        // new task
+    EXPECT_FALSE(h.modified(file));
+    h.undo(m, file);
+    EXPECT_EQ(file, "a.KMA");
+    EXPECT_FALSE(h.modified(file));
+    EXPECT_TRUE(h.modified("b.KMA"));
+    h.redo(m, file);
+    EXPECT_EQ(file, "");
+    EXPECT_FALSE(h.modified(file));
+
+    // Work drawn into the new task, saved as b: back at the new task's state
+    // under b's name the file holds more than the mechanism.
+    edit(2);
+    EXPECT_TRUE(h.modified(file));
+    file = "b.KMA";
+    h.markSaved(file);
+    EXPECT_FALSE(h.modified(file));
+    h.undo(m, file);
+    EXPECT_EQ(file, "b.KMA");
+    EXPECT_TRUE(h.modified(file));
+    // One more step back: the opened file again, as it was opened.
+    h.undo(m, file);
+    EXPECT_EQ(file, "a.KMA");
+    EXPECT_FALSE(h.modified(file));
+    // Saving a's state elsewhere leaves a's mark; an edit of it is work.
+    edit(3);
+    EXPECT_TRUE(h.modified(file));
+    h.undo(m, file);
+    EXPECT_FALSE(h.modified(file));
+    // Forgotten: only the current state under the given name is saved.
+    h.clear(file);
+    EXPECT_FALSE(h.modified(file));
+    EXPECT_TRUE(h.modified(""));
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
-// The GUI monkey: a seeded stream of random clicks, drags, keys and wheel
-// turns over the start window, the main window and every window they open,
-// for a set number of events. The program must neither crash nor trip a
+// The GUI monkey: a seeded stream of random clicks, drags, keys, wheel turns
+// and dropped files over the start window, the main window and every window
+// and panel they open, for a set number of events. Events are spread over the
+// windows shown: a window that has had fewer events so far is picked more
+// often, so the windows the main window opens get their share. The dropped
+// files all lie in the working folder: mechanism files, damaged and empty
+// ones, a text file, a folder, a FIFO, a link, a name with no file, and drops
+// of two files or of a remote address that must be refused. The program must neither crash nor trip a
 // sanitizer, and no standard file, colour or message dialog may ever open:
 // every question goes to a random but scripted prompt whose file names all lie
 // in the temporary working folder.
@@ -18,19 +23,25 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMap>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
+#include <QUrl>
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -72,7 +83,9 @@ public:
     QString openFileName(QWidget*, const QString&, const QString&) override {
         ++opens;
         if (Chance(rng_, 0.2)) return {};
-        const QStringList files = folder_.entryList({QStringLiteral("*.KMA")}, QDir::Files, QDir::Name);
+        // The mechanism files, the FIFO among them.
+        const QStringList files =
+            folder_.entryList({QStringLiteral("*.KMA")}, QDir::Files | QDir::System, QDir::Name);
         if (files.isEmpty() || Chance(rng_, 0.1)) return folder_.filePath(QStringLiteral("none.KMA"));
         return folder_.filePath(files[Below(rng_, static_cast<int>(files.size()))]);
     }
@@ -142,9 +155,18 @@ private:
     // A click on the canvas right on one of the model's points: in analysis
     // and watch state that is what opens the parameter and result windows.
     void clickOnAPoint(MainWindow& main);
+    // One of the main window's menu commands, any depth of submenu, chosen
+    // directly (clicks seldom reach the deeper ones): most open a window.
+    void menuCommand(MainWindow& main);
+    bool onlyMainShown() const;
     void drag(QWidget* w);
     void key(QWidget* w);
     void wheel(QWidget* w);
+    // Files dropped on the widget (or its nearest ancestor taking drops), as
+    // a drag from a file manager delivers them.
+    void drop(QWidget* w);
+    // The files the drops choose from, made in the working folder.
+    void prepareDropFiles(const QDir& work);
 
     QString seedText() const { return QStringLiteral("monkey seed %1").arg(seed_); }
 
@@ -152,6 +174,8 @@ private:
     quint64 seed_ = 0;
     Rng rng_;
     QMap<QString, int> kinds_, windows_;
+    QList<QList<QUrl>> drops_;
+    QDir work_;
 };
 
 void TestMonkey::initTestCase() {
@@ -196,6 +220,8 @@ void TestMonkey::randomEvents() {
     const QDir examples(QStringLiteral(TAVOLIN_EXAMPLES_DIR));
     for (const QString& f : examples.entryList({QStringLiteral("*.KMA")}, QDir::Files))
         QFile::copy(examples.filePath(f), work.filePath(f));
+    work_ = work;
+    prepareDropFiles(work);
 
     auto m = std::make_unique<Mechanism>();
     CoreAnalysisEngine engine;
@@ -221,7 +247,9 @@ void TestMonkey::randomEvents() {
         windows_[QString::fromLatin1(window->metaObject()->className())]++;
         QPointer<QWidget> target = pickWidget(window);
         const int kind = Below(rng_, 100);
-        if (kind < 8 && qobject_cast<MainWindow*>(window)) clickOnAPoint(*main);
+        if (qobject_cast<MainWindow*>(window) && onlyMainShown() && Chance(rng_, 0.5)) menuCommand(*main);
+        else if (kind < 8 && qobject_cast<MainWindow*>(window)) clickOnAPoint(*main);
+        else if (kind < 11) drop(target);
         else if (kind < 45) click(target);
         else if (kind < 65) drag(target);
         else if (kind < 90) key(target);
@@ -255,18 +283,22 @@ void TestMonkey::randomEvents() {
 QWidget* TestMonkey::pickWindow() {
     if (QWidget* popup = QApplication::activePopupWidget(); popup && Chance(rng_, 0.8)) return popup;
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    // The windows shown, and the panels docked in them.
     QList<QWidget*> shown;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !qobject_cast<QMenu*>(w)) shown << w;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || qobject_cast<QMenu*>(w)) continue;
+        shown << w;
+        for (QDockWidget* dock : w->findChildren<QDockWidget*>())
+            if (dock->isVisible() && !dock->isFloating()) shown << dock;
+    }
     if (shown.isEmpty()) return nullptr;
-    // The windows the main window opened get most of the events while they
-    // are open (many close when the main window is activated again).
-    QList<QWidget*> opened;
+    // A window is picked the more often the fewer events its kind has had:
+    // the main window, which is always there, does not take them all.
+    std::vector<double> weights;
     for (QWidget* w : shown)
-        if (!qobject_cast<MainWindow*>(w)) opened << w;
-    const QList<QWidget*>& from = !opened.isEmpty() && Chance(rng_, 0.75) ? opened : shown;
-    QWidget* w = from[Below(rng_, static_cast<int>(from.size()))];
-    if (!w->isActiveWindow()) w->activateWindow();
+        weights.push_back(1.0 / (1 + windows_.value(QString::fromLatin1(w->metaObject()->className()))));
+    QWidget* w = shown[std::discrete_distribution<int>(weights.begin(), weights.end())(rng_)];
+    if (!w->window()->isActiveWindow()) w->window()->activateWindow();
     return w;
 }
 
@@ -322,6 +354,27 @@ void TestMonkey::clickOnAPoint(MainWindow& main) {
     QTest::mouseClick(canvas, Chance(rng_, 0.85) ? Qt::LeftButton : Qt::RightButton, Qt::NoModifier, at);
 }
 
+bool TestMonkey::onlyMainShown() const {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !qobject_cast<MainWindow*>(w)) return false;
+    return true;
+}
+
+void TestMonkey::menuCommand(MainWindow& main) {
+    QList<QAction*> commands;
+    std::function<void(const QList<QAction*>&)> collect = [&](const QList<QAction*>& actions) {
+        for (QAction* a : actions) {
+            if (a->menu()) collect(a->menu()->actions());
+            else if (!a->isSeparator() && a->isEnabled() && a->isVisible()) commands << a;
+        }
+    };
+    if (!main.menuBar()) return;
+    collect(main.menuBar()->actions());
+    if (commands.isEmpty()) return;
+    kinds_[QStringLiteral("menu commands")]++;
+    commands[Below(rng_, static_cast<int>(commands.size()))]->trigger();
+}
+
 void TestMonkey::drag(QWidget* target) {
     QPointer<QWidget> w = target;
     if (!w) return;
@@ -348,6 +401,56 @@ void TestMonkey::wheel(QWidget* w) {
     QWheelEvent e(p, w->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, pickModifiers(),
                   Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
+}
+
+void TestMonkey::prepareDropFiles(const QDir& work) {
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(work.filePath(name));
+        if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    };
+    auto url = [&](const QString& name) { return QUrl::fromLocalFile(work.filePath(name)); };
+    const QStringList mechanisms = work.entryList({QStringLiteral("*.KMA")}, QDir::Files, QDir::Name);
+    for (const QString& f : mechanisms) drops_ << QList<QUrl>{url(f)};
+    // One example damaged: bytes overwritten at random places.
+    if (!mechanisms.isEmpty()) {
+        QFile f(work.filePath(mechanisms[Below(rng_, int(mechanisms.size()))]));
+        QByteArray bytes;
+        if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+        for (int k = 0; k < 8 && !bytes.isEmpty(); ++k)
+            bytes[Below(rng_, int(bytes.size()))] = static_cast<char>(Below(rng_, 256));
+        write(QStringLiteral("damaged.KMA"), bytes);
+        write(QStringLiteral("cut.KMA"), bytes.left(bytes.size() / 2));
+    }
+    write(QStringLiteral("empty.KMA"), {});
+    write(QStringLiteral("notes.txt"), "not a mechanism\n");
+    work.mkpath(QStringLiteral("folder.KMA"));
+    // A FIFO nothing writes to (opening it must not wait for a writer) and
+    // a link to one of the copies.
+    ::mkfifo(QFile::encodeName(work.filePath(QStringLiteral("fifo.KMA"))).constData(), 0600);
+    if (!mechanisms.isEmpty()) QFile::link(work.filePath(mechanisms[0]), work.filePath(QStringLiteral("link.KMA")));
+    for (const char* name : {"damaged.KMA", "cut.KMA", "empty.KMA", "notes.txt", "folder.KMA", "missing.KMA",
+                             "fifo.KMA", "link.KMA"})
+        drops_ << QList<QUrl>{url(QString::fromLatin1(name))};
+    if (mechanisms.size() >= 2) drops_ << QList<QUrl>{url(mechanisms[0]), url(mechanisms[1])};
+    drops_ << QList<QUrl>{QUrl(QStringLiteral("http://example.invalid/remote.KMA"))};
+}
+
+void TestMonkey::drop(QWidget* target) {
+    QPointer<QWidget> w = target;
+    while (w && !w->acceptDrops() && !w->isWindow()) w = w->parentWidget();
+    if (!w || !w->acceptDrops() || drops_.isEmpty()) return;
+    kinds_[QStringLiteral("drops")]++;
+    QMimeData data;
+    data.setUrls(drops_[Below(rng_, static_cast<int>(drops_.size()))]);
+    const QPointF at = pickPoint(w);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    if (!w || !enter.isAccepted()) return;
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    if (!w) return;
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &dropped);
 }
 
 QTEST_MAIN(TestMonkey)
