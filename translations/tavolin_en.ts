@@ -1555,8 +1555,8 @@ for courses in the theory of machines.</translation>
         <translation>Frame length d</translation>
     </message>
     <message>
-        <source>取最小传动角最大的曲柄铰链位置（不用机架长度）</source>
-        <translation>Place the crank pivot where the least transmission angle is largest (no frame length)</translation>
+        <source>取最小传动角最大的位置（不用机架长度）</source>
+        <translation>Largest least transmission angle (no frame length)</translation>
     </message>
     <message>
         <source>摇杆</source>

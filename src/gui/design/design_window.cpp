@@ -203,7 +203,7 @@ public:
         swing_ = add("Text_Swing", DesignWindow::tr("摇杆摆角 ψ"), DesignWindow::tr("°（0 到 180）"), "40");
         k_ = add("Text_K", DesignWindow::tr("行程速比系数 K"), DesignWindow::tr("（不小于 1）"), "1.2");
         frame_ = add("Text_Frame", DesignWindow::tr("机架长度 d"), DesignWindow::tr("长度单位"), "60");
-        best_ = new QCheckBox(DesignWindow::tr("取最小传动角最大的曲柄铰链位置（不用机架长度）"), this);
+        best_ = new QCheckBox(DesignWindow::tr("取最小传动角最大的位置（不用机架长度）"), this);
         best_->setObjectName(QStringLiteral("Check_BestTransmission"));
         form_->addRow(QString(), best_);
         gamma_ = new ConstructionView(this);
@@ -679,7 +679,7 @@ DesignWindow::DesignWindow(MainWindow& owner) : QWidget(&owner, Qt::Window), own
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll, 1);
     layout->addLayout(buttons);
-    resize(760, 720);
+    resize(820, 720);
 }
 
 DesignWindow* DesignWindow::open(MainWindow& owner) {
