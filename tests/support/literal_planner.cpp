@@ -727,6 +727,12 @@ void LiteralResetAnalysis(Mechanism& m) {
 
 LiteralOutcome LiteralPlanMotion(Mechanism& m) { return LiteralPlanner(m).PlanMotion(); }
 
+std::vector<LiteralStep> LiteralStepsOf(const Mechanism& drawn) {
+    Mechanism m = drawn;
+    LiteralResetAnalysis(m);
+    return LiteralPlanMotion(m).Steps;
+}
+
 void LiteralSolveStep(Mechanism& m, const LiteralStep& step) {
     const std::vector<double>& a = step.Args;
     auto n = [&](std::size_t i) { return static_cast<int>(a.at(i)); };

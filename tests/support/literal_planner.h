@@ -12,6 +12,7 @@
 // the mechanism's SolvePlan.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct LiteralStep {
 // Readable form for test messages, e.g. "kind 2 (1, 2, 3, 4, 5, -1)".
 std::string Describe(const LiteralStep& step);
 std::string Describe(const std::vector<LiteralStep>& steps);
+inline void PrintTo(const LiteralStep& step, std::ostream* os) { *os << Describe(step); }
 
 // What a planning run ends with besides what it leaves in the tables
 // (AnalysisOk, AssemblyFailed, FailureRecord, ProxyDrive, ProxyGearCopy,
@@ -71,5 +73,9 @@ std::vector<LiteralStep> StepsOfPlan(const SolvePlan& plan);
 // Every step's row names that step in its column 0, and every row counter
 // equals the number of steps of its kind.
 bool PlanRowsConsistent(const SolvePlan& plan);
+
+// Plans a copy of `drawn` literally, from LiteralResetAnalysis, and returns
+// its steps: what the engine's plan of the same drawing must hold.
+std::vector<LiteralStep> LiteralStepsOf(const Mechanism& drawn);
 
 }  // namespace tavolin::testing

@@ -1083,15 +1083,24 @@ private:
 };
 
 // Writes the chain into a mechanism as the editor would have made it, every
-// table numbered in drawing order or in the reverse order.
+// table numbered in drawing order, in the reverse order, or shuffled (as a
+// drawing edited by deletions and additions, or a hand-edited file, leaves it).
 struct Numbering {
     std::vector<int> point, bar, slider;
 };
 
-Numbering Number(const Chain& c, bool reverse) {
+enum class Order { Drawing, Reverse, Shuffled };
+
+const char* OrderName(Order o) {
+    return o == Order::Drawing ? "drawing order" : o == Order::Reverse ? "reverse numbering" : "shuffled numbering";
+}
+
+Numbering Number(const Chain& c, Order o, unsigned seed = 0) {
+    std::mt19937 rng(seed);
     auto order = [&](std::size_t n) {
         std::vector<int> v(n);
-        for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<int>(reverse ? n - i : i + 1);
+        for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<int>(o == Order::Reverse ? n - i : i + 1);
+        if (o == Order::Shuffled) std::shuffle(v.begin(), v.end(), rng);
         return v;
     };
     return {order(c.points.size()), order(c.bars.size()), order(c.sliders.size())};
@@ -1156,14 +1165,15 @@ std::unique_ptr<Mechanism> Materialise(const Chain& c, const Numbering& n) {
         f.FixAngle = JointAngle(*m, f.FarA, f.Point, f.FarB);
         m->BarFixes.append(f);
     }
-    auto byNumber = [](std::vector<int> v, bool rev) {
-        if (rev) std::reverse(v.begin(), v.end());
+    // The driver lists in the order of the drivers' numbers.
+    auto byNumber = [](std::size_t count, auto number) {
+        std::vector<int> v(count);
+        for (std::size_t i = 0; i < count; ++i) v[i] = static_cast<int>(i);
+        std::sort(v.begin(), v.end(), [&](int x, int y) { return number(x) < number(y); });
         return v;
     };
-    const bool reverse = n.point.size() > 1 && n.point[0] > n.point[1];
-    std::vector<std::size_t> db(c.driverBars.size());
-    for (std::size_t i = 0; i < db.size(); ++i) db[i] = i;
-    for (std::size_t i : byNumber(std::vector<int>(db.begin(), db.end()), reverse)) {
+    for (int j : byNumber(c.driverBars.size(), [&](int i) { return B(c.driverBars[static_cast<std::size_t>(i)]); })) {
+        const std::size_t i = static_cast<std::size_t>(j);
         const int k = B(c.driverBars[i]);
         BarRec& bar = m->Bars[k];
         bar.Omega = c.driverOmega[i];
@@ -1171,9 +1181,8 @@ std::unique_ptr<Mechanism> Materialise(const Chain& c, const Numbering& n) {
         bar.OmegaKnown = bar.AngleKnown = bar.AlphaKnown = bar.Confirmed = true;
         m->DriverBars.append(static_cast<Ref>(k));
     }
-    std::vector<int> ds(c.driverSliders.size());
-    for (std::size_t i = 0; i < ds.size(); ++i) ds[i] = static_cast<int>(i);
-    for (int i : byNumber(ds, reverse)) {
+    for (int i : byNumber(c.driverSliders.size(),
+                          [&](int i) { return S(c.driverSliders[static_cast<std::size_t>(i)]); })) {
         const int k = S(c.driverSliders[static_cast<std::size_t>(i)]);
         SliderRec& s = m->Sliders[k];
         const PointRec& e = m->Points[m->Bars[s.Guide].EndA];
@@ -1201,7 +1210,11 @@ void MoveDrivers(Mechanism& m, double h) {
 }
 
 // The planned first frame's velocities and accelerations are the central
-// differences of the replayed positions and velocities.
+// differences of the replayed positions and velocities. With h = 1e-5 the
+// difference is off by h^2/6 times the third derivative (about 1e-11 of it)
+// and by rounding of about 1e-16 |x| / h (1e-10 for coordinates of tens of
+// units); 1e-5 of the rates leaves room for the larger third derivatives of
+// groups drawn near a flat position and still catches a rate off by a term.
 void ExpectRatesAreDerivatives(const Mechanism& planned, const std::vector<LiteralStep>& steps) {
     const double h = 1e-5;
     auto at = [&](double t) {
@@ -1221,26 +1234,28 @@ void ExpectRatesAreDerivatives(const Mechanism& planned, const std::vector<Liter
     }
 }
 
-// Each chain in drawing order and renumbered in reverse: the engine plans as
-// the rules read, every point stays where it was drawn, and both numberings
-// give every point the same velocity and acceleration.
-TEST(LiteralPlanEquivalence, RandomDyadChainsInBothNumberings) {
+// Each chain in drawing order, renumbered in reverse and shuffled: the engine
+// plans as the rules read, every point stays where it was drawn, and every
+// numbering gives every point the same velocity and acceleration.
+TEST(LiteralPlanEquivalence, RandomDyadChainsInAnyNumbering) {
     for (unsigned seed = 1; seed <= 100; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const Chain chain = ChainDrawer(seed).Draw(4 + static_cast<int>(seed % 17));
         std::vector<std::unique_ptr<Mechanism>> planned;
-        for (const bool reverse : {false, true}) {
-            SCOPED_TRACE(reverse ? "reverse numbering" : "drawing order");
-            const Numbering n = Number(chain, reverse);
+        std::vector<Numbering> numberings;
+        for (const Order order : {Order::Drawing, Order::Reverse, Order::Shuffled}) {
+            SCOPED_TRACE(OrderName(order));
+            const Numbering n = Number(chain, order, seed);
             const auto drawn = Materialise(chain, n);
             const auto positions = Positions(*drawn);
             Planned r = PlanBoth(*drawn);
             ASSERT_TRUE(r.literal->AnalysisOk) << Describe(r.outcome.Steps);
             ExpectAtDrawnPositions(*r.literal, positions);
             auto first = std::make_unique<Mechanism>(*r.literal);
-            if (!reverse) ExpectRatesAreDerivatives(*first, r.outcome.Steps);
+            if (order == Order::Drawing) ExpectRatesAreDerivatives(*first, r.outcome.Steps);
             ExpectSameReplays(r);
             planned.push_back(std::move(first));
+            numberings.push_back(n);
         }
         // Finish pressed again after the mechanism moved: planning starts
         // from the moved positions and the angles the motion left.
@@ -1253,16 +1268,25 @@ TEST(LiteralPlanEquivalence, RandomDyadChainsInBothNumberings) {
             for (int tick = 0; tick < 30 && !moved->AssemblyFailed; ++tick) StepMotion(*moved);
             if (!moved->AssemblyFailed) PlanBoth(*moved);
         }
-        const Numbering f = Number(chain, false), b = Number(chain, true);
-        for (std::size_t i = 0; i < chain.points.size(); ++i) {
-            const PointRec& p = planned[0]->Points[f.point[i]];
-            const PointRec& q = planned[1]->Points[b.point[i]];
-            const double tol = 1e-7 * (1 + std::fabs(p.Ax) + std::fabs(p.Ay) + std::fabs(p.Vx) +
-                                       std::fabs(p.Vy));
-            EXPECT_NEAR(p.Vx, q.Vx, tol) << "chain point " << i;
-            EXPECT_NEAR(p.Vy, q.Vy, tol) << "chain point " << i;
-            EXPECT_NEAR(p.Ax, q.Ax, tol) << "chain point " << i;
-            EXPECT_NEAR(p.Ay, q.Ay, tol) << "chain point " << i;
+        // Another numbering solves the same groups from other reference
+        // points and in another order, so the rates differ by rounding only:
+        // about 1e-16 of the rates per operation, grown by each group's
+        // conditioning along chains of up to 21 groups drawn well away from
+        // flat (the drawer keeps every triangle's sine above 0.5). 1e-7 of
+        // the rates is far above that and far below any wrong branch or
+        // reference, which moves them by their own size.
+        for (std::size_t k = 1; k < planned.size(); ++k) {
+            SCOPED_TRACE(k == 1 ? "reverse against drawing order" : "shuffled against drawing order");
+            for (std::size_t i = 0; i < chain.points.size(); ++i) {
+                const PointRec& p = planned[0]->Points[numberings[0].point[i]];
+                const PointRec& q = planned[k]->Points[numberings[k].point[i]];
+                const double tol = 1e-7 * (1 + std::fabs(p.Ax) + std::fabs(p.Ay) + std::fabs(p.Vx) +
+                                           std::fabs(p.Vy));
+                EXPECT_NEAR(p.Vx, q.Vx, tol) << "chain point " << i;
+                EXPECT_NEAR(p.Vy, q.Vy, tol) << "chain point " << i;
+                EXPECT_NEAR(p.Ax, q.Ax, tol) << "chain point " << i;
+                EXPECT_NEAR(p.Ay, q.Ay, tol) << "chain point " << i;
+            }
         }
     }
 }
@@ -1287,7 +1311,7 @@ TEST(LiteralPlanEquivalence, ChainBeyondTheCapacityOfOneKind) {
         c.AddBar(q, r);
         p = q;
     }
-    const auto drawn = Materialise(c, Number(c, false));
+    const auto drawn = Materialise(c, Number(c, Order::Drawing));
     const Planned r = PlanBoth(*drawn);
     EXPECT_TRUE(r.outcome.CapacityExceeded);
     EXPECT_FALSE(r.literal->AnalysisOk);

@@ -8,7 +8,6 @@
 #include "core/analysis/planner.h"
 #include "engine_test_util.h"
 #include "mechanism_builder.h"
-#include "reference_planner.h"
 
 namespace tavolin::testing {
 namespace {

@@ -10,8 +10,8 @@
 #include "core/analysis/engine.h"
 #include "example_mechanisms.h"
 #include "file_bytes.h"
+#include "literal_planner.h"
 #include "core/model/mechanism_file.h"
-#include "reference_planner.h"
 
 namespace tavolin::testing {
 namespace {
@@ -76,10 +76,7 @@ TEST(Examples, EveryExampleIsPlannedAsTheRulesStateAndRunsAFullCycle) {
         const Mechanism file = LoadExample(e.FileName.c_str());
         Mechanism m = file;
         ASSERT_TRUE(Plan(m));
-        Mechanism reference = file;
-        ResetAnalysis(reference);
-        ReferencePlan(reference);
-        EXPECT_TRUE(SamePlan(m.Plan, reference.Plan));
+        EXPECT_EQ(StepsOfPlan(m.Plan), LiteralStepsOf(file));
         ExpectBarLengthsHold(m, file, 0);
 
         m.ReciprocatingMode = e.Reciprocating;

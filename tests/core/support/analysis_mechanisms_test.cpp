@@ -8,7 +8,7 @@
 
 #include "core/analysis/engine.h"
 #include "analysis_mechanisms.h"
-#include "reference_planner.h"
+#include "literal_planner.h"
 
 namespace tavolin::testing {
 namespace {
@@ -16,15 +16,13 @@ namespace {
 // Plans as the Finish command does and checks the plan against the direct
 // transcription of the rules; then steps `ticks` times.
 void PlanCompareAndStep(Mechanism m, int expectedSteps, int ticks) {
-    Mechanism reference = m;
+    const std::vector<LiteralStep> literal = LiteralStepsOf(m);
     ResetAnalysis(m);
     PlanMotion(m);
     ASSERT_TRUE(m.AnalysisOk);
     ASSERT_FALSE(m.AssemblyFailed);
     EXPECT_EQ(m.Plan.PlanLength, expectedSteps);
-    ResetAnalysis(reference);
-    EXPECT_TRUE(ReferencePlan(reference));
-    EXPECT_TRUE(SamePlan(m.Plan, reference.Plan));
+    EXPECT_EQ(StepsOfPlan(m.Plan), literal);
     SetTimeStep(m, 1);
     for (int t = 1; t <= ticks; ++t) ASSERT_EQ(StepMotion(m), StepOutcome::Good) << "tick " << t;
 }
