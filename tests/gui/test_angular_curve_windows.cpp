@@ -1,9 +1,6 @@
 // The bar and gear angular curve windows on a running four-bar and a pair of
 // meshing gears: one channel at a time, captions and buttons, the bar
 // window's table, and straight and flat lines of uniform motion.
-//
-// With TAVOLIN_SHOTS set to a directory, screenshots() writes pictures of
-// both windows.
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -33,7 +30,6 @@ private slots:
     void barTableListsTheShownChannel();
     void gearWindowOfAMeshedGear();
     void gearWindowMovesAfterTheAnimationWasPaused();
-    void screenshots();
 };
 
 void TestAngularCurveWindows::barWindowShowsOneChannel() {
@@ -153,34 +149,6 @@ void TestAngularCurveWindows::gearWindowMovesAfterTheAnimationWasPaused() {
     const double start = m->Gears[1].Angle;
     g->tick();
     QVERIFY(std::abs(m->Gears[1].Angle - start - kPi / 180) < 1e-12);
-}
-
-void TestAngularCurveWindows::screenshots() {
-    const QString dir = shotDirectory();
-    if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
-    useProgramFonts();
-    buildFourBar();
-    watch();
-    auto* b = OpenBarCurveWindow(*w, coupler);
-    b->timer()->stop();
-    shoot(b, dir, "JiaoWeiYiQuXian", 400, [&] { b->tick(); });
-    Button(b, "Command1")->click();
-    Button(b, "Command12")->click();
-    shoot(b, dir, "JiaoWeiYiQuXian_omega", 400, [&] { b->tick(); });
-    // Twelve value lines each side: 25 labels beside the plot.
-    Button(b, "Command12")->click();
-    for (int i = 0; i < 7; ++i) Button(b, "Command8")->click();
-    shoot(b, dir, "JiaoWeiYiQuXian_12lines", 1, [&] { b->tick(); });
-    b->close();
-    // The gear window on its own mechanism.
-    tearDown();
-    setUp();
-    buildGearPair();
-    watch();
-    auto* g = OpenGearCurveWindow(*w, 2);
-    g->timer()->stop();
-    Button(g, "Command1")->click();
-    shoot(g, dir, "ChiLunXinXi", 300, [&] { g->tick(); });
 }
 
 QTEST_MAIN(TestAngularCurveWindows)

@@ -3,10 +3,6 @@
 // fixing tools report in the hint line, the right button switches the slider
 // variant, mouse moves show the position as the tooltip, and clicks on the
 // tool frame or in analysis state create nothing.
-//
-// With TAVOLIN_SCREENSHOT_DIR set, the mechanism drawn by simulated clicks is
-// also written there as canvas_drawn.png (run under a real or virtual X
-// server to look at it as a user would see it).
 #include <QtTest>
 
 #include <cmath>
@@ -222,8 +218,6 @@ void TestCanvasInput::drawnMechanismLooksRight() {
     h->trigger("MS_LianGan");
     click(u(0.4), 75);
     move(u(0.55), 88);  // a bar being drawn: its green rubber band shows
-    const QString dir = qEnvironmentVariable("TAVOLIN_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) QVERIFY(h->w.grab().save(dir + "/canvas_drawn.png"));
 }
 
 QTEST_MAIN(TestCanvasInput)

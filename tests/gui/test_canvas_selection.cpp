@@ -3,14 +3,7 @@
 // from its extension bar, a plain joint through its bar), the gear window's
 // reference pick goes through the canvas, a ticked "固 连" browses the fixed
 // connections at a point, and watch state opens the result windows.
-//
-// With TAVOLIN_SCREENSHOT_DIR set, the screen with the bar window opened by
-// a click is written there as analysis_click.png, and with the
-// fixed-connection window as fix_browser_click.png (run under a virtual X
-// server to see them as a user would).
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QtTest>
 
 #include <functional>
@@ -45,7 +38,6 @@ private slots:
     void aTickedFixBoxBrowsesTheConnectionsAtAPoint();
     void aDisabledFixBoxLeftTickedBrowsesNothing();
     void watchStateOpensTheResultWindows();
-    void screenshotOfAWindowOpenedByAClick();
 
 private:
     QPoint pixel(double x, double y) const {
@@ -299,29 +291,6 @@ void TestCanvasSelection::watchStateOpensTheResultWindows() {
     click(92, 10.5);  // a track has no curves
     QVERIFY(openWindows().isEmpty());
     QCOMPARE(h->w.ShanGan, track);
-}
-
-void TestCanvasSelection::screenshotOfAWindowOpenedByAClick() {
-    const QString dir = qEnvironmentVariable("TAVOLIN_SCREENSHOT_DIR");
-    if (dir.isEmpty()) QSKIP("TAVOLIN_SCREENSHOT_DIR not set");
-    h->w.move(0, 0);
-    analysisState();
-    h->b.MakeDriverBar(crank, 2, 0);
-    click(21, 40);  // the crank
-    auto* d = OpenWindow<BarDialog>(h->w, "ShuRugan");
-    QVERIFY(d);
-    d->move(h->w.geometry().center() - QPoint(d->width() / 2, 0));
-    QTest::qWait(700);  // two blinks of the crank
-    QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/analysis_click.png"));
-
-    closeWindows();
-    h->child<QCheckBox>("Check_GuLian")->click();
-    click(60.5, 50.5);  // C, with its two connections
-    auto* f = OpenWindow<FixBrowserDialog>(h->w, "ShuRuGuLian");
-    QVERIFY(f);
-    f->move(h->w.geometry().center() - QPoint(f->width() / 2, 0));
-    QTest::qWait(700);
-    QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/fix_browser_click.png"));
 }
 
 QTEST_MAIN(TestCanvasSelection)

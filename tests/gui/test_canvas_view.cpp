@@ -3,9 +3,6 @@
 // button pans, in every state, without reaching the canvas tools; symbols
 // keep their size on the screen, and "自动调整" and "比例缩放" still set the
 // view.
-//
-// With TAVOLIN_SHOTS set, the zoomed and panned canvas is written there as
-// canvas_zoomed_panned.png.
 #include <QLineEdit>
 #include <QWheelEvent>
 #include <QtTest>
@@ -157,21 +154,6 @@ void TestCanvasView::viewMovesInEveryStateAndFitStillWorks() {
     const ViewRect again = CurrentView(canvas->surface());
     const double w0 = fitted.Right - fitted.Left;
     QVERIFY(std::abs((again.Right - again.Left) - w0) < 0.05 * w0);
-
-    const QString shots = shotDirectory();
-    if (!shots.isEmpty()) {
-        // From the fit: two notches farther about the joint C, then dragged
-        // down and to the left with the middle button.
-        useProgramFonts();
-        wheel(canvas->surface().toPixels(m->Points[pointC].X, m->Points[pointC].Y), -240);
-        QTest::mousePress(canvas, Qt::MiddleButton, Qt::NoModifier, QPoint(400, 150));
-        QMouseEvent drag(QEvent::MouseMove, QPointF(300, 250), canvas->mapToGlobal(QPointF(300, 250)),
-                         Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
-        QApplication::sendEvent(canvas, &drag);
-        QTest::mouseRelease(canvas, Qt::MiddleButton, Qt::NoModifier, QPoint(300, 250));
-        QCoreApplication::processEvents();
-        QVERIFY(w->grab().save(shots + QStringLiteral("/canvas_zoomed_panned.png")));
-    }
 }
 
 QTEST_MAIN(TestCanvasView)

@@ -3,10 +3,6 @@
 // outside the range refused, the cursor drawing the mechanism at its position
 // while the model stays put, and the exports (a path that cannot be written
 // is reported and the window stays open).
-//
-// With TAVOLIN_SHOTS set to a directory, screenshots() writes pictures of the
-// window on the classic mechanisms, the canvas under the cursor and an
-// exported SVG drawn back into a PNG.
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -64,7 +60,6 @@ private slots:
     void aTurnStartsAtTheLimitPositionOrWhereTheMechanismStands();
     void aTurnWithoutALimitStartsAtTheDriversZero();
     void aDrivingSlidersStepIsALength();
-    void screenshots();
 
 private:
     void load(const char* file) {
@@ -526,92 +521,6 @@ void TestCycleWindow::resultWindowsOpenItForTheirElement() {
     p->findChild<QPushButton*>(QStringLiteral("Cmd_XianTu"))->click();
     QTRY_VERIFY(!p);
     QCOMPARE(cycleWindow()->channels()[1].Quantity, CycleQuantity::Y);
-}
-
-void TestCycleWindow::screenshots() {
-    const QString dir = shotDirectory();
-    if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
-    useProgramFonts();
-    auto shot = [&](QWidget* win, const char* name) {
-        QCoreApplication::processEvents();
-        QVERIFY(win->grab().save(dir + "/" + QString::fromLatin1(name) + ".png"));
-    };
-    // The crank-rocker's rocker angle and angular velocity over a turn, with
-    // the self-check dots.
-    load("crank_rocker.KMA");
-    planAndPause();
-    menuItem()->trigger();
-    CycleWindow* c = cycleWindow();
-    c->setSelfCheck(true);
-    c->moveCursor(150);
-    shot(c, "cycle_crank_rocker");
-    // The cursor moving the mechanism on the canvas.
-    shot(w.get(), "cycle_cursor_canvas");
-    QVERIFY(c->exportPicture(dir + "/cycle_crank_rocker.svg"));
-    QSvgRenderer svg(dir + "/cycle_crank_rocker.svg");
-    QImage back(svg.defaultSize(), QImage::Format_ARGB32);
-    back.fill(Qt::white);
-    QPainter painter(&back);
-    svg.render(&painter);
-    painter.end();
-    QVERIFY(back.save(dir + "/cycle_crank_rocker_svg.png"));
-    closeCycleWindow();
-
-    tearDown();
-    setUp();
-    load("quick_return.KMA");
-    planAndPause();
-    CycleWindow::open(*w, {{CycleElement::Bar, 1, CycleQuantity::Angle}, {CycleElement::Bar, 1, CycleQuantity::Omega}});
-    shot(cycleWindow(), "cycle_quick_return");
-    closeCycleWindow();
-
-    // A non-Grashof four-bar: frame 60, crank 50, coupler 40, rocker 45.
-    tearDown();
-    setUp();
-    {
-        MechanismBuilder b(*m);
-        const int o2 = b.AddFixedPoint(60, 40), o4 = b.AddFixedPoint(120, 40);
-        const int a = b.AddPoint(85, 40 + 25 * std::sqrt(3.0));
-        // B on the circles about A (40) and O4 (45), above the line A O4.
-        const double ax = 85, ay = 40 + 25 * std::sqrt(3.0), dx = 120 - ax, dy = 40 - ay;
-        const double d = std::hypot(dx, dy), along = (d * d + 1600 - 2025) / (2 * d);
-        const double h = std::sqrt(1600 - along * along);
-        const int q = b.AddPoint(ax + along * dx / d - h * dy / d, ay + along * dy / d + h * dx / d);
-        const int crank = b.AddBar(o2, a);
-        b.ConfirmBar(b.AddBar(a, q), 40);
-        b.ConfirmBar(b.AddBar(q, o4), 45);
-        b.MakeDriverBar(crank, 1, 0, 50);
-    }
-    w->autoFit();
-    planAndPause();
-    CycleWindow::open(*w, {{CycleElement::Bar, 3, CycleQuantity::Angle}, {CycleElement::Point, 4, CycleQuantity::V}});
-    cycleWindow()->moveCursor(cycleWindow()->cycle().count() - 1);
-    shot(cycleWindow(), "cycle_non_grashof");
-    shot(w.get(), "cycle_non_grashof_canvas");
-    closeCycleWindow();
-
-    // The result windows with their button.
-    w->Cmd_Watch_Click();
-    auto* v = OpenPointCurveWindow(*w, 4, PointQuantity::Velocity);
-    v->timer()->stop();
-    shot(v, "cycle_button_velocity");
-    auto* t = OpenTrajectoryWindow(*w, 4);
-    t->timer()->stop();
-    shot(t, "cycle_button_trajectory");
-    auto* bar = OpenBarCurveWindow(*w, 2);
-    bar->timer()->stop();
-    shot(bar, "cycle_button_bar");
-
-    // The slider-driven crank between its dead points: the crank's angular
-    // velocity goes to infinity at both, the cursor on the first.
-    tearDown();
-    setUp();
-    load("slider_driven.KMA");
-    planAndPause();
-    CycleWindow::open(*w, {{CycleElement::Bar, 2, CycleQuantity::Angle}, {CycleElement::Bar, 2, CycleQuantity::Omega}});
-    cycleWindow()->moveCursor(0);
-    shot(cycleWindow(), "cycle_unbounded_at_limits");
-    closeCycleWindow();
 }
 
 QTEST_MAIN(TestCycleWindow)

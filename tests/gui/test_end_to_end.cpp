@@ -7,16 +7,9 @@
 // form of a slider-crank, the ratio of a gear pair, the first frame of a
 // saved and reopened file, and a four-bar that cannot turn round swinging
 // between its limits in reciprocating mode.
-//
-// With TAVOLIN_SHOTS set to a directory, the four-bar run writes
-// student-flow.png there: the whole screen mid-animation with the velocity
-// window open beside the main window (run under a virtual X server of at
-// least 1600 x 900 to see it as a student would).
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -118,14 +111,6 @@ void TestEndToEnd::fourBarDrawnDrivenAndWatched() {
         QCOMPARE(w->Curves.Samples[1][std::size_t(k)], g[k].vy);
         QCOMPARE(w->Curves.Samples[2][std::size_t(k)], std::hypot(g[k].vx, g[k].vy));
     }
-
-    const QString dir = shotDirectory();
-    if (dir.isEmpty()) return;
-    w->move(0, 0);
-    v->move(w->frameGeometry().right() + 10, 0);  // beside the canvas
-    QTest::qWait(3500);  // the crank pointing down to the right, clear of the coupler
-    QVERIFY(v && v->timer()->isActive());
-    QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/student-flow.png"));
 }
 
 // Track along y = 35, block on it at C(70, 35), crank A(20, 40)-B(20, 55),

@@ -12,7 +12,6 @@
 
 #include <memory>
 
-#include "gui/common/fonts.h"
 #include "core/model/mechanism_file.h"
 #include "window_harness.h"
 
@@ -45,7 +44,6 @@ private slots:
     void examplesListEachWithItsRemark();
     void droppedFileOpensAfterTheUnsavedWorkQuestion();
     void droppedFileThatIsNoMechanismShowsTheOpenError();
-    void menuScreenshots();
 
 private:
     QString mechanismFile(const QString& name, int points = 3) const {
@@ -199,37 +197,6 @@ void TestFileExtras::droppedFileThatIsNoMechanismShowsTheOpenError() {
     QCOMPARE(h->prompt.asked[0].icon, PromptIcon::Critical);
     QVERIFY(opened.text.startsWith(QStringLiteral("打开文件失败：")));
     QVERIFY(h->m.Points.empty());
-}
-
-// With TAVOLIN_SHOTS set: the menu "系统参数" with its new items, the examples
-// submenu with a tooltip, and the menu "编辑", as pictures to look at.
-void TestFileExtras::menuScreenshots() {
-    const QString shots = qEnvironmentVariable("TAVOLIN_SHOTS");
-    if (shots.isEmpty()) QSKIP("TAVOLIN_SHOTS not set");
-    InstallFontSubstitutions();
-    QApplication::setFont(QFont(QStringLiteral("宋体"), QApplication::font().pointSize()));
-    h->w.setExampleFolders({QStringLiteral(TAVOLIN_EXAMPLES_DIR)});
-    h->w.setWindowState(Qt::WindowNoState);
-    h->w.resize(1000, 700);
-    h->w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&h->w));
-    QVERIFY(h->w.openFile(QStringLiteral(TAVOLIN_EXAMPLES_DIR "/six_bar.KMA")));
-    auto shoot = [&](QMenu* m, const QPoint& at, const QString& name) {
-        m->popup(at);
-        QTest::qWait(200);
-        QVERIFY(m->grab().save(shots + QLatin1Char('/') + name));
-    };
-    QMenu* start = menu("M_Start");
-    shoot(start, h->w.mapToGlobal(QPoint(0, 25)), QStringLiteral("menu_start.png"));
-    QMenu* examples = menu("M_Examples");
-    shoot(examples, h->w.mapToGlobal(QPoint(200, 25)), QStringLiteral("menu_examples.png"));
-    examples->close();
-    shoot(menu("M_Recent"), h->w.mapToGlobal(QPoint(200, 25)), QStringLiteral("menu_recent.png"));
-    menu("M_Recent")->close();
-    start->close();
-    shoot(menu("M_BianJi"), h->w.mapToGlobal(QPoint(80, 25)), QStringLiteral("menu_edit.png"));
-    menu("M_BianJi")->close();
-    QVERIFY(h->w.grab().save(shots + QStringLiteral("/main_window_menus.png")));
 }
 
 QTEST_MAIN(TestFileExtras)

@@ -11,37 +11,29 @@
 #include <cmath>
 #include <memory>
 
-#include "gui/common/fonts.h"
 #include "gui/canvas/canvas_widget.h"
 #include "gui/mainwindow/main_window.h"
 #include "limit_mechanisms.h"
 #include "mechanism_builder.h"
-#include "scripted_prompt.h"
+#include "result_window_rig.h"
 
 using namespace tavolin;
 
-class TestLimitStop : public QObject {
+class TestLimitStop : public QObject, private testing::ResultWindowRig {
     Q_OBJECT
 
 private slots:
     void init() {
-        m = std::make_unique<Mechanism>();
-        prompt = std::make_unique<testing::ScriptedPrompt>();
-        w = std::make_unique<MainWindow>(*m, engine, *prompt);
+        setUp(Shown::No);
         testing::DrawStoppingFourBar(*m);
     }
-    void cleanup() {
-        w.reset();
-        prompt.reset();
-        m.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void strictModeShowsTheExactLimitAsACopy();
     void theCopyGoesWithTheNextTickFinishAndAClick();
     void reciprocatingModeNamesBothLimits();
     void aStopOnACheckIsExplained();
     void aLimitPassedInsideTheToleranceIsNamedOnce();
-    void screenshotOfAStopAtALimit();
 
 private:
     QString hint() const { return w->findChild<QLineEdit*>(QStringLiteral("Text_Info"))->text(); }
@@ -54,11 +46,6 @@ private:
         QVERIFY(!w->timer(1)->isActive());
     }
     static QString Deg(double radians) { return QString::number(radians * 180 / kPi, 'f', 4) + "°"; }
-
-    CoreAnalysisEngine engine;
-    std::unique_ptr<Mechanism> m;
-    std::unique_ptr<testing::ScriptedPrompt> prompt;
-    std::unique_ptr<MainWindow> w;
 };
 
 void TestLimitStop::strictModeShowsTheExactLimitAsACopy() {
@@ -168,32 +155,6 @@ void TestLimitStop::aLimitPassedInsideTheToleranceIsNamedOnce() {
         for (int i = 0; i < 360; ++i) w->Timer1_Timer();
         QCOMPARE(hint(), QStringLiteral("-"));
     }
-}
-
-// With TAVOLIN_SCREENSHOT_DIR set: the main window stopped at the limit.
-void TestLimitStop::screenshotOfAStopAtALimit() {
-    const QString dir = qEnvironmentVariable("TAVOLIN_SCREENSHOT_DIR");
-    if (dir.isEmpty()) QSKIP("TAVOLIN_SCREENSHOT_DIR not set");
-    InstallFontSubstitutions();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    w->setWindowState(Qt::WindowNoState);
-    w->setGeometry(0, 0, 1000, 640);
-    QTest::qWait(100);
-    runToStop();
-    w->autoFit();       // framed on the stop, the copy drawn
-    QTest::qWait(170);  // a second blink of the group, in red
-    QVERIFY(w->grab().save(dir + "/limit_stop.png"));
-    // A limit passed inside the assembly tolerance, named on the hint line.
-    w->ResetModel();
-    *m = testing::FourBarFromCrank(20, 50, 30 - 1e-4, 0.5, 60);
-    action("MS_JiSuan")->trigger();
-    QVERIFY(m->AnalysisOk);
-    w->autoFit();
-    for (int i = 0; i < 185; ++i) w->Timer1_Timer();
-    w->timer(1)->stop();
-    QTest::qWait(50);
-    QVERIFY(w->grab().save(dir + "/limit_passed.png"));
 }
 
 QTEST_MAIN(TestLimitStop)

@@ -3,10 +3,7 @@
 // state while a plain click still opens the result window, and the overlays
 // redrawn on every tick.
 //
-// The settings live in a temporary folder for the run. With TAVOLIN_SHOTS
-// set to a directory, screenshots() writes the crank-rocker with its velocity
-// vectors and the six centres of its loop, the slider-crank's accelerations
-// with their parts, a velocity polygon inset, and the six-bar's bar centres.
+// The settings live in a temporary folder for the run.
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,7 +40,6 @@ private slots:
     void overlaysFollowEveryTick();
     void overlaysFollowTheDisplayCopy();
     void scaleCommandsStepAndFit();
-    void screenshots();
 
 private:
     QAction* action(const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -196,42 +192,6 @@ void TestOverlays::scaleCommandsStepAndFit() {
     QCOMPARE(w->overlays()->settings().VelocityPerCell, NiceStep(fitted, +1));
     action("MS_SuDuShiHe")->trigger();
     QCOMPARE(w->overlays()->settings().VelocityPerCell, fitted);
-}
-
-void TestOverlays::screenshots() {
-    const QString dir = shotDirectory();
-    if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
-    useProgramFonts();
-    w->resize(1100, 760);
-    action("MS_GongJu")->trigger();  // the tool frame hidden: the whole canvas shows
-    // The view widened `zoom` times about the fitted one's middle.
-    auto widen = [&](double zoom) {
-        QtSurface& s = w->canvas()->surface();
-        const double cx = s.scaleLeft() + s.scaleWidth() / 2, cy = s.scaleTop() + s.scaleHeight() / 2;
-        const double hw = zoom * s.scaleWidth() / 2, hh = zoom * s.scaleHeight() / 2;
-        ApplyView(s, ViewRect{cx - hw, cy - hh, cx + hw, cy + hh});
-    };
-    auto shot = [&](const char* example, std::initializer_list<const char*> switches, int bar,
-                    double zoom, int ticks, const char* name) {
-        open(example);
-        widen(zoom);
-        w->Cmd_Finish_Click();
-        w->timer(1)->stop();
-        for (const char* s : switches) action(s)->trigger();
-        w->overlays()->setSelectedBar(bar);
-        shoot(w->canvas(), dir, QString::fromLatin1(name), ticks, [&] { w->Timer1_Timer(); });
-        for (const char* s : switches) action(s)->trigger();
-    };
-    shot("crank_rocker.KMA", {"MS_SuDu", "MS_SanXin"}, 2, 2.6, 50, "overlay_crank_rocker");
-    shot("crank_rocker.KMA", {"MS_SuDu", "MS_DuoBianXing"}, 2, 1.4, 80, "overlay_polygon");
-    shot("six_bar.KMA", {"MS_ShunXin"}, 0, 2.2, 30, "overlay_bar_centres");
-    // As drawn, rod and block translate alike: I34 stays at their pin.
-    shot("offset_slider_crank.KMA", {"MS_SanXin"}, 3, 1.6, 0, "overlay_slider_crank_as_drawn");
-    // The crank speeding up, so that its pin has a tangential part too.
-    open("offset_slider_crank.KMA");
-    m->Bars[2].Alpha = 1;
-    m->Bars[2].AlphaKnown = true;
-    shot("", {"MS_JiaSuDu", "MS_FenJie"}, 0, 0.9, 40, "overlay_slider_crank");
 }
 
 int main(int argc, char** argv) {

@@ -3,9 +3,6 @@
 // export command writes what the canvas shows (or a chosen size) and says why
 // when it cannot, the clipboard gets the canvas, and `tavolin --export` runs
 // without a display with the exit statuses it documents.
-//
-// With TAVOLIN_SHOTS set, an exported SVG is rendered back there as
-// exported_svg.png.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPainter>
@@ -143,8 +140,6 @@ void TestPictureExport::svgHoldsEveryPrimitiveInItsColour() {
                           std::abs(qBlue(a) - qBlue(b)) > 120;
         }
     QVERIFY2(differ < size.width() * size.height() / 100, qPrintable(QString::number(differ)));
-    const QString shots = shotDirectory();
-    if (!shots.isEmpty()) QVERIFY(back.save(shots + QStringLiteral("/exported_svg.png")));
 }
 
 // A bar of length 50 from joint (25, 50) to joint (75, 50) in the view

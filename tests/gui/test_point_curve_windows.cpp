@@ -2,9 +2,6 @@
 // they sample and when, the table of values after the step, the curve
 // buttons and the scale, zoom, grid lines, colours, a failed frame, the wrap
 // of the history, the way between the windows and closing on lost focus.
-//
-// With TAVOLIN_SHOTS set to a directory, screenshots() writes pictures of
-// both windows.
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -44,7 +41,6 @@ private slots:
     void losingTheFocusClosesAndClearsTheHistory();
     void oneResultWindowAtATime();
     void timeStepIsChosenWhenNoneIs();
-    void screenshots();
 };
 
 void TestPointCurveWindows::velocityWindowControls() {
@@ -335,23 +331,6 @@ void TestPointCurveWindows::timeStepIsChosenWhenNoneIs() {
     m->TimeStep = 0.5;  // a step chosen is kept
     OpenBarCurveWindow(*w, coupler)->close();
     QCOMPARE(m->TimeStep, 0.5);
-}
-
-void TestPointCurveWindows::screenshots() {
-    const QString dir = shotDirectory();
-    if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
-    useProgramFonts();
-    buildFourBar();
-    watch();
-    auto* v = OpenPointCurveWindow(*w, pointC, PointQuantity::Velocity);
-    v->timer()->stop();
-    shoot(v, dir, "suduquxian", 540, [&] { v->tick(); });
-    Button(v, "Command12")->click();
-    shoot(v, dir, "suduquxian_table", 20, [&] { v->tick(); });
-    v->close();
-    auto* a = OpenPointCurveWindow(*w, pointC, PointQuantity::Acceleration);
-    a->timer()->stop();
-    shoot(a, dir, "jiasuduquxian", 800, [&] { a->tick(); });
 }
 
 QTEST_MAIN(TestPointCurveWindows)

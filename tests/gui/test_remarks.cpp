@@ -9,7 +9,6 @@
 
 #include <memory>
 
-#include "gui/common/fonts.h"
 #include "gui/dialogs/remarks_window.h"
 #include "focus.h"
 #include "core/model/mechanism_file.h"
@@ -57,7 +56,6 @@ private slots:
     void animationPausesWhileOpenAndComesBack();
     void openingAgainKeepsOneWindowAndTheAnimationState();
     void aStoredRemarkTravelsThroughTheFile();
-    void screenshots();
 
 private:
     RemarksWindow* open(Prompt* prompt = nullptr) {
@@ -251,27 +249,6 @@ void TestRemarks::aStoredRemarkTravelsThroughTheFile() {
     QString expected = typed;
     expected.replace(QLatin1Char('"'), QStringLiteral("＂"));
     QCOMPARE(open()->text()->toPlainText(), expected);
-}
-
-// With TAVOLIN_SHOTS set to a directory: the window with the placeholder and
-// with a remark of several lines.
-void TestRemarks::screenshots() {
-    const QString dir = qEnvironmentVariable("TAVOLIN_SHOTS");
-    if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
-    // The faces the program draws with: the mapped font names and its
-    // default face.
-    InstallFontSubstitutions();
-    QApplication::setFont(QFont(QStringLiteral("宋体"), QApplication::font().pointSize()));
-    RemarksWindow* r = RemarksWindow::open(h->w, h->prompt);
-    QVERIFY(QTest::qWaitForWindowExposed(r));
-    QVERIFY(r->grab().save(dir + "/BeiZhu.png"));
-    QPointer<RemarksWindow> gone = r;
-    r->close();
-    QTRY_VERIFY(!gone);
-    h->m.RemarkText = "曲柄摇杆机构：\r\n曲柄 20，连杆 58.3，摇杆 51，机架 60。";
-    r = RemarksWindow::open(h->w, h->prompt);
-    QVERIFY(QTest::qWaitForWindowExposed(r));
-    QVERIFY(r->grab().save(dir + "/BeiZhu_remark.png"));
 }
 
 QTEST_MAIN(TestRemarks)

@@ -45,9 +45,7 @@ class TestScaleDialog : public QObject {
 private slots:
     void init() {
         h = std::make_unique<WindowHarness>();
-        h->w.setWindowState(Qt::WindowNoState);
-        h->w.resize(900, 600);
-        h->w.show();
+        h->showSized();
         QVERIFY(QTest::qWaitForWindowExposed(&h->w));
         QVERIFY(WaitForFocus(&h->w));
     }

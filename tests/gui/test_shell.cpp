@@ -87,13 +87,9 @@ private slots:
 
     void helpMenuOpensOneWindowEach();
 
-    void screenshots();
-
 private:
     MainWindow& showMain() {
-        h->w.setWindowState(Qt::WindowNoState);
-        h->w.resize(900, 600);
-        h->w.show();
+        h->showSized();
         [[maybe_unused]] const bool active = WaitForFocus(&h->w);
         return h->w;
     }
@@ -387,28 +383,6 @@ void TestShell::helpMenuOpensOneWindowEach() {
 }
 
 // ---- pictures ----
-
-// With TAVOLIN_SHOTS set to a directory: the splash, the help window and the
-// About window as they show.
-void TestShell::screenshots() {
-    const QString dir = qEnvironmentVariable("TAVOLIN_SHOTS");
-    if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
-    QApplication::setFont(QFont(QStringLiteral("宋体"), QApplication::font().pointSize()));
-    {
-        StartWindow s(&h->w);
-        s.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&s));
-        QVERIFY(s.grab().save(dir + "/start.png"));
-    }
-    MainWindow& w = showMain();
-    HelpWindow* help = HelpWindow::open(&w);
-    QVERIFY(QTest::qWaitForWindowExposed(help));
-    QVERIFY(help->grab().save(dir + "/frmhelp.png"));
-    help->close();
-    AboutWindow* about = AboutWindow::open(&w, h->prompt);
-    QVERIFY(QTest::qWaitForWindowExposed(about));
-    QVERIFY(about->grab().save(dir + "/frmAbout.png"));
-}
 
 QTEST_MAIN(TestShell)
 #include "test_shell.moc"

@@ -11,41 +11,29 @@
 
 #include <memory>
 
-#include <QGuiApplication>
-#include <QScreen>
 
-#include "gui/common/fonts.h"
 #include "gui/canvas/canvas_widget.h"
 #include "example_mechanisms.h"
 #include "gui/mainwindow/main_window.h"
 #include "limit_mechanisms.h"
-#include "scripted_prompt.h"
+#include "result_window_rig.h"
 #include "gui/results/structure_window.h"
 
 using namespace tavolin;
 
-class TestStructureWindow : public QObject {
+class TestStructureWindow : public QObject, private testing::ResultWindowRig {
     Q_OBJECT
 
 private slots:
     void init() {
-        m = std::make_unique<Mechanism>();
-        prompt = std::make_unique<testing::ScriptedPrompt>();
-        w = std::make_unique<MainWindow>(*m, engine, *prompt);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        setUp(Shown::AsIs);
     }
-    void cleanup() {
-        w.reset();
-        prompt.reset();
-        m.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void ctrlJShowsTheFourBarsStructure();
     void aSelectedRowBlinksItsGroup();
     void aPlanThatCannotFinishListsWhatIsLeft();
     void theHintLineExplainsAFailedPlan();
-    void screenshots();
 
 private:
     StructureWindow* openWithCtrlJ() {
@@ -58,10 +46,6 @@ private:
         return s->findChild<QLabel*>(QString::fromLatin1(label))->text();
     }
 
-    CoreAnalysisEngine engine;
-    std::unique_ptr<Mechanism> m;
-    std::unique_ptr<testing::ScriptedPrompt> prompt;
-    std::unique_ptr<MainWindow> w;
 };
 
 void TestStructureWindow::ctrlJShowsTheFourBarsStructure() {
@@ -122,38 +106,6 @@ void TestStructureWindow::theHintLineExplainsAFailedPlan() {
     const QString hint = w->findChild<QLineEdit*>(QStringLiteral("Text_Info"))->text();
     QVERIFY2(hint.startsWith(QStringLiteral("自由度 2，原动件 1 个；未能确定：点 4、点 5")),
              qPrintable(hint));
-}
-
-// With TAVOLIN_SCREENSHOT_DIR set: the six-bar's structure with its second
-// dyad selected and blinking, and a five-bar's plan that cannot finish.
-void TestStructureWindow::screenshots() {
-    const QString dir = qEnvironmentVariable("TAVOLIN_SCREENSHOT_DIR");
-    if (dir.isEmpty()) QSKIP("TAVOLIN_SCREENSHOT_DIR not set");
-    InstallFontSubstitutions();
-    w->setWindowState(Qt::WindowNoState);
-    w->setGeometry(0, 0, 1280, 780);
-    QTest::qWait(100);
-    for (const testing::ExampleMechanism& e : testing::ClassicExamples())
-        if (e.FileName == "six_bar.KMA") e.Build(*m);
-    w->autoFit();
-    StructureWindow* s = openWithCtrlJ();
-    QVERIFY(s);
-    s->setGeometry(620, 440, 650, 320);
-    s->table()->selectRow(3);
-    QTest::qWait(120);  // within the first blink, drawn in yellow
-    QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/structure_window.png"));
-    s->close();
-
-    *m = testing::FiveBarWithOneDriver();
-    w->autoFit();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    QTest::keyClick(w.get(), Qt::Key_F9);
-    s = openWithCtrlJ();
-    QVERIFY(s);
-    s->setGeometry(620, 440, 650, 320);
-    QTest::qWait(200);
-    QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/failed_plan.png"));
 }
 
 QTEST_MAIN(TestStructureWindow)

@@ -1,9 +1,6 @@
 // The trajectory window on a running four-bar: its start view from the main
 // canvas, the path traced and its bounding box, the table view and back, the
 // fitted view, the pen width, the run/stop button and the coordinate tip.
-//
-// With TAVOLIN_SHOTS set to a directory, screenshots() writes pictures of
-// the window before and after the view is fitted.
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -33,7 +30,6 @@ private slots:
     void trajectoryTableAndBack();
     void trajectoryFitAndPenWidth();
     void trajectoryToolTipFollowsTheMouse();
-    void screenshots();
 };
 
 void TestTrajectoryWindow::trajectoryWindowTracesThePath() {
@@ -151,27 +147,6 @@ void TestTrajectoryWindow::trajectoryToolTipFollowsTheMouse() {
                  QString::fromStdString(CoordinateTip(static_cast<float>(u.x()),
                                                       static_cast<float>(u.y()))));
     }
-}
-
-void TestTrajectoryWindow::screenshots() {
-    const QString dir = shotDirectory();
-    if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
-    useProgramFonts();
-    buildFourBar();
-    watch();
-    auto* t = OpenTrajectoryWindow(*w, pointC);
-    t->timer()->stop();
-    shoot(t, dir, "yundongguiji", 360, [&] { t->tick(); });
-    Button(t, "Command8")->click();
-    shoot(t, dir, "yundongguiji_fitted", 360, [&] { t->tick(); });
-    t->close();
-    // The crank pin's circle, fitted: it fills the square view.
-    auto* pin = OpenTrajectoryWindow(*w, 2);
-    pin->timer()->stop();
-    shoot(pin, dir, "yundongguiji_pin", 360, [&] { pin->tick(); });
-    Button(pin, "Command8")->click();
-    shoot(pin, dir, "yundongguiji_pin_fitted", 360, [&] { pin->tick(); });
-    QVERIFY(w->grab().save(dir + "/Drawing.png"));
 }
 
 QTEST_MAIN(TestTrajectoryWindow)

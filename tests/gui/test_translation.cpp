@@ -2,8 +2,7 @@
 // saved choice and the system locale; every window opened in English shows
 // no Chinese text and its texts fit their controls; the core's messages,
 // hints and element names shown in windows are translated; without the
-// translation the texts are the Chinese source texts. With TAVOLIN_SHOTS set
-// to a directory, screenshots() writes a picture of every window in English.
+// translation the texts are the Chinese source texts.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QAction>
@@ -41,6 +40,7 @@
 #include "limit_mechanisms.h"
 #include "core/model/engine_messages.h"
 #include "core/model/mechanism_file.h"
+#include "every_window.h"
 #include "result_window_rig.h"
 #include "gui/shell/about_window.h"
 #include "gui/shell/help_window.h"
@@ -162,12 +162,11 @@ private slots:
     void everyWindowShowsEnglishThatFits();
     void aChangedTextIsFittedAgainWithoutAddingUp();
     void withoutTheTranslationTheTextsStayChinese();
-    void screenshots();
+    void theStructureOfAPlanWithoutDriverFits();
 
 private:
     // Opens each window of the program in turn on a mechanism that gives
     // every window its full set of controls, hands it to `visit` and closes it.
-    void visitEveryWindow(const std::function<void(QWidget*, const QString&)>& visit);
 };
 
 void TestTranslation::languageComesFromTheCommandLine_data() {
@@ -424,12 +423,6 @@ void TestTranslation::theHintLineAtALimitIsEnglish() {
     QCOMPARE(hint, QStringLiteral("Limit position reached: Bar 1 at ") + angle +
                        QStringLiteral("°; RRR dyad (Bar 2, Bar 3): Bar 2 + Bar 3 = 45.000, equal to the "
                                       "end-to-end distance 45.000 (stretched in line)"));
-    const QString shots = shotDirectory();
-    if (!shots.isEmpty()) {
-        w->resize(1100, 700);
-        QCoreApplication::processEvents();
-        QVERIFY(w->grab().save(shots + "/en_main_window_limit.png"));
-    }
 }
 
 void TestTranslation::elementNamesTakeTheirKindWord_data() {
@@ -452,79 +445,9 @@ void TestTranslation::elementNamesTakeTheirKindWord() {
     QCOMPARE(ElementDisplayName(name.toStdString()), shown);
 }
 
-void TestTranslation::visitEveryWindow(const std::function<void(QWidget*, const QString&)>& visit) {
-    useProgramFonts();
-    InstallFontSubstitutions(true);  // as the program does for English windows
-    // A four-bar with a slider on an extension bar, a slide track, an
-    // arbitrary point, two welded bars and a driving gear pair.
-    buildFourBar();
-    MechanismBuilder b(*m);
-    const int track = b.AddTrack(10, 80, 60, 80);
-    const int slider = b.AddSliderWithExtension(track, 30, 80, 30, 95);
-    QVERIFY(slider > 0);
-    QVERIFY(b.MakeDriverSlider(slider, 1, 0));
-    const int arb = b.AddArbPointAlong(coupler, 20);
-    QVERIFY(arb > 0);
-    const int e = b.AddPoint(90, 60);
-    QVERIFY(b.FixBars(3, b.AddBar(m->Bars[3].EndA, e)) > 0);
-    const int g1 = b.AddGear(b.AddFixedPoint(120, 50), 10);
-    const int g2 = b.AddGear(b.AddFixedPoint(135, 50), 5);
-    QVERIFY(b.MakeDriverGear(g1, 1.5, 0));
-    QVERIFY(b.ConfirmGear(g2));
-    w->resize(1100, 700);
-    w->Cmd_MoHu_Click();  // analysis state
-    w->RedrawCanvas();
-    QCoreApplication::processEvents();
-    visit(w.get(), QStringLiteral("main_window"));
-
-    auto show = [&](QWidget* win, const char* name) {
-        QVERIFY2(win, name);
-        win->show();
-        QVERIFY(QTest::qWaitForWindowExposed(win));
-        QCoreApplication::processEvents();
-        visit(win, QString::fromLatin1(name));
-        win->close();
-        QCoreApplication::processEvents();
-    };
-    {
-        StartWindow splash(w.get());
-        show(&splash, "start");
-    }
-    show(HelpWindow::open(w.get()), "frmhelp");
-    show(AboutWindow::open(w.get(), *prompt), "frmAbout");
-    show(RemarksWindow::open(*w, *prompt), "BeiZhu");
-    w->showScaleDialog();
-    show(w->scaleDialog(), "BiLiSuoFang");
-
-    show(OpenPointDialog(*w, 1), "ShuRuPoint");
-    show(OpenArbPointDialog(*w, 1), "ShuRuRenYi");
-    show(OpenBarDialog(*w, 1), "ShuRugan");  // the driving crank: all three boxes
-    show(OpenSliderDialog(*w, slider, b.ExtensionBar(slider)), "ShuRuHuakuai");
-    show(OpenTrackDialog(*w, track), "ShuRuHuadao");
-    show(OpenGearDialog(*w, g1), "ShuRuChiLun");
-    show(OpenFixBrowser(*w, m->Bars[3].EndA, 1), "ShuRuGuLian");
-
-    w->Cmd_Finish_Click();
-    QVERIFY(m->AnalysisOk);
-    w->Cmd_Watch_Click();
-    auto run = [&](CurveWindow* c, int ticks) -> QWidget* {
-        c->timer()->stop();
-        for (int i = 0; i < ticks; ++i) c->tick();
-        return c;
-    };
-    show(OpenTrajectoryWindow(*w, pointC), "yundongguiji");
-    show(run(OpenPointCurveWindow(*w, pointC, PointQuantity::Velocity), 300), "suduquxian");
-    show(run(OpenPointCurveWindow(*w, pointC, PointQuantity::Acceleration), 300), "jiasuduquxian");
-    show(run(OpenBarCurveWindow(*w, coupler), 300), "JiaoWeiYiQuXian");
-    show(run(OpenGearCurveWindow(*w, g2), 300), "ChiLunXinXi");
-    show(StructureWindow::open(*w), "JiGouZuCheng");
-    w->timer(1)->stop();
-    show(CycleWindow::open(*w, CycleWindow::DefaultChannels(*w)), "XianTu");
-}
-
 void TestTranslation::everyWindowShowsEnglishThatFits() {
     int windows = 0;
-    visitEveryWindow([&](QWidget* win, const QString& name) {
+    VisitEveryWindow(*this, [&](QWidget* win, const QString& name) {
         ++windows;
         for (const QString& text : ShownTexts(win))
             QVERIFY2(!HasChinese(text), qPrintable(name + ": " + text));
@@ -588,47 +511,23 @@ void TestTranslation::withoutTheTranslationTheTextsStayChinese() {
     QCOMPARE(CoreText(plan), QString::fromStdString(plan.str()));
 }
 
-void TestTranslation::screenshots() {
-    const QString dir = shotDirectory();
-    if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
-    visitEveryWindow([&](QWidget* win, const QString& name) {
-        QVERIFY(win->grab().save(dir + "/en_" + name + ".png"));
-    });
-    // The crank-rocker's structure and its rocker over one turn, in English.
-    tearDown();
-    setUp();
+// The structure window of a mechanism without its driving member: what the
+// plan lacks, under the table, fits in English too.
+void TestTranslation::theStructureOfAPlanWithoutDriverFits() {
+    useProgramFonts();
+    InstallFontSubstitutions(true);
     w->resize(1000, 650);
     for (const auto& e : tavolin::testing::ClassicExamples())
         if (e.FileName == "crank_rocker.KMA") e.Build(*m);
     w->autoFit();
     auto* structure = StructureWindow::open(*w);
     QVERIFY(QTest::qWaitForWindowExposed(structure));
-    QCoreApplication::processEvents();
-    QVERIFY(structure->grab().save(dir + "/en-structure-window.png"));
-    // Without its driving bar: what the plan lacks, under the table.
     m->DriverBars.clear();
     structure->refresh();
     QCoreApplication::processEvents();
     const QStringList misfits = TextsThatDoNotFit(structure);
     QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("; "))));
-    QVERIFY(structure->grab().save(dir + "/en_structure_without_driver.png"));
     structure->close();
-    tearDown();
-    setUp();
-    w->resize(1000, 650);
-    for (const auto& e : tavolin::testing::ClassicExamples())
-        if (e.FileName == "crank_rocker.KMA") e.Build(*m);
-    w->autoFit();
-    w->Cmd_Finish_Click();
-    QVERIFY(m->AnalysisOk);
-    w->timer(1)->stop();
-    auto* cycle = CycleWindow::open(*w, CycleWindow::DefaultChannels(*w));
-    QVERIFY(cycle);
-    QVERIFY(QTest::qWaitForWindowExposed(cycle));
-    cycle->moveCursor(150);
-    QCoreApplication::processEvents();
-    QVERIFY(cycle->grab().save(dir + "/en-cycle-diagram.png"));
-    cycle->close();
 }
 
 QTEST_MAIN(TestTranslation)

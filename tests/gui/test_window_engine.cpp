@@ -13,24 +13,18 @@
 #include "gui/mainwindow/main_window.h"
 #include "core/model/mechanism_file.h"
 #include "mechanism_builder.h"
-#include "scripted_prompt.h"
+#include "result_window_rig.h"
 
 using namespace tavolin;
 
-class TestWindowEngine : public QObject {
+class TestWindowEngine : public QObject, private testing::ResultWindowRig {
     Q_OBJECT
 
 private slots:
     void init() {
-        m = std::make_unique<Mechanism>();
-        prompt = std::make_unique<testing::ScriptedPrompt>();
-        w = std::make_unique<MainWindow>(*m, engine, *prompt);
+        setUp(Shown::No);
     }
-    void cleanup() {
-        w.reset();
-        prompt.reset();
-        m.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void crankTurnsByTheTimeStepEveryTick();
     void openedFourBarFileAnimatesOnF9();
@@ -53,10 +47,6 @@ private:
     }
     QAction* action(const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name)); }
 
-    CoreAnalysisEngine engine;
-    std::unique_ptr<Mechanism> m;
-    std::unique_ptr<testing::ScriptedPrompt> prompt;
-    std::unique_ptr<MainWindow> w;
 };
 
 void TestWindowEngine::crankTurnsByTheTimeStepEveryTick() {

@@ -37,7 +37,6 @@ private slots:
     void theCycleDiagramSaysWhenItShowsAnOlderMechanism();
     void everyUnitHasAnAxisOfItsOwn();
     void roundingNoiseReadsAsZero();
-    void screenshots();
 
 private:
     static QString example(const char* file) {
@@ -252,32 +251,6 @@ void TestWindowsFollow::roundingNoiseReadsAsZero() {
     c->moveCursor(k);
     QVERIFY(!c->findChild<QLabel*>(QStringLiteral("Readout"))->text().endsWith(QStringLiteral(" = 0")));
     delete c;
-}
-
-void TestWindowsFollow::screenshots() {
-    const QString dir = shotDirectory();
-    if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
-    useProgramFonts();
-    QVERIFY(w->openFile(example("offset_slider_crank.KMA")));
-    planAndPause();
-    using Qy = CycleQuantity;
-    CycleWindow* c = CycleWindow::open(*w, {{CycleElement::Bar, 3, Qy::Angle}, {CycleElement::Bar, 3, Qy::Omega},
-                                             {CycleElement::Slider, 1, Qy::Position}});
-    c->moveCursor(0);
-    QCoreApplication::processEvents();
-    QVERIFY(c->grab().save(dir + "/cycle_three_units.png"));
-    {
-        MechanismEdit e(*w);
-        m->Bars[3].Length += 5;
-    }
-    settle();
-    QCoreApplication::processEvents();
-    QVERIFY(c->grab().save(dir + "/cycle_out_of_date.png"));
-    StructureWindow* s = StructureWindow::open(*w);
-    QVERIFY(w->openFile(example("six_bar.KMA")));
-    settle();
-    QVERIFY(s->grab().save(dir + "/structure_after_open.png"));
-    QVERIFY(w->grab().save(dir + "/main_after_open.png"));
 }
 
 QTEST_MAIN(TestWindowsFollow)

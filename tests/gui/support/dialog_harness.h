@@ -18,11 +18,7 @@ namespace tavolin::testing {
 struct DialogHarness : WindowHarness {
     MechanismBuilder b{m};
 
-    DialogHarness() {
-        w.setWindowState(Qt::WindowNoState);
-        w.resize(900, 600);
-        w.show();
-    }
+    DialogHarness() { showSized(); }
 
     template <class T = QWidget>
     static T* in(QWidget* window, const char* name) {

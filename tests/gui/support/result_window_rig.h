@@ -1,6 +1,7 @@
 // What the result-window tests share: a main window on the core's engine with
 // scripted answers, the mechanisms they analyse (a crank-rocker four-bar and a
 // pair of meshing gears), watch state, and small readers of the windows.
+// The main-window tests on the core's engine set up through it too.
 #pragma once
 
 #include <QApplication>
@@ -64,12 +65,20 @@ struct ResultWindowRig {
     std::unique_ptr<MainWindow> w;
     int pointC = 0, coupler = 0;
 
-    void setUp() {
+    // How setUp leaves the new main window: shown out of any maximised state
+    // at 900 x 600, shown as it comes, or not shown at all.
+    enum class Shown { Sized, AsIs, No };
+
+    // A new model, scripted answers and a main window on them.
+    void setUp(Shown shown = Shown::Sized) {
         m = std::make_unique<Mechanism>();
         prompt = std::make_unique<ScriptedPrompt>();
         w = std::make_unique<MainWindow>(*m, engine, *prompt);
-        w->setWindowState(Qt::WindowNoState);
-        w->resize(900, 600);
+        if (shown == Shown::No) return;
+        if (shown == Shown::Sized) {
+            w->setWindowState(Qt::WindowNoState);
+            w->resize(900, 600);
+        }
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }
@@ -115,16 +124,14 @@ struct ResultWindowRig {
         QVERIFY(!w->timer(1)->isActive());
     }
 
-    // The faces the program draws with, for screenshots: the mapped font
-    // names and its default face.
+    // The faces the program draws with: the mapped font names and its
+    // default face.
     static void useProgramFonts() {
         InstallFontSubstitutions();
         QApplication::setFont(QFont(QStringLiteral("宋体"), QApplication::font().pointSize()));
     }
 
-    // The directory screenshots go to (TAVOLIN_SHOTS), empty when none.
-    static QString shotDirectory() { return qEnvironmentVariable("TAVOLIN_SHOTS"); }
-
+    // Runs `ticks` ticks of a window, then writes its picture as dir/name.png.
     template <class Tick>
     static void shoot(QWidget* win, const QString& dir, const QString& name, int ticks, Tick tick) {
         for (int i = 0; i < ticks; ++i) tick();

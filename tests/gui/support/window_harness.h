@@ -33,6 +33,13 @@ struct WindowHarness {
     }
     void trigger(const char* name) const { action(name)->trigger(); }
 
+    // Shown out of any maximised state at the size the window tests use.
+    void showSized(QSize size = QSize(900, 600)) {
+        w.setWindowState(Qt::WindowNoState);
+        w.resize(size);
+        w.show();
+    }
+
     // Two fixed pivots and a bar between them, plus a moving point.
     void addSmallMechanism() {
         PointRec a;
