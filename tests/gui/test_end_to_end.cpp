@@ -61,21 +61,9 @@ void TestEndToEnd::fourBarDrawnDrivenAndWatched() {
     for (int k = 1; k <= n; ++k)
         QVERIFY2(std::abs(f[k].crank - f[k - 1].crank - dt) < 1e-12, qPrintable(QString::number(k)));
 
-    // Velocities against central differences of the positions, accelerations
-    // against those of the velocities; the error of the difference is of
-    // order dt^2 times the third derivative, here well under 0.01.
+    ExpectRatesAreCentralDifferences(f, dt, 1, n);
     double vmax = 0;
-    for (int k = 1; k < n; ++k) {
-        const auto near = [&](double d, double v, const char* what) {
-            QVERIFY2(std::abs(d - v) < 0.01 * std::max(1.0, std::abs(v)),
-                     qPrintable(QStringLiteral("%1 tick %2: %3 vs %4").arg(what).arg(k).arg(d).arg(v)));
-        };
-        near((f[k + 1].x - f[k - 1].x) / (2 * dt), f[k].vx, "Vx");
-        near((f[k + 1].y - f[k - 1].y) / (2 * dt), f[k].vy, "Vy");
-        near((f[k + 1].vx - f[k - 1].vx) / (2 * dt), f[k].ax, "Ax");
-        near((f[k + 1].vy - f[k - 1].vy) / (2 * dt), f[k].ay, "Ay");
-        vmax = std::max(vmax, std::hypot(f[k].vx, f[k].vy));
-    }
+    for (const Frame& k : f) vmax = std::max(vmax, std::hypot(k.vx, k.vy));
     QVERIFY(vmax > 1);  // C really moves
     // C stays on the rocker's circle about D.
     for (const Frame& k : f)
@@ -117,30 +105,8 @@ void TestEndToEnd::fourBarDrawnDrivenAndWatched() {
 // coupler B-C. Along the track from the foot of A, the block is at
 // x = r cos θ + sqrt(l² − (r sin θ − e)²) with e the track's height above A.
 void TestEndToEnd::sliderCrankFollowsItsClosedForm() {
-    tool("Opt_HuaDao");
-    click(5, 35);
-    click(100, 35);
-    tool("Opt_HuaKuai");
-    QTest::mouseClick(child<QRadioButton>("Opt_G"), Qt::LeftButton);  // "无外伸杆"
-    click(70, 35);
-    tool("Opt_GuDing");
-    click(20, 40);
-    tool("Opt_LianGan");
-    click(20, 40);
-    click(20, 55);
-    click(70, 35);  // on to the block's pin
-    click(100, 80, Qt::RightButton);
-    QCOMPARE(m->Bars.count(), 3);
-    QCOMPARE(m->Sliders.count(), 1);
-    const int track = 1, pin = 3, a = 4, b = 5, crankBar = 2, coupler = 3;
-    QVERIFY(m->Bars[track].IsTrack);
-    QCOMPARE(int(m->Sliders[1].Guide), track);
-    QCOMPARE(int(m->Sliders[1].Point), pin);
-    QVERIFY(m->Points[a].IsFixed);
-    QCOMPARE(int(m->Bars[crankBar].EndA), a);
-    QCOMPARE(int(m->Bars[crankBar].EndB), b);
-    QCOMPARE(int(m->Bars[coupler].EndA), b);
-    QCOMPARE(int(m->Bars[coupler].EndB), pin);
+    drawSliderCrank();
+    const int track = 1, pin = 3, a = 4, crankBar = 2, coupler = 3;
 
     press("Cmd_MoHu");
     confirmBar(20.3, 47, crankBar, true);
@@ -170,7 +136,7 @@ void TestEndToEnd::sliderCrankFollowsItsClosedForm() {
     for (std::size_t k = 0; k < f.size(); ++k) {
         const double th = f[k].crank;
         const double x = r * std::cos(th) + std::sqrt(l * l - std::pow(r * std::sin(th) - e, 2));
-        QVERIFY2(std::abs(f[k].x - pa.X - x) < 1e-6,
+        QVERIFY2(std::abs(f[k].x - pa.X - x) < 1e-9,
                  qPrintable(QStringLiteral("tick %1: %2 vs %3").arg(k).arg(f[k].x - pa.X).arg(x)));
         QVERIFY(std::abs(f[k].y - (pa.Y + e)) < 1e-9);
     }
@@ -296,14 +262,11 @@ void TestEndToEnd::reciprocatingModeSwingsAFourBarThatCannotTurnRound() {
         QVERIFY(f[i].crank > low);
         QVERIFY(f[i].crank <= good.crank + 1e-12);
     }
-    // The velocities hold on the way back as on the way out (clear of the
-    // limits, where they change too fast for a difference over two steps).
-    for (std::size_t i = 2; i + 20 < k; ++i) {
-        QVERIFY(std::abs((f[i + 1].x - f[i - 1].x) / (2 * dt) - f[i].vx) <
-                0.01 * std::max(1.0, std::abs(f[i].vx)));
-        QVERIFY(std::abs((f[i + 1].y - f[i - 1].y) / (2 * dt) - f[i].vy) <
-                0.01 * std::max(1.0, std::abs(f[i].vy)));
-    }
+    // The velocities hold on the way back as on the way out, 20 ticks clear
+    // of either limit: towards a limit C's speed per crank turn grows without
+    // bound, and two steps from it the difference was 0.9 % off, at the
+    // tolerance itself.
+    ExpectRatesAreCentralDifferences(f, dt, 20, k - 20, false);
     QVERIFY(prompt->asked.empty());
 }
 
@@ -327,22 +290,12 @@ void TestEndToEnd::gearPairTurnsByTheRatioOfItsRadii() {
     QVERIFY(std::abs(std::hypot(c2.X - c1.X, c2.Y - c1.Y) - (r1 + r2)) < 1e-9);
 
     press("Cmd_MoHu");
-    const auto confirmGear = [&](int g, bool driver) {
-        const PointRec& c = m->Points[m->Gears[g].Center];
-        click(c.X, c.Y + m->Gears[g].Radius);  // on its pitch circle
-        QPointer<QWidget> d = OpenWindow<QWidget>(*w, "ShuRuChiLun");
-        QVERIFY(d);
-        QCOMPARE(w->ShanChiLun, g);
-        if (driver) {
-            pressIn(d, "Command2");
-            type(d, "Text2", QStringLiteral("1"));
-            type(d, "Text3", QStringLiteral("0"));
-        }
-        pressIn(d, "Command1");
-        QTRY_VERIFY(!d);
+    // Each gear's window opened from its pitch circle.
+    const auto pitch = [&](int g) {
+        return QPointF(m->Points[m->Gears[g].Center].X, m->Points[m->Gears[g].Center].Y + m->Gears[g].Radius);
     };
-    confirmGear(1, true);
-    confirmGear(2, false);
+    confirmGear(pitch(1).x(), pitch(1).y(), 1, "1");
+    confirmGear(pitch(2).x(), pitch(2).y(), 2);
     QVERIFY(prompt->asked.empty());
     press("Cmd_Finish");
     QVERIFY(prompt->asked.empty());

@@ -55,9 +55,6 @@ private:
     // The crank driving at 1, the other bars at their drawn lengths (the
     // coupler clicked clear of P, which would open P's own window).
     void giveSixBarItsParameters();
-    // Confirms the gear whose pitch circle passes through (x, y), as a
-    // driver at omega when one is given.
-    void confirmGear(double x, double y, int expectedGear, const char* omega = nullptr);
     // The point of a bar, between a fifth and four fifths of its length,
     // farthest from every other bar: where a click hits that bar alone.
     QPointF clearOf(int bar) const {
@@ -94,21 +91,6 @@ private:
     int P = 5, F = 6, E = 7, pe = 4, ef = 5;
     int pin = 3, a = 4, crankBar = 2, coupler = 3;
 };
-
-void TestEndToEndMore::confirmGear(double x, double y, int expectedGear, const char* omega) {
-    click(x, y);
-    QPointer<QWidget> d = OpenWindow<QWidget>(*w, "ShuRuChiLun");
-    QVERIFY(d);
-    QCOMPARE(w->ShanChiLun, expectedGear);
-    if (omega) {
-        pressIn(d, "Command2");
-        type(d, "Text2", QString::fromLatin1(omega));
-        type(d, "Text3", QStringLiteral("0"));
-    }
-    pressIn(d, "Command1");
-    QTRY_VERIFY(!d);
-    QVERIFY(prompt->asked.empty());
-}
 
 void TestEndToEndMore::quickReturnGuideFollowsTheCrank_data() {
     QTest::addColumn<bool>("blockFirst");
@@ -191,6 +173,8 @@ void TestEndToEndMore::quickReturnGuideFollowsTheCrank() {
         QVERIFY2(std::abs(AngleGap(f[k].guide, phi)) < 1e-9,
                  qPrintable(QStringLiteral("tick %1: %2 vs %3").arg(k).arg(f[k].guide).arg(phi)));
         if (k > 0 && k < n) {
+            // The guide's speed against the central difference of its angle,
+            // to the tolerance ExpectRatesAreCentralDifferences gives its reason for.
             const double d = AngleGap(f[k + 1].guide, f[k - 1].guide) / (2 * dt);
             QVERIFY2(std::abs(d - f[k].omega) < 0.01 * std::max(1.0, std::abs(f[k].omega)),
                      qPrintable(QStringLiteral("tick %1: %2 vs %3").arg(k).arg(d).arg(f[k].omega)));
@@ -199,7 +183,9 @@ void TestEndToEndMore::quickReturnGuideFollowsTheCrank() {
         hi = std::max(hi, phi);
     }
     // The crank turned a step a tick; the guide swung through its whole
-    // range, twice asin(r / OA).
+    // range, twice asin(r / OA). The swing's ends are read off the ticks, one
+    // degree of crank apart: an end falls between two ticks and is missed by
+    // at most the guide's turn over half a step near its stop, under 1e-3.
     for (int k = 1; k <= n; ++k) QVERIFY(std::abs(f[k - 1].crank - f[k].crank - dt) < 1e-12);
     QVERIFY(std::abs(hi - lo - 2 * std::asin(r / std::hypot(pa.X - po.X, pa.Y - po.Y))) < 1e-3);
 }
@@ -267,20 +253,14 @@ void TestEndToEndMore::sixBarDyadHungOnACouplerPoint() {
         const Tick& t = f[k];
         QVERIFY(std::abs(std::hypot(t.e.x - t.px, t.e.y - t.py) - l1) < 1e-9);
         QVERIFY(std::abs(std::hypot(t.e.x - pf.X, t.e.y - pf.Y) - l2) < 1e-9);
-        QVERIFY(std::abs(std::hypot(t.px - t.bx, t.py - t.by) - bp) < 1e-6);
-        QVERIFY(std::abs((t.cx - t.bx) * (t.py - t.by) - (t.cy - t.by) * (t.px - t.bx)) < 1e-6);
-        if (k == 0 || k == n) continue;
-        const auto near = [&](double d, double v, const char* what) {
-            QVERIFY2(std::abs(d - v) < 0.01 * std::max(1.0, std::abs(v)),
-                     qPrintable(QStringLiteral("%1 tick %2: %3 vs %4").arg(what).arg(k).arg(d).arg(v)));
-        };
-        near((f[k + 1].e.x - f[k - 1].e.x) / (2 * dt), t.e.vx, "Vx");
-        near((f[k + 1].e.y - f[k - 1].e.y) / (2 * dt), t.e.vy, "Vy");
-        near((f[k + 1].e.vx - f[k - 1].e.vx) / (2 * dt), t.e.ax, "Ax");
-        near((f[k + 1].e.vy - f[k - 1].e.vy) / (2 * dt), t.e.ay, "Ay");
+        QVERIFY(std::abs(std::hypot(t.px - t.bx, t.py - t.by) - bp) < 1e-9);
+        QVERIFY(std::abs((t.cx - t.bx) * (t.py - t.by) - (t.cy - t.by) * (t.px - t.bx)) < 1e-9);
         vmax = std::max(vmax, std::hypot(t.e.vx, t.e.vy));
     }
     QVERIFY(vmax > 1);  // E really moves
+    std::vector<Frame> e;
+    for (const Tick& t : f) e.push_back(t.e);
+    ExpectRatesAreCentralDifferences(e, dt, 1, n);
 }
 
 // Sun of radius 20 about the fixed O(50, 50), held still as a driver at 0;
@@ -338,20 +318,7 @@ void TestEndToEndMore::planetFollowsWillisFormula() {
 }
 
 void TestEndToEndMore::drawDrivenSliderCrank(const char* velocity) {
-    tool("Opt_HuaDao");
-    click(5, 35);
-    click(100, 35);
-    tool("Opt_HuaKuai");
-    QTest::mouseClick(child<QRadioButton>("Opt_G"), Qt::LeftButton);
-    click(70, 35);
-    tool("Opt_GuDing");
-    click(20, 40);
-    tool("Opt_LianGan");
-    click(20, 40);
-    click(20, 55);
-    click(70, 35);
-    click(95, 90, Qt::RightButton);
-    QCOMPARE(int(m->Sliders[1].Point), pin);
+    drawSliderCrank();
 
     press("Cmd_MoHu");
     confirmBar(20.3, 47, crankBar, false);
@@ -521,9 +488,14 @@ void TestEndToEndMore::gearOutOfReachIsDrivenThroughAProxyBar() {
     for (int k = 0; k < n; ++k) {
         const Tick &t = f[k], &next = f[k + 1];
         const double w3 = next.w2 * r2 * std::sin(t.th4 - t.th2) / (r3 * std::sin(t.th3 - t.th4));
-        QVERIFY2(std::abs(w3 - 0.5) < 1e-6, qPrintable(QStringLiteral("tick %1: %2").arg(k).arg(w3)));
+        QVERIFY2(std::abs(w3 - 0.5) < 1e-9, qPrintable(QStringLiteral("tick %1: %2").arg(k).arg(w3)));
         // The crank turned by its calibrated speed; the gear, fixed to the
-        // coupler, turns with it.
+        // coupler, turns with it. The crank keeps for a whole tick the speed
+        // found at the tick's start, so the coupler's mean speed over the
+        // tick and the gear's speed at its end drift from 0.5 by the change
+        // of the speed ratio over one tick: measured up to 0.021 and 0.042
+        // over these 80 ticks; 0.05 bounds that drift and fails a gear that
+        // does not follow the coupler.
         QVERIFY(std::abs(next.th2 - t.th2 - dt * next.w2) < 1e-12);
         QVERIFY(std::abs(AngleGap(next.th3, t.th3) / dt - 0.5) < 0.05);
         QVERIFY(std::abs(next.gear - 0.5) < 0.05);
@@ -579,19 +551,12 @@ void TestEndToEndMore::deletedDyadLeavesAFourBarThatRunsAgain() {
     QCOMPARE(int(f.size()), n + 1);
     QVERIFY(!m->AssemblyFailed);
     const double dt = m->TimeStep;
-    for (int k = 1; k <= n; ++k) {
-        QVERIFY(std::abs(f[k].crank - f[k - 1].crank - dt) < 1e-12);
-        if (k < n) {
-            QVERIFY(std::abs((f[k + 1].x - f[k - 1].x) / (2 * dt) - f[k].vx) <
-                    0.01 * std::max(1.0, std::abs(f[k].vx)));
-            QVERIFY(std::abs((f[k + 1].y - f[k - 1].y) / (2 * dt) - f[k].vy) <
-                    0.01 * std::max(1.0, std::abs(f[k].vy)));
-        }
-    }
+    for (int k = 1; k <= n; ++k) QVERIFY(std::abs(f[k].crank - f[k - 1].crank - dt) < 1e-12);
+    ExpectRatesAreCentralDifferences(f, dt, 1, n, false);
     // P stays on the line of the coupler at its distance from B.
     const PointRec &b = m->Points[B], &c = m->Points[C], &pp = m->Points[p];
-    QVERIFY(std::abs(std::hypot(pp.X - b.X, pp.Y - b.Y) - bp) < 1e-6);
-    QVERIFY(std::abs((c.X - b.X) * (pp.Y - b.Y) - (c.Y - b.Y) * (pp.X - b.X)) < 1e-6);
+    QVERIFY(std::abs(std::hypot(pp.X - b.X, pp.Y - b.Y) - bp) < 1e-9);
+    QVERIFY(std::abs((c.X - b.X) * (pp.Y - b.Y) - (c.Y - b.Y) * (pp.X - b.X)) < 1e-9);
 }
 
 // The four-bar runs; back in input state its driving crank is deleted, which

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -76,6 +77,14 @@ struct StudentFlow : ResultWindowRig {
     template <class Sample>
     auto record(QTimer* t, int n, Sample sample) -> std::vector<decltype(sample())>;
     Frame frameOf(int point, int crank) const;
+    // Confirms the gear whose pitch circle passes through (x, y), as a
+    // driver at omega when one is given.
+    void confirmGear(double x, double y, int expectedGear, const char* omega = nullptr);
+    // Draws the slider-crank: track 1 along y = 35 from x 5 to 100, a block
+    // without extension bar on it at (70, 35) (its pin point 3), the fixed
+    // point A(20, 40) (point 4), the crank A-B(20, 55) (bar 2, B point 5)
+    // and the coupler B-pin (bar 3).
+    void drawSliderCrank();
 
     int A = 1, D = 2, B = 3, C = 4, crank = 1, couplerBar = 2, rocker = 3;
 };
@@ -138,6 +147,74 @@ inline void StudentFlow::giveFourBarItsParameters() {
     QCOMPARE(int(m->DriverBars[1]), crank);
     QCOMPARE(m->Bars[crank].Omega, 1.0);
     QCOMPARE(m->Bars[crank].Alpha, 0.0);
+}
+
+// Velocities against central differences of the positions over two ticks,
+// and accelerations against those of the velocities, at frames from..to - 1
+// (each needs its two neighbours). A central difference is off by dt^2 / 6
+// times the third derivative: with the crank's step of 1 degree (0.0175 per
+// tick) 5e-5 of it. On these linkages (lengths 15 to 60, the driver at 1 rad
+// per time unit, 20 ticks or more clear of any limit) the worst frame
+// measured 5e-4 of the rate (or of 1 for a rate under 1) on the mechanisms
+// that turn round and 4.4e-3 on the four-bar swinging between its limits,
+// whose third derivatives are the largest; 0.01 leaves twice that and still
+// fails a rate missing a term, which is off by the term's own size.
+inline void ExpectRatesAreCentralDifferences(const std::vector<Frame>& f, double dt, std::size_t from,
+                                             std::size_t to, bool accelerations = true) {
+    QVERIFY(from >= 1 && to + 1 <= f.size());
+    for (std::size_t k = from; k < to; ++k) {
+        const auto near = [&](double d, double v, const char* what) {
+            QVERIFY2(std::abs(d - v) < 0.01 * std::max(1.0, std::abs(v)),
+                     qPrintable(QStringLiteral("%1 tick %2: %3 vs %4").arg(what).arg(k).arg(d).arg(v)));
+        };
+        near((f[k + 1].x - f[k - 1].x) / (2 * dt), f[k].vx, "Vx");
+        near((f[k + 1].y - f[k - 1].y) / (2 * dt), f[k].vy, "Vy");
+        if (!accelerations) continue;
+        near((f[k + 1].vx - f[k - 1].vx) / (2 * dt), f[k].ax, "Ax");
+        near((f[k + 1].vy - f[k - 1].vy) / (2 * dt), f[k].ay, "Ay");
+    }
+}
+
+inline void StudentFlow::confirmGear(double x, double y, int expectedGear, const char* omega) {
+    click(x, y);
+    QPointer<QWidget> d = OpenWindow<QWidget>(*w, "ShuRuChiLun");
+    QVERIFY(d);
+    QCOMPARE(w->ShanChiLun, expectedGear);
+    if (omega) {
+        pressIn(d, "Command2");
+        type(d, "Text2", QString::fromLatin1(omega));
+        type(d, "Text3", QStringLiteral("0"));
+    }
+    pressIn(d, "Command1");
+    QTRY_VERIFY(!d);
+    QVERIFY(prompt->asked.empty());
+}
+
+inline void StudentFlow::drawSliderCrank() {
+    tool("Opt_HuaDao");
+    click(5, 35);
+    click(100, 35);
+    tool("Opt_HuaKuai");
+    QTest::mouseClick(child<QRadioButton>("Opt_G"), Qt::LeftButton);  // "无外伸杆"
+    click(70, 35);
+    tool("Opt_GuDing");
+    click(20, 40);
+    tool("Opt_LianGan");
+    click(20, 40);
+    click(20, 55);
+    click(70, 35);  // on to the block's pin
+    click(100, 80, Qt::RightButton);
+    QCOMPARE(m->Bars.count(), 3);
+    QCOMPARE(m->Sliders.count(), 1);
+    const int track = 1, pin = 3, a = 4, b = 5, crankBar = 2, coupler = 3;
+    QVERIFY(m->Bars[track].IsTrack);
+    QCOMPARE(int(m->Sliders[1].Guide), track);
+    QCOMPARE(int(m->Sliders[1].Point), pin);
+    QVERIFY(m->Points[a].IsFixed);
+    QCOMPARE(int(m->Bars[crankBar].EndA), a);
+    QCOMPARE(int(m->Bars[crankBar].EndB), b);
+    QCOMPARE(int(m->Bars[coupler].EndA), b);
+    QCOMPARE(int(m->Bars[coupler].EndB), pin);
 }
 
 inline Frame StudentFlow::frameOf(int point, int bar) const {
