@@ -18,7 +18,11 @@ inline std::vector<std::pair<double, double>> Positions(const Mechanism& m) {
     return v;
 }
 
-// Every point where it was drawn (the planned first frame reproduces the drawing).
+// Every point where it was drawn (the planned first frame reproduces the
+// drawing). The builder keeps a bar's length to six decimals, as its window
+// writes it, so a joint lands up to about 5e-7 per bar of its chain from
+// where it was drawn: 1e-6 by default. Mechanisms whose lengths are the
+// drawn distances themselves give the drawing to rounding and pass 1e-9.
 inline void ExpectAtDrawnPositions(const Mechanism& m,
                                    const std::vector<std::pair<double, double>>& drawn,
                                    double tol = 1e-6) {

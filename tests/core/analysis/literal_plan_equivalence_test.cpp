@@ -762,7 +762,9 @@ TEST(LiteralPlanEquivalence, EveryExample) {
         Planned r = PlanBoth(*m);
         ++seen;
         if (!r.literal->AnalysisOk) continue;
-        ExpectAtDrawnPositions(*r.literal, positions, 1e-4);
+        // The examples' joints sit at their bars' lengths in the files, to 15
+        // digits: the first frame is the drawing to rounding.
+        ExpectAtDrawnPositions(*r.literal, positions, 1e-9);
         if (r.literal->ProxyDrive.Active <= 0) ExpectSameReplays(r, 30);
     }
     EXPECT_GT(seen, 0);
@@ -1211,10 +1213,11 @@ void MoveDrivers(Mechanism& m, double h) {
 
 // The planned first frame's velocities and accelerations are the central
 // differences of the replayed positions and velocities. With h = 1e-5 the
-// difference is off by h^2/6 times the third derivative (about 1e-11 of it)
+// difference is off by h^2/6 times the third derivative (about 2e-11 of it)
 // and by rounding of about 1e-16 |x| / h (1e-10 for coordinates of tens of
-// units); 1e-5 of the rates leaves room for the larger third derivatives of
-// groups drawn near a flat position and still catches a rate off by a term.
+// units); over these 100 chains the worst measured 2e-8 of the rates' size,
+// where groups drawn near flat have the largest third derivatives. 1e-6
+// leaves fifty times that and still catches a rate off by a term.
 void ExpectRatesAreDerivatives(const Mechanism& planned, const std::vector<LiteralStep>& steps) {
     const double h = 1e-5;
     auto at = [&](double t) {
@@ -1227,10 +1230,10 @@ void ExpectRatesAreDerivatives(const Mechanism& planned, const std::vector<Liter
     for (int i = 1; i <= planned.Points.count(); ++i) {
         const PointRec &p = planned.Points[i], &a = ahead->Points[i], &b = behind->Points[i];
         const double scale = 1 + std::fabs(p.Vx) + std::fabs(p.Vy) + std::fabs(p.Ax) + std::fabs(p.Ay);
-        EXPECT_NEAR(p.Vx, (a.X - b.X) / (2 * h), 1e-5 * scale) << "point " << i;
-        EXPECT_NEAR(p.Vy, (a.Y - b.Y) / (2 * h), 1e-5 * scale) << "point " << i;
-        EXPECT_NEAR(p.Ax, (a.Vx - b.Vx) / (2 * h), 1e-5 * scale) << "point " << i;
-        EXPECT_NEAR(p.Ay, (a.Vy - b.Vy) / (2 * h), 1e-5 * scale) << "point " << i;
+        EXPECT_NEAR(p.Vx, (a.X - b.X) / (2 * h), 1e-6 * scale) << "point " << i;
+        EXPECT_NEAR(p.Vy, (a.Y - b.Y) / (2 * h), 1e-6 * scale) << "point " << i;
+        EXPECT_NEAR(p.Ax, (a.Vx - b.Vx) / (2 * h), 1e-6 * scale) << "point " << i;
+        EXPECT_NEAR(p.Ay, (a.Vy - b.Vy) / (2 * h), 1e-6 * scale) << "point " << i;
     }
 }
 
@@ -1250,7 +1253,8 @@ TEST(LiteralPlanEquivalence, RandomDyadChainsInAnyNumbering) {
             const auto positions = Positions(*drawn);
             Planned r = PlanBoth(*drawn);
             ASSERT_TRUE(r.literal->AnalysisOk) << Describe(r.outcome.Steps);
-            ExpectAtDrawnPositions(*r.literal, positions);
+            // The chain's lengths are the drawn distances: the drawing to rounding.
+            ExpectAtDrawnPositions(*r.literal, positions, 1e-9);
             auto first = std::make_unique<Mechanism>(*r.literal);
             if (order == Order::Drawing) ExpectRatesAreDerivatives(*first, r.outcome.Steps);
             ExpectSameReplays(r);
@@ -1269,18 +1273,19 @@ TEST(LiteralPlanEquivalence, RandomDyadChainsInAnyNumbering) {
             if (!moved->AssemblyFailed) PlanBoth(*moved);
         }
         // Another numbering solves the same groups from other reference
-        // points and in another order, so the rates differ by rounding only:
-        // about 1e-16 of the rates per operation, grown by each group's
-        // conditioning along chains of up to 21 groups drawn well away from
-        // flat (the drawer keeps every triangle's sine above 0.5). 1e-7 of
-        // the rates is far above that and far below any wrong branch or
-        // reference, which moves them by their own size.
+        // points and in another order, so the rates differ by rounding only,
+        // grown by each group's conditioning along chains of up to 21 groups
+        // drawn well away from flat (the drawer keeps every triangle's sine
+        // above 0.5): measured at most 3e-13 of the rates over these 100
+        // chains. 1e-10 leaves room for other compilers' rounding and is far
+        // below any wrong branch or reference, which moves a rate by its own
+        // size.
         for (std::size_t k = 1; k < planned.size(); ++k) {
             SCOPED_TRACE(k == 1 ? "reverse against drawing order" : "shuffled against drawing order");
             for (std::size_t i = 0; i < chain.points.size(); ++i) {
                 const PointRec& p = planned[0]->Points[numberings[0].point[i]];
                 const PointRec& q = planned[k]->Points[numberings[k].point[i]];
-                const double tol = 1e-7 * (1 + std::fabs(p.Ax) + std::fabs(p.Ay) + std::fabs(p.Vx) +
+                const double tol = 1e-10 * (1 + std::fabs(p.Ax) + std::fabs(p.Ay) + std::fabs(p.Vx) +
                                            std::fabs(p.Vy));
                 EXPECT_NEAR(p.Vx, q.Vx, tol) << "chain point " << i;
                 EXPECT_NEAR(p.Vy, q.Vy, tol) << "chain point " << i;
