@@ -123,8 +123,13 @@ void TestPictureExport::svgHoldsEveryPrimitiveInItsColour() {
     QVERIFY(svg.contains("viewBox=\"0 0 800 500\""));
     QVERIFY(svg.contains(QStringLiteral("四杆和齿轮").toUtf8()));
 
-    // Rendered back, it is the picture the PNG export gives (antialiasing
-    // aside).
+    // Rendered back, it is the picture the PNG export gives, antialiasing
+    // aside: the two renderers blend edge pixels differently (measured: 1.4 %
+    // of the pixels differ, by at most 124 of the 765 the three channels can
+    // add up to, and 2 pixels by more than 120). The tally above holds every
+    // primitive and its colour; this holds where they lie: a primitive a
+    // pixel off differs by a colour's full contrast along its whole stroke,
+    // hundreds of pixels, against the bound of a tenth of a percent (400).
     QSvgRenderer renderer(svg);
     QVERIFY(renderer.isValid());
     QImage back(size, QImage::Format_RGB32);
@@ -139,7 +144,7 @@ void TestPictureExport::svgHoldsEveryPrimitiveInItsColour() {
             differ += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
                           std::abs(qBlue(a) - qBlue(b)) > 120;
         }
-    QVERIFY2(differ < size.width() * size.height() / 100, qPrintable(QString::number(differ)));
+    QVERIFY2(differ < size.width() * size.height() / 1000, qPrintable(QString::number(differ)));
 }
 
 // A bar of length 50 from joint (25, 50) to joint (75, 50) in the view

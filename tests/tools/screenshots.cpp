@@ -38,6 +38,7 @@
 #include "gui/dialogs/bar_dialog.h"
 #include "gui/dialogs/fix_browser_dialog.h"
 #include "gui/dialogs/remarks_window.h"
+#include "gui/export/picture_export.h"
 #include "gui/mainwindow/mechanism_edit.h"
 #include "gui/mainwindow/overlay_menu.h"
 #include "gui/results/angular_curve_window.h"
@@ -52,6 +53,7 @@
 #include "limit_mechanisms.h"
 #include "mechanism_builder.h"
 #include "result_window_rig.h"
+#include "student_flow.h"
 #include "window_harness.h"
 
 using namespace tavolin;
@@ -70,7 +72,7 @@ bool SaveScreen(const QString& name) {
 
 }  // namespace
 
-class Screenshots : public QObject, private ResultWindowRig {
+class Screenshots : public QObject, private StudentFlow {
     Q_OBJECT
 
 private slots:
@@ -132,6 +134,88 @@ private slots:
         QTest::mouseRelease(canvas, Qt::MiddleButton, Qt::NoModifier, QPoint(300, 250));
         QCoreApplication::processEvents();
         QVERIFY(w->grab().save(PathOf(QStringLiteral("canvas_zoomed_panned"))));
+    }
+
+    // A mechanism drawn by clicks, as the student draws it: a slider-crank
+    // with a gear pair, one gear on the crank's pivot, and a bar being drawn
+    // with its rubber band.
+    void canvas_drawn() {
+        harness = std::make_unique<WindowHarness>();
+        harness->w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&harness->w));
+        CanvasWidget* canvas = harness->w.canvas();
+        const double width = canvas->surface().scaleWidth();
+        auto u = [&](double fraction) { return fraction * width; };
+        auto pixel = [&](double x, double y) { return canvas->surface().toPixels(x, y).toPoint(); };
+        auto click = [&](double x, double y, Qt::MouseButton b = Qt::LeftButton) {
+            QTest::mouseClick(canvas, b, Qt::NoModifier, pixel(x, y));
+        };
+        harness->trigger("MS_HuaDao");
+        click(u(0.15), 20);
+        click(u(0.85), 20);
+        harness->trigger("MS_GuDingDian");
+        click(u(0.35), 50);
+        harness->trigger("MS_Huakuai");
+        harness->child<QRadioButton>("Opt_G")->click();
+        click(u(0.7), 20);
+        harness->trigger("MS_LianGan");
+        click(u(0.35), 50);
+        click(u(0.4), 75);
+        click(u(0.7), 20);
+        click(0, 0, Qt::RightButton);
+        harness->trigger("MS_ChiLun");
+        click(u(0.35), 50);
+        click(u(0.29), 50);
+        click(u(0.19), 50);
+        click(u(0.09), 50);
+        QCOMPARE(harness->m.GearMeshes.count(), 1);
+        harness->trigger("MS_LianGan");
+        click(u(0.4), 75);
+        QTest::mouseMove(canvas, pixel(u(0.55), 88));
+        QVERIFY(harness->w.grab().save(PathOf(QStringLiteral("canvas_drawn"))));
+    }
+
+    // The whole screen mid-animation: the four-bar drawn, given its
+    // parameters and run as a student does it, its coupler joint's velocity
+    // curves open beside the main window.
+    void student_flow() {
+        setUp();
+        drawFourBar();
+        giveFourBarItsParameters();
+        press("Cmd_Finish");
+        QVERIFY(m->AnalysisOk);
+        press("Cmd_Watch");
+        clickPoint(C);
+        QPointer<TrajectoryWindow> path = OpenWindow<TrajectoryWindow>(*w, "yundongguiji");
+        QVERIFY(path);
+        pressIn(path, "Command4");
+        QTRY_VERIFY(!path);
+        QPointer<PointCurveWindow> v = OpenWindow<PointCurveWindow>(*w, "suduquxian");
+        QVERIFY(v);
+        w->move(0, 0);
+        v->move(w->frameGeometry().right() + 10, 0);  // beside the canvas
+        QTest::qWait(3500);  // the crank pointing down to the right, clear of the coupler
+        QVERIFY(v && v->timer()->isActive());
+        QVERIFY(SaveScreen(QStringLiteral("student-flow")));
+    }
+
+    // The gear pair exported as SVG and drawn back into a PNG.
+    void exported_svg() {
+        setUp(Shown::No);
+        buildGearPair();
+        m->RemarkText = "四杆和齿轮";
+        const QSize size(800, 500);
+        ViewRect view;
+        QVERIFY(PictureView(*m, size, view));
+        const QString file = gOut + QStringLiteral("/exported.svg");
+        QVERIFY(WritePicture(*m, view, size, kCanvasBackground, file).Ok);
+        QSvgRenderer renderer(file);
+        QVERIFY(renderer.isValid());
+        QImage back(size, QImage::Format_RGB32);
+        QPainter painter(&back);
+        renderer.render(&painter);
+        painter.end();
+        QVERIFY(back.save(PathOf(QStringLiteral("exported_svg"))));
     }
 
     // The coupler point's path and the crank pin's circle, as drawn and fitted.
