@@ -85,7 +85,10 @@ void TestCanvasInput::clicksDrawAFourBar() {
     }
     QVERIFY(m.Points[1].IsFixed && m.Points[2].IsFixed && !m.Points[3].IsFixed);
     QCOMPARE(QString::fromStdString(m.Points[3].Name), QStringLiteral("点 3"));
-    // The points sit where the mouse was, in user units.
+    // The points sit where the mouse was, in user units. The editor takes
+    // the mouse position in single precision, as the canvas events give it
+    // (measured: 1.5e-6 off for a point at 60): 1e-4 holds that and is far
+    // under what one pixel stands for.
     const QPointF b = user(u(0.25), 60);
     QVERIFY(std::abs(m.Points[3].X - b.x()) < 1e-4 && std::abs(m.Points[3].Y - b.y()) < 1e-4);
     QCOMPARE(h->w.Editor.PendingPoint, Ref(0));  // the right button ended the chain

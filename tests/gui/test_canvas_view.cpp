@@ -147,13 +147,15 @@ void TestCanvasView::viewMovesInEveryStateAndFitStillWorks() {
     auto corner = [this](const char* box) {
         return w->scaleDialog()->findChild<QLineEdit*>(QString::fromLatin1(box))->text().toDouble();
     };
-    QVERIFY(std::abs(corner("Text1") - moved.Left) < 1e-3 * (moved.Right - moved.Left));
-    QVERIFY(std::abs(corner("Text2") - moved.Right) < 1e-3 * (moved.Right - moved.Left));
+    // The boxes show the corners to six decimals: half a unit of the last.
+    QVERIFY(std::abs(corner("Text1") - moved.Left) <= 5e-7);
+    QVERIFY(std::abs(corner("Text2") - moved.Right) <= 5e-7);
     w->scaleDialog()->close();
     w->autoFit();
     const ViewRect again = CurrentView(canvas->surface());
     const double w0 = fitted.Right - fitted.Left;
-    QVERIFY(std::abs((again.Right - again.Left) - w0) < 0.05 * w0);
+    // The same drawing framed again: the width of the first fit.
+    QVERIFY(std::abs((again.Right - again.Left) - w0) < 1e-9 * w0);
 }
 
 QTEST_MAIN(TestCanvasView)

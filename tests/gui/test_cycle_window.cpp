@@ -362,7 +362,9 @@ void TestCycleWindow::theCursorDrawsTheMechanismAndLeavesTheModel() {
     const double x = plot->xAxis->coordToPixel(c->cycle().Driver1[180]);
     const double y = plot->axisRect()->center().y();
     QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(std::lround(x)), static_cast<int>(y)));
-    QVERIFY(std::abs(plot->cursorSample() - 180) <= 1);
+    // The click lands within half a pixel of sample 180, and the samples
+    // lie 1.7 pixels apart at the window's size: the nearest is 180 itself.
+    QCOMPARE(plot->cursorSample(), 180);
     QVERIFY(readoutOf(c).contains(QStringLiteral("位置 %1").arg(plot->cursorSample())));
     // The animation's position is marked: where the crank stands, counted
     // in 1-degree samples from the cycle's start.

@@ -59,7 +59,7 @@ void TestLimitStop::strictModeShowsTheExactLimitAsACopy() {
     // Coupler and rocker in line in the copy: |B D| = 20 + 25.
     const PointRec& pb = w->displayed().Points[3];
     const PointRec& pd = w->displayed().Points[2];
-    QVERIFY(std::abs(std::hypot(pb.X - pd.X, pb.Y - pd.Y) - 45) < 1e-7);
+    QVERIFY(std::abs(std::hypot(pb.X - pd.X, pb.Y - pd.Y) - 45) < 1e-9);
     // The model stays at the tick that failed, past the limit.
     QVERIFY(m->AssemblyFailed);
     QVERIFY(m->Bars[1].Angle > limit);

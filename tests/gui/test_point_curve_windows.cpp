@@ -218,6 +218,9 @@ void TestPointCurveWindows::zoomAndGridButtons() {
     Button(v, "Command11")->click();
     QCOMPARE(v->plot().PlotStepX, kNarrowestPlotStep);
     for (int i = 0; i < 10; ++i) Button(v, "Command10")->click();
+    // The step is kept in single precision, as the window's own: ten
+    // widenings of a value near 0.26 round it by some 1e-7, where one
+    // widening too few or too many is off by 0.024.
     QVERIFY(std::abs(v->plot().PlotStepX - 71.0 / 720 * std::pow(1.1, 10)) < 1e-5);
     for (int i = 0; i < 10; ++i) Button(v, "Command8")->click();
     v->tick();

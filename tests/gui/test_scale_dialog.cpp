@@ -138,7 +138,9 @@ void TestScaleDialog::appliesTheCornersWidenedToTheCanvas() {
     QCOMPARE(v.left, static_cast<double>(rl));
     QCOMPARE(v.bottom, static_cast<double>(rb));
     // One user unit equally long on both axes: width / height = WBH, and the
-    // rectangle only grows.
+    // rectangle only grows. The corners come from single-precision numbers
+    // (6e-8 of them, 6e-6 for corners of 100): 1e-5 of the ratio and 1e-4 of
+    // a corner hold that and fail a ratio off by a pixel of the canvas.
     QVERIFY(std::abs((v.right - v.left) / (v.top - v.bottom) - wbh) < 1e-5 * wbh);
     QVERIFY(v.right >= rr - 1e-4 && v.top >= rt - 1e-4);
     if (heightGrows)
@@ -232,10 +234,10 @@ void TestScaleDialog::autoFitFramesTheMechanism() {
     // Box x 0..75, y -5..25: wider than the canvas ratio at 900 x 600
     // (75 > 30 x ratio), so the view is 1.3 x 75 wide, centred on (37.5, 10).
     QVERIFY(75 > 30 * ratio);
-    QVERIFY(std::abs((v.right - v.left) - 1.3 * 75) < 1e-6);
-    QVERIFY(std::abs((v.left + v.right) / 2 - 37.5) < 1e-6);
-    QVERIFY(std::abs((v.top + v.bottom) / 2 - 10) < 1e-6);
-    QVERIFY(std::abs((v.top - v.bottom) - 1.3 * 75 / ratio) < 1e-6);
+    QVERIFY(std::abs((v.right - v.left) - 1.3 * 75) < 1e-9);
+    QVERIFY(std::abs((v.left + v.right) / 2 - 37.5) < 1e-9);
+    QVERIFY(std::abs((v.top + v.bottom) / 2 - 10) < 1e-9);
+    QVERIFY(std::abs((v.top - v.bottom) - 1.3 * 75 / ratio) < 1e-9);
 }
 
 void TestScaleDialog::autoFitLeavesTheViewForTooFewOrCoincidentPoints() {

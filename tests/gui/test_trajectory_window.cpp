@@ -59,6 +59,8 @@ void TestTrajectoryWindow::trajectoryWindowTracesThePath() {
     QVERIFY(std::abs(t->path().PathMinX - 0) < 1e-9);
     QVERIFY(std::abs(t->path().PathMinY - 20) < 1e-9);
     QCOMPARE(t->path().PathMaxX, 20.0);
+    // The path's previous point is where the last tick found the pin, a
+    // step behind it: the crank of 20 turns a degree a tick, 0.35 of a unit.
     QVERIFY(std::abs(t->path().PrevX - m->Points[2].X) < 0.5);
     QVERIFY(CountColour(t->picture()->surface().image(), 0xFF0000) > 100);
 }

@@ -63,7 +63,7 @@ void TestWindowEngine::crankTurnsByTheTimeStepEveryTick() {
     // The coupler keeps its length.
     const PointRec& pb = m->Points[2];
     const PointRec& pc = m->Points[3];
-    QVERIFY(std::abs(std::hypot(pc.X - pb.X, pc.Y - pb.Y) - m->Bars[2].Length) < 1e-6);
+    QVERIFY(std::abs(std::hypot(pc.X - pb.X, pc.Y - pb.Y) - m->Bars[2].Length) < 1e-9);
     QVERIFY(!w->timer(6)->isActive());
 }
 
