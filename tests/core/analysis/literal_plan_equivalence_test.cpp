@@ -241,6 +241,20 @@ void InvertedSliderCrank(MechanismBuilder& b) {
     b.MakeDriverBar(crank, 1, 0.5);
 }
 
+// An offset inverted slider-crank: the crank's end A is the far end of the
+// extension bar of a block on the guide C-D pivoted at C, one unit beside the
+// guide on the side `side` gives (the planned offset side follows it).
+void OffsetInvertedSliderCrank(MechanismBuilder& b, double side) {
+    const int o = b.AddFixedPoint(0, 0);
+    // The guide from C(4, 0) along (-0.6, 0.8); the block at C + 3 (-0.6, 0.8),
+    // A one unit from it along the normal (0.8, 0.6).
+    const int a = b.AddPoint(2.2 + 0.8 * side, 2.4 + 0.6 * side);
+    const int crank = b.AddBar(o, a);
+    const int guide = b.AddBar(b.AddFixedPoint(4, 0), b.AddPoint(0.4, 4.8));
+    b.AddSliderWithExtension(guide, 2.2, 2.4, a);
+    b.MakeDriverBar(crank, 1, 0.5);
+}
+
 // The guide K-F turns through an arm O-K welded to it at K.
 void SliderOnArmGuide(MechanismBuilder& b, bool armFirstInWeld) {
     const int o2 = b.AddFixedPoint(0, 0);
@@ -512,6 +526,10 @@ const HandCase kHandCases[] = {
     {"SliderCrank", SliderCrank, {1, 3}, true},
     {"OffsetSliderCrank", OffsetSliderCrank, {1, 3}, true},
     {"InvertedSliderCrank", InvertedSliderCrank, {1, 4}, true},
+    {"OffsetInvertedSliderCrankLeft", [](MechanismBuilder& b) { OffsetInvertedSliderCrank(b, 1); },
+     {1, 4}, true},
+    {"OffsetInvertedSliderCrankRight", [](MechanismBuilder& b) { OffsetInvertedSliderCrank(b, -1); },
+     {1, 4}, true},
     {"SliderOnArmGuideArmFirst", [](MechanismBuilder& b) { SliderOnArmGuide(b, true); }, {1, 4},
      true},
     {"SliderOnArmGuideGuideFirst", [](MechanismBuilder& b) { SliderOnArmGuide(b, false); },
@@ -562,6 +580,9 @@ const HandCase kHandCases[] = {
     {"FiveBar", FiveBar, {1}, false},
     {"DrivingSliderWithExtension", DrivingSliderWithExtension, {2}, true},
 };
+
+// A failing case is named by its name, not its bytes.
+void PrintTo(const HandCase& c, std::ostream* os) { *os << c.name; }
 
 class HandBuilt : public ::testing::TestWithParam<HandCase> {};
 
