@@ -354,6 +354,22 @@ void WeldAtCarriedPoint(MechanismBuilder& b, bool crankFirstInWeld) {
     b.MakeDriverBar(crank, 1, 0.5);
 }
 
+// A bar P-Z welded, as the connection's BarA, to the driving crank O-A at
+// a point P the crank carries; a dyad Z-W-O4 follows.
+void WeldOnACarriedPointOfTheCrank(MechanismBuilder& b) {
+    const int o = b.AddFixedPoint(0, 0);
+    const int a = b.AddPoint(4, 3);
+    const int crank = b.AddBar(o, a);
+    const int p = b.AddArbPointAlong(crank, 2.5);  // at (2, 1.5)
+    const int z = b.AddPoint(1, 5);
+    b.FixBars(b.AddBar(p, z), crank);
+    const int w = b.AddPoint(5, 8);
+    const int o4 = b.AddFixedPoint(8, 4);
+    b.AddBar(z, w);
+    b.AddBar(w, o4);
+    b.MakeDriverBar(crank, 1, 0.5);
+}
+
 // Four-bar with a second rocker at the coupler's joint B: the extra bar
 // B-O5 is placed through its two known ends.
 void FourBarWithRedundantBar(MechanismBuilder& b) {
@@ -555,6 +571,9 @@ const HandCase kHandCases[] = {
      {1, 14, 9, 2}, true},
     {"WeldAtCarriedPointBarFirst", [](MechanismBuilder& b) { WeldAtCarriedPoint(b, false); },
      {1, 14, 9, 2}, true},
+    // P in the first pass, then Rule M gives P-Z the crank's rotation through
+    // the weld; Z in the second pass, then W.
+    {"WeldOnACarriedPointOfTheCrank", WeldOnACarriedPointOfTheCrank, {1, 8, 14, 1, 2}, true},
     {"FourBarWithRedundantBar", FourBarWithRedundantBar, {1, 2, 7}, true},
     {"BarFromPivotAndCarriedPoint", [](MechanismBuilder& b) { BarThroughPivotAndCarriedPoint(b, true); },
      {1, 7}, true},
