@@ -175,13 +175,23 @@ private slots:
         QVERIFY(harness->w.grab().save(PathOf(QStringLiteral("canvas_drawn"))));
     }
 
-    // The whole screen mid-animation: the four-bar drawn, given its
-    // parameters and run as a student does it, its coupler joint's velocity
-    // curves open beside the main window.
+    // The whole screen mid-animation: the student's four-bar (as the end-to-end
+    // flow draws it and gives it its parameters) run, its coupler joint's
+    // velocity curves open beside the main window. Built, not clicked, so
+    // that it shows in every language.
     void student_flow() {
         setUp();
-        drawFourBar();
-        giveFourBarItsParameters();
+        {
+            MechanismBuilder b(*m);
+            QCOMPARE(b.AddFixedPoint(20, 20), A);
+            QCOMPARE(b.AddFixedPoint(80, 20), D);
+            QCOMPARE(b.AddPoint(20, 40), B);
+            QCOMPARE(b.AddPoint(70, 70), C);
+            b.MakeDriverBar(b.AddBar(A, B), 1, 0);
+            b.ConfirmBar(b.AddBar(B, C));
+            b.ConfirmBar(b.AddBar(C, D));
+        }
+        w->RedrawCanvas();
         press("Cmd_Finish");
         QVERIFY(m->AnalysisOk);
         press("Cmd_Watch");
