@@ -19,26 +19,16 @@
 #include "gui/design/design_window.h"
 #include "gui/mainwindow/analysis_engine.h"
 #include "gui/mainwindow/main_window.h"
-#include "scripted_prompt.h"
+#include "result_window_rig.h"
 
 using namespace tavolin;
 
-class TestDesignWindow : public QObject {
+class TestDesignWindow : public QObject, private testing::ResultWindowRig {
     Q_OBJECT
 
 private slots:
-    void init() {
-        m = std::make_unique<Mechanism>();
-        prompt = std::make_unique<testing::ScriptedPrompt>();
-        w = std::make_unique<MainWindow>(*m, engine, *prompt);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    }
-    void cleanup() {
-        w.reset();
-        prompt.reset();
-        m.reset();
-    }
+    void init() { setUp(Shown::AsIs); }
+    void cleanup() { tearDown(); }
 
     void ctrlMOpensEveryPageWithItsConstruction();
     void aFieldOutOfRangeIsRefusedByName();
@@ -56,11 +46,6 @@ private:
         QTest::keyClick(w.get(), Qt::Key_M, Qt::ControlModifier);
         return w->findChild<DesignWindow*>(QStringLiteral("JiGouSheJi"));
     }
-
-    CoreAnalysisEngine engine;
-    std::unique_ptr<Mechanism> m;
-    std::unique_ptr<testing::ScriptedPrompt> prompt;
-    std::unique_ptr<MainWindow> w;
 };
 
 void TestDesignWindow::ctrlMOpensEveryPageWithItsConstruction() {
