@@ -20,6 +20,7 @@
 #include <QSvgRenderer>
 #include <QTableWidget>
 #include <QWheelEvent>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <algorithm>
@@ -35,6 +36,7 @@
 #include "gui/canvas/canvas_widget.h"
 #include "gui/common/fonts.h"
 #include "gui/common/language.h"
+#include "gui/design/design_window.h"
 #include "gui/dialogs/bar_dialog.h"
 #include "gui/dialogs/fix_browser_dialog.h"
 #include "gui/dialogs/remarks_window.h"
@@ -423,6 +425,33 @@ private slots:
         place(s);
         QTest::qWait(200);
         QVERIFY(SaveScreen(QStringLiteral("failed_plan")));
+    }
+
+    // Every page of the design window, and a designed crank-rocker inserted,
+    // analysed, with its cycle diagram showing the K it was designed for.
+    void design() {
+        setUp(Shown::AsIs);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        DesignWindow* d = DesignWindow::open(*w);
+        QVERIFY(d);
+        QTest::qWait(100);
+        const char* names[] = {"design_crank_rocker", "design_slider_crank", "design_quick_return",
+                               "design_positions", "design_function"};
+        for (int i = 0; i < d->pages()->count(); ++i) {
+            d->pages()->setCurrentIndex(i);
+            QTest::qWait(60);
+            QVERIFY(d->grab().save(PathOf(QString::fromLatin1(names[i]))));
+        }
+        d->pages()->setCurrentIndex(0);
+        QVERIFY(d->insertChosen());
+        d->close();
+        w->Cmd_Finish_Click();
+        w->cmd_Show_Click();  // paused, so the diagram's cursor may draw
+        CycleWindow* c = CycleWindow::open(*w, CycleWindow::DefaultChannels(*w));
+        QVERIFY(c);
+        QTest::qWait(200);
+        QVERIFY(SaveScreen(QStringLiteral("design_inserted")));
     }
 
     // The main window stopped at a limit position, the limit's copy drawn.
