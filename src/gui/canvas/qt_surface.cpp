@@ -335,12 +335,6 @@ void QtSurface::setAntialiased(bool on) {
     antialiased_ = on;
 }
 
-void QtSurface::setRepeatedLineCache(bool on) {
-    drawBatch();
-    lineCacheOn_ = on;
-    if (!on) lineCache_.clear();
-}
-
 void QtSurface::setLeanDrawing(bool on) {
     drawBatch();
     batchBreak_ = true;
@@ -420,7 +414,7 @@ QPen QtSurface::penFor(const PenKey& key) const {
     pen.setStyle(key.dash == DashStyle::Dot    ? Qt::DotLine
                  : key.dash == DashStyle::Dash ? Qt::DashLine
                                                : Qt::SolidLine);
-    pen.setCapStyle(Qt::RoundCap);
+    pen.setCapStyle(key.flatCap ? Qt::FlatCap : Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     if (dpr_ != 1 && key.dash == DashStyle::Dash) {
         // Above one device pixel per logical pixel a dashed line is wider than
@@ -458,31 +452,39 @@ void QtSurface::applyBrush(bool solid, Color c) {
 
 void QtSurface::drawBatch() {
     if (batch_.empty()) return;
-    // A solid line wider than a pixel: flat caps plus end discs make the
-    // round-capped line. Thin and dotted lines take QPainter's own fast paths.
+    // A solid line wider than a pixel: a flat-capped band plus end discs make
+    // the round-capped line. QPainter rasterises a flat-capped line itself,
+    // fast; a round cap would send every one to its general stroker. Thin and
+    // dotted lines take QPainter's own fast paths as they are.
     if (batchPen_.lean && batchPen_.antialiased && batchPen_.dash == DashStyle::Solid &&
         batchPen_.width > 1) {
-        const RasterTarget t = target();
-        const double width = batchPen_.width * dpr_;
         // A long chain (a curve) is drawn as one shape: far fewer, larger
-        // pieces of work than a band and two discs per short segment.
+        // pieces of work than a band and two discs per short segment, and
+        // each pixel composited once where the segments overlap.
         const bool chain = batchChain_ >= 0 ? batchChain_ == 1 : IsLongChain(batch_.data(), batch_.size());
         if (chain) {
-            FillSegmentsUnion(t, batch_.data(), static_cast<int>(batch_.size()), width, batchPen_.color,
-                              unionScratch_);
+            FillSegmentsUnion(target(), batch_.data(), static_cast<int>(batch_.size()),
+                              batchPen_.width * dpr_, batchPen_.color, unionScratch_);
             batch_.clear();
             return;
         }
-        for (const QLineF& l : batch_) FillSegment(t, l.p1(), l.p2(), width, batchPen_.color);
+        // Only the part near the image is given to QPainter: a far end, when
+        // zoomed in, lies beyond the image, its cap out of sight.
+        const double margin = batchPen_.width * dpr_ + 4;
+        bandScratch_.clear();
+        for (const QLineF& l : batch_) {
+            QPointF a = l.p1(), b = l.p2();
+            if (ClipSegment(a, b, -margin, -margin, image_.width() + margin, image_.height() + margin))
+                bandScratch_.emplace_back(a, b);
+        }
+        PenKey band = batchPen_;
+        band.flatCap = true;
+        setPainterAntialiased(true);
+        applyPen(band);
+        // (QPainter leaves out a flat-capped line of no length: its disc is the dot.)
+        painter().drawLines(bandScratch_.data(), static_cast<int>(bandScratch_.size()));
         drawEndDiscs(batchPen_.color, batchPen_.width);
     } else {
-        if (lineCacheOn_ && batchPen_.lean &&
-            std::none_of(batch_.begin(), batch_.end(), [](const QLineF& l) { return l.p1() == l.p2(); }) &&
-            lineCache_.draw(target(), image_.format(), image_.size(), image_.devicePixelRatio(), dpr_,
-                            batch_, penFor(batchPen_), batchPen_.antialiased)) {
-            batch_.clear();
-            return;
-        }
         setPainterAntialiased(batchPen_.antialiased);
         applyPen(batchPen_);
         painter().drawLines(batch_.data(), static_cast<int>(batch_.size()));
@@ -830,10 +832,29 @@ void QtSurface::replay(const TileMask* damage, const std::vector<QRect>& rects) 
         FillClip(target(), back);
     }
     clip_ = image_.rect();
+    // QPainter cuts a wide line's shape to the bounding box of its clip
+    // before rasterising it, which moves the rounding of its edges by a few
+    // levels where the box cuts through. Its clip takes in the image's two
+    // far corners as well, so that the box is the whole image and the clip
+    // cuts whole spans only, as the surface's own rasterisers do; what is
+    // drawn on a corner outside the damage is put back afterwards.
+    struct Corner {
+        QPoint at;
+        QRgb was;
+        bool outside;
+    };
+    Corner corners[2] = {{QPoint(0, 0), 0, false},
+                         {QPoint(image_.width() - 1, image_.height() - 1), 0, false}};
     if (damage) {
         damage->spans(spanMask_);
         spans_ = &spanMask_;
         clipRegion_ = RegionOf(rects);
+        const RasterTarget t = target();
+        for (Corner& c : corners) {
+            c.outside = !damage->meets(QRect(c.at, QSize(1, 1)));
+            c.was = t.row(c.at.y())[c.at.x()];
+            if (c.outside) clipRegion_ += QRect(c.at, QSize(1, 1));
+        }
     }
     applyClip();
     int batch = -1;
@@ -854,6 +875,11 @@ void QtSurface::replay(const TileMask* damage, const std::vector<QRect>& rects) 
         rasterise(p);
     }
     drawBatch();
+    if (damage) {
+        const RasterTarget t = target();
+        for (const Corner& c : corners)
+            if (c.outside) t.row(c.at.y())[c.at.x()] = c.was;
+    }
     batchChain_ = -1;
     spans_ = nullptr;
     applyClip();
@@ -879,7 +905,6 @@ void QtSurface::flush() {
                   QPoint(static_cast<int>(std::ceil((d.right() + 1) / dpr_)) - 1,
                          static_cast<int>(std::ceil((d.bottom() + 1) / dpr_)) - 1));
     }
-    if (lineCacheOn_) lineCache_.endPicture();
     const QRegion change = RegionOf(unreported_);
     unreported_.clear();
     lastChange_ = change;
