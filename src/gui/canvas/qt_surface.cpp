@@ -3,13 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 #include <QPainterPath>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 #include "gui/canvas/arc_path.h"
 #include "gui/canvas/raster.h"
@@ -19,27 +14,6 @@ namespace tavolin {
 namespace {
 
 QColor ToQColor(Color c) { return QColor::fromRgb(static_cast<QRgb>(c) | 0xFF000000u); }
-
-// An RGB32 image whose pixels lie in memory the kernel may back with huge
-// pages: a region redraw touches short runs of many rows far apart, one
-// small page per row otherwise, and spends much of its time on missed page
-// translations. Falls back to a plain image.
-QImage PictureImage(QSize device) {
-    const qsizetype stride = qsizetype(device.width()) * 4;
-    const std::size_t bytes = std::size_t(stride) * std::size_t(device.height());
-#ifdef __linux__
-    constexpr std::size_t kHuge = std::size_t(2) << 20;
-    if (bytes >= kHuge) {
-        const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-        if (void* mem = std::aligned_alloc(kHuge, rounded)) {
-            madvise(mem, rounded, MADV_HUGEPAGE);
-            return QImage(static_cast<uchar*>(mem), device.width(), device.height(), stride,
-                          QImage::Format_RGB32, [](void* m) { std::free(m); }, mem);
-        }
-    }
-#endif
-    return QImage(device, QImage::Format_RGB32);
-}
 
 constexpr double kExactPi = 3.14159265358979323846;
 constexpr double kFullTurn = 2 * kExactPi;
@@ -294,7 +268,7 @@ void QtSurface::resize(QSize logicalSize, qreal devicePixelRatio) {
     batch_.clear();
     logical_ = logicalSize.expandedTo(QSize(1, 1));
     if (devicePixelRatio <= 0) devicePixelRatio = 1;
-    image_ = PictureImage(logical_ * devicePixelRatio);
+    image_ = QImage(logical_ * devicePixelRatio, QImage::Format_RGB32);
     image_.setDevicePixelRatio(devicePixelRatio);
     dpr_ = devicePixelRatio;
     image_.fill(ToQColor(back_));
