@@ -231,30 +231,28 @@ private slots:
         }
     }
 
-    // A part redrawn away from the image's corners leaves them as they are,
-    // whatever is drawn across them: wide lines whose edges half cover the
-    // corner pixels, while a circle moves in between.
-    void aPartRedrawLeavesTheCornersAlone() {
+    // Wide bars cut by the edge of the changed part are drawn there as a
+    // full redraw draws them, bit for bit: the clip cuts their pixels, never
+    // their shapes.
+    void barsAcrossTheChangedPartAreDrawnWhole() {
         for (const qreal dpr : {1.0, 2.0}) {
             Pair p(QSize(300, 200), dpr);
             p.both([](QtSurface& s) { s.setScale(0, 200, 300, 0); });
             for (int t = 0; t < 4; ++t) {
                 p.both([t](QtSurface& s) {
                     s.clear();
-                    s.setPenWidth(6);
-                    // Slanted at 45 degrees, an edge through each corner
-                    // pixel's centre, across the part that changes.
-                    s.line(-5.757, 210, 154.243, 50, colors::kYellow);
-                    s.line(145.757, 150, 309.757, -14, colors::kGreen);
+                    for (int k = 0; k < 12; ++k) {
+                        s.setPenWidth(3 + k % 4);
+                        const double a = 0.27 * k + 0.1;
+                        s.line(150 - 140 * std::cos(a), 100 - 90 * std::sin(a), 150 + 140 * std::cos(a),
+                               100 + 90 * std::sin(a), k % 2 ? colors::kYellow : colors::kGreen);
+                    }
                     s.setPenWidth(2);
-                    s.circle(120 + 10 * t, 100, 15, colors::kWhite);
+                    s.circle(120 + 10 * t, 110, 15, colors::kWhite);
                     s.flush();
                 });
-                const QRect changed = p.region.lastChange().boundingRect();
-                if (t > 0) QVERIFY(!changed.contains(0, 0) && !changed.contains(299, 199));
-                const QPoint d = FirstDifference(p.region.image(), p.full.image());
-                QVERIFY2(d.x() < 0, qPrintable(QStringLiteral("%1x, tick %2: (%3, %4)")
-                                                   .arg(dpr).arg(t).arg(d.x()).arg(d.y())));
+                if (t > 0) QVERIFY(p.region.lastChange().boundingRect().width() < 150);
+                QCOMPARE(p.region.image(), p.full.image());
             }
         }
     }

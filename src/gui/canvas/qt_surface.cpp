@@ -446,17 +446,34 @@ void QtSurface::drawBatch() {
         // zoomed in, lies beyond the image, its cap out of sight.
         const double margin = batchPen_.width * dpr_ + 4;
         bandScratch_.clear();
+        QRectF reach;
         for (const QLineF& l : batch_) {
             QPointF a = l.p1(), b = l.p2();
-            if (ClipSegment(a, b, -margin, -margin, image_.width() + margin, image_.height() + margin))
-                bandScratch_.emplace_back(a, b);
+            if (!ClipSegment(a, b, -margin, -margin, image_.width() + margin, image_.height() + margin))
+                continue;
+            bandScratch_.emplace_back(a, b);
+            reach |= QRectF(a, b).normalized();
         }
         PenKey band = batchPen_;
         band.flatCap = true;
         setPainterAntialiased(true);
         applyPen(band);
+        // QPainter cuts a flat-capped line to the bounding box of its clip
+        // before rasterising it, which moves the rounding of its edges by a
+        // few levels where the box cuts through. While a part is redrawn, the
+        // clip takes in two pixels beyond the bands' far corners as well, a
+        // margin away from every band, so that the box holds the bands
+        // whole and the clip cuts whole spans only, as in a full redraw (but
+        // for a level where a band runs out of the image, which cuts it).
+        const bool cut = spans_ && !bandScratch_.empty();
+        if (cut) {
+            const QRect box = reach.adjusted(-margin, -margin, margin, margin).toAlignedRect();
+            painter().setClipRegion(clipRegion_ + QRect(box.topLeft(), QSize(1, 1)) +
+                                    QRect(box.bottomRight(), QSize(1, 1)));
+        }
         // (QPainter leaves out a flat-capped line of no length: its disc is the dot.)
         painter().drawLines(bandScratch_.data(), static_cast<int>(bandScratch_.size()));
+        if (cut) painter().setClipRegion(clipRegion_);
         drawEndDiscs(batchPen_.color, batchPen_.width);
     } else {
         setPainterAntialiased(batchPen_.antialiased);
@@ -806,29 +823,10 @@ void QtSurface::replay(const TileMask* damage, const std::vector<QRect>& rects) 
         FillClip(target(), back);
     }
     clip_ = image_.rect();
-    // QPainter cuts a wide line's shape to the bounding box of its clip
-    // before rasterising it, which moves the rounding of its edges by a few
-    // levels where the box cuts through. Its clip takes in the image's two
-    // far corners as well, so that the box is the whole image and the clip
-    // cuts whole spans only, as the surface's own rasterisers do; what is
-    // drawn on a corner outside the damage is put back afterwards.
-    struct Corner {
-        QPoint at;
-        QRgb was;
-        bool outside;
-    };
-    Corner corners[2] = {{QPoint(0, 0), 0, false},
-                         {QPoint(image_.width() - 1, image_.height() - 1), 0, false}};
     if (damage) {
         damage->spans(spanMask_);
         spans_ = &spanMask_;
         clipRegion_ = RegionOf(rects);
-        const RasterTarget t = target();
-        for (Corner& c : corners) {
-            c.outside = !damage->meets(QRect(c.at, QSize(1, 1)));
-            c.was = t.row(c.at.y())[c.at.x()];
-            if (c.outside) clipRegion_ += QRect(c.at, QSize(1, 1));
-        }
     }
     applyClip();
     int batch = -1;
@@ -849,11 +847,6 @@ void QtSurface::replay(const TileMask* damage, const std::vector<QRect>& rects) 
         rasterise(p);
     }
     drawBatch();
-    if (damage) {
-        const RasterTarget t = target();
-        for (const Corner& c : corners)
-            if (c.outside) t.row(c.at.y())[c.at.x()] = c.was;
-    }
     batchChain_ = -1;
     spans_ = nullptr;
     applyClip();

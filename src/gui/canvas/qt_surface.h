@@ -31,7 +31,8 @@
 // anything was drawn over the picture since (a blink, a rubber band), is the
 // picture cleared and every primitive touching that part drawn again, in
 // order and clipped to it. Each pixel takes the value a full redraw gives it
-// (the rasterisers cut whole spans to the clip, never a shape), and a picture
+// (the rasterisers cut whole spans to the clip, never a shape; a wide band
+// that runs out of the image may round a level apart there), and a picture
 // is promised to stay within 4 levels of 255 per channel of the full redraw's,
 // so that a rasteriser that rounds by where it is cut may take their place.
 // The pen, fill and colour state is set by the same calls either way, so what
