@@ -465,12 +465,12 @@ void QtSurface::drawBatch() {
         // margin away from every band, so that the box holds the bands
         // whole and the clip cuts whole spans only, as in a full redraw (but
         // for a level where a band runs out of the image, which cuts it).
-        const bool cut = spans_ && !bandScratch_.empty();
-        if (cut) {
-            const QRect box = reach.adjusted(-margin, -margin, margin, margin).toAlignedRect();
+        // Bands well inside the clip's box are never cut: the clip stays.
+        const QRect box = reach.adjusted(-margin, -margin, margin, margin).toAlignedRect();
+        const bool cut = spans_ && !bandScratch_.empty() && !clipBox_.contains(box);
+        if (cut)
             painter().setClipRegion(clipRegion_ + QRect(box.topLeft(), QSize(1, 1)) +
                                     QRect(box.bottomRight(), QSize(1, 1)));
-        }
         // (QPainter leaves out a flat-capped line of no length: its disc is the dot.)
         painter().drawLines(bandScratch_.data(), static_cast<int>(bandScratch_.size()));
         if (cut) painter().setClipRegion(clipRegion_);
@@ -827,6 +827,7 @@ void QtSurface::replay(const TileMask* damage, const std::vector<QRect>& rects) 
         damage->spans(spanMask_);
         spans_ = &spanMask_;
         clipRegion_ = RegionOf(rects);
+        clipBox_ = clipRegion_.boundingRect();
     }
     applyClip();
     int batch = -1;

@@ -272,6 +272,7 @@ private:
     const SpanMask* spans_ = nullptr;  // and within it, while a part is redrawn
     SpanMask spanMask_;
     QRegion clipRegion_;        // the same for QPainter
+    QRect clipBox_;             // and its bounding box
     bool painterClipped_ = false;
 
     double sx_ = 1, sy_ = -1;  // logical pixels per user unit
