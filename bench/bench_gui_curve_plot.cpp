@@ -40,7 +40,6 @@ void BM_CurvePlotRedraw(benchmark::State& state) {
     plot.GridLineCount = static_cast<int>(state.range(0));
     tavolin::QtSurface s(QSize(467, 467));
     s.setAntialiased(state.range(1) != 0);
-    s.setRepeatedLineCache(true);  // as the curve windows draw
     s.setBackColor(0xFFFFFF);
     s.setScale(0, 70, 70, 0);
     int p = 0;

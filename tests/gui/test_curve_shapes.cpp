@@ -1,17 +1,16 @@
-// The curve windows' fast drawing against what it replaces: a curve's
-// segments drawn as one shape, column by column or row by row (the canvas
-// redraws a part of its picture row by row) and against QPainter's polyline;
-// the value lines drawn from recorded coverage against QPainter itself.
+// A curve's wide segments drawn as one shape, as the curve windows and the
+// trajectories draw them: column by column or row by row (the canvas redraws
+// a part of its picture row by row), within a clip, and against QPainter's
+// round-capped polyline.
 #include <QtTest>
 
 #include <cmath>
 #include <functional>
 #include <vector>
 
-#include "gui/canvas/line_coverage.h"
-#include "gui/canvas/qt_surface.h"
+#include <QPainter>
+
 #include "gui/canvas/raster.h"
-#include "core/plots/curve_plot.h"
 
 using tavolin::Color;
 using tavolin::RasterTarget;
@@ -132,109 +131,6 @@ private slots:
             p.drawPolyline(poly);
             p.end();
             QVERIFY2(StrongDifferences(lean, plain) <= 40, qPrintable(QString::number(which)));
-        }
-    }
-
-    // The value lines from recorded coverage are what QPainter draws, pixel
-    // for pixel, over any picture beneath, dashed or not, at one and two
-    // device pixels per logical pixel; the first picture goes to QPainter,
-    // and the recording is used from the second on.
-    void repeatedLinesAreDrawnAsQPainterDrawsThem_data() {
-        QTest::addColumn<int>("style");
-        QTest::addColumn<double>("ratio");
-        QTest::addColumn<bool>("antialiased");
-        for (double ratio : {1.0, 2.0})
-            for (bool aa : {true, false}) {
-                const QString tail = QStringLiteral(" x%1%2").arg(ratio).arg(aa ? "" : " aliased");
-                QTest::newRow(qPrintable("dashed" + tail)) << int(Qt::DashLine) << ratio << aa;
-                QTest::newRow(qPrintable("solid" + tail)) << int(Qt::SolidLine) << ratio << aa;
-            }
-    }
-    void repeatedLinesAreDrawnAsQPainterDrawsThem() {
-        QFETCH(int, style);
-        QFETCH(double, ratio);
-        QFETCH(bool, antialiased);
-        const QSize size(int(300 * ratio), int(200 * ratio));
-        std::vector<QLineF> lines;
-        for (int k = 1; k <= 12; ++k) {
-            const double y = (100 + 7.5 * k * 1.03) * ratio;
-            lines.emplace_back(10.0 * ratio, y, 290.0 * ratio, y);
-            lines.emplace_back(10.0 * ratio, (100 - 7.5 * k * 1.03) * ratio, 290.0 * ratio,
-                               (100 - 7.5 * k * 1.03) * ratio);
-        }
-        lines.emplace_back(2.3 * ratio, 20.7 * ratio, 6.1 * ratio, 170.2 * ratio);  // slanted, apart
-        QPen pen(QColor(0x80, 0x80, 0x80), ratio, Qt::PenStyle(style), Qt::RoundCap, Qt::RoundJoin);
-        tavolin::RepeatedLineCache cache;
-        for (int picture = 0; picture < 4; ++picture) {
-            // A different picture beneath each time, as the curves move.
-            QImage base = Patterned(size);
-            QPainter under(&base);
-            under.fillRect(QRectF(picture * 40 * ratio, 0, 60 * ratio, size.height()), QColor(0xFFFFFF));
-            under.end();
-            base.setDevicePixelRatio(ratio);
-            QImage expected = base.copy(), got = base.copy();
-            {
-                QPainter p(&expected);
-                p.setRenderHint(QPainter::Antialiasing, antialiased);
-                if (ratio != 1) p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-                p.setPen(pen);
-                p.drawLines(lines.data(), int(lines.size()));
-            }
-            RasterTarget t(got);
-            const bool cached =
-                cache.draw(t, got.format(), got.size(), got.devicePixelRatio(), ratio, lines, pen, antialiased);
-            QCOMPARE(cached, picture >= 1);
-            cache.endPicture();
-            if (cached) QCOMPARE(got, expected);
-        }
-        // Another pen or another batch is not taken for the recorded one.
-        QImage img = Patterned(size);
-        img.setDevicePixelRatio(ratio);
-        RasterTarget t(img);
-        QPen other = pen;
-        other.setColor(QColor(0x10, 0x20, 0x30));
-        QVERIFY(!cache.draw(t, img.format(), img.size(), ratio, ratio, lines, other, antialiased));
-        lines.pop_back();
-        QVERIFY(!cache.draw(t, img.format(), img.size(), ratio, ratio, lines, pen, antialiased));
-        // Lines that cross blend twice where they meet: such a batch is
-        // found out and left to QPainter.
-        if (antialiased) {
-            lines.emplace_back(20.3 * ratio, 10.7 * ratio, 250.1 * ratio, 170.2 * ratio);
-            tavolin::RepeatedLineCache crossing;
-            for (int picture = 0; picture < 3; ++picture) {
-                QVERIFY(!crossing.draw(t, img.format(), img.size(), ratio, ratio, lines, pen, antialiased));
-                crossing.endPicture();
-            }
-        }
-    }
-
-    // A whole curve window's plot with the recording on equals the plot
-    // drawn without it, picture after picture.
-    void aPlotIsTheSameWithRecordedValueLines() {
-        for (double ratio : {1.0, 2.0}) {
-            tavolin::CurveHistory h;
-            for (int j = 0; j < tavolin::CurveHistory::kSamples; ++j) {
-                const double t = j * kPi / 180;
-                h.Samples[0][std::size_t(j)] = 40 * std::cos(2 * t);
-                h.Samples[1][std::size_t(j)] = 25 * std::sin(3 * t);
-                h.Samples[2][std::size_t(j)] = 3 * std::sin(t);
-            }
-            tavolin::CurvePlot plot;
-            plot.Colors = {0x00FF00, 0x0000FF, 0xFF0000};
-            plot.HistoryWrapped = true;
-            plot.GridLineCount = 12;
-            tavolin::QtSurface with(QSize(467, 467), ratio), without(QSize(467, 467), ratio);
-            with.setRepeatedLineCache(true);
-            for (tavolin::QtSurface* s : {&with, &without}) {
-                s->setBackColor(0xFFFFFF);
-                s->setScale(0, 70, 70, 0);
-            }
-            for (int p = 0; p < 6; ++p) {
-                tavolin::CurvePlot a = plot, b = plot;
-                tavolin::DrawCurvePlot(with, h, a, p * 37);
-                tavolin::DrawCurvePlot(without, h, b, p * 37);
-                QCOMPARE(with.image(), without.image());
-            }
         }
     }
 };

@@ -1,7 +1,8 @@
 // The Qt surface on real pixels: the user coordinate system with y up, the
 // direction of arcs and pies, and the lean drawing (circle sprites, wide lines
-// and one-colour pies rasterised straight into the image) against plain
-// QPainter drawing of the same primitives.
+// as flat bands with end discs, large rings and one-colour pies rasterised
+// straight into the image) against plain QPainter drawing of the same
+// primitives.
 #include <QtTest>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "core/drawing/render.h"
 #include "gui/canvas/qt_surface.h"
+#include "recording_surface.h"
 #include "sample_mechanisms.h"
 
 using tavolin::Color;
@@ -37,6 +39,40 @@ struct Difference {
     int strong = 0;
     double mean = 0;
 };
+
+// The shapes a lean picture draws otherwise than QPainter does.
+enum Shapes { kSame = 0, kSprites = 1, kRings = 2, kPies = 4, kBands = 8 };
+
+// How far apart, in levels of 255, a pixel of a lean picture may lie from the
+// plain one, from what each side is known to do with a shape of at most
+// `radius` device pixels:
+// - QPainter flattens a curve into chords that run within a quarter pixel
+//   inside it (its raster engine's curve threshold), and builds a circle from
+//   four cubic curves, which stray up to 2.7e-4 of the radius outside it;
+// - its stroker offsets a curve (a pie's arc) to within a quarter pixel
+//   before that;
+// - a sprite is QPainter's own circle placed to a quarter pixel, up to an
+//   eighth of a pixel from the centre asked for;
+// - the rings and pies cover a pixel by how far its centre lies inside the
+//   shape, over a ramp one pixel wide, where QPainter takes the area: at most
+//   0.043 apart, for an edge at 45 degrees ((sqrt 2 - 1)^2 / 4);
+// - a wide line's flat band and its end discs meet along the band's edges
+//   near each end and both blend there, where the stroke blends once: a
+//   pixel half covered by each takes 3/4 instead of 1/2, a quarter of the
+//   range more at most (a (1 - a) at a = 1/2);
+// - each side rounds its blend to a level.
+// An edge displaced by e pixels changes a pixel across it by up to 255 e.
+int LevelsApart(int shapes, double radius) {
+    if (shapes == kSame) return 0;
+    const double flattened = 0.25 + 2.7e-4 * radius;
+    const double ramp = 0.043;
+    double apart = 0;
+    if (shapes & kSprites) apart = std::max(apart, 0.25 + 0.125);  // two flattenings, one shifted
+    if (shapes & kRings) apart = std::max(apart, flattened + ramp);
+    if (shapes & kPies) apart = std::max(apart, 0.25 + flattened + ramp);
+    if (shapes & kBands) apart += 0.25;
+    return static_cast<int>(std::ceil(255 * apart)) + 2;
+}
 
 Difference Compare(const QImage& a, const QImage& b) {
     Difference d;
@@ -152,21 +188,42 @@ private slots:
     }
 
     // Every kind of primitive, lean and plain, at the scale of the canvas:
-    // the pictures agree but for antialiased edge pixels.
+    // the pictures agree but for antialiased edge pixels, each within what
+    // the shapes drawn otherwise (and the largest of them, in logical pixels
+    // to the outer edge of its outline) can make of it.
     void leanPrimitivesMatchPlainOnes_data() {
         QTest::addColumn<int>("which");
         QTest::addColumn<int>("dpr");
-        const char* names[] = {"wide lines", "thin and dotted lines", "dots", "discs", "circles",
-                               "large circle", "pies", "wide pie", "open arc", "far beyond the image",
-                               "more sizes than the sprite cache holds"};
+        QTest::addColumn<int>("shapes");
+        QTest::addColumn<double>("radius");
+        const struct {
+            const char* name;
+            int shapes;
+            double radius;
+        } cases[] = {
+            {"wide lines", kSprites | kBands, 4},
+            {"thin and dotted lines", kSame, 0},
+            {"dots", kSprites, 4},
+            {"discs", kSprites, 14},
+            {"circles", kSprites | kRings, 58},
+            {"large circle", kRings, 204},
+            {"pies", kPies, 37},
+            {"wide pie", kSame, 0},  // more than a half turn: QPainter's
+            {"open arc", kSame, 0},
+            {"far beyond the image", kSprites | kBands, 9},
+            {"more sizes than the sprite cache holds", kSprites | kRings, 68},
+        };
         for (int i = 0; i < 11; ++i) {
-            QTest::newRow(names[i]) << i << 1;
-            QTest::newRow(QByteArray(names[i]) + " at twice the pixel density") << i << 2;
+            const auto& c = cases[i];
+            QTest::newRow(c.name) << i << 1 << c.shapes << c.radius;
+            QTest::newRow(QByteArray(c.name) + " at twice the pixel density") << i << 2 << c.shapes << c.radius;
         }
     }
     void leanPrimitivesMatchPlainOnes() {
         QFETCH(int, which);
         QFETCH(int, dpr);
+        QFETCH(int, shapes);
+        QFETCH(double, radius);
         auto draw = [which](QtSurface& s, int k) {
             const Color palette[] = {colors::kGreen, colors::kYellow, colors::kMagenta, 0xC04000};
             for (int i = 0; i < 24; ++i) {
@@ -234,22 +291,11 @@ private slots:
         };
         const auto [lean, plain] = LeanAndPlain(QSize(400, 300), dpr, 0, 300, 400, 0, draw);
         const Difference d = Compare(lean, plain);
-        qInfo("largest %d, %d strong, mean %.4f", d.largest, d.strong, d.mean);
-        QVERIFY(d.largest < 256);
         // A sprite half a pixel out, a lost end disc or a shape drawn in the
-        // wrong place shows as hundreds of strongly differing pixels; sprites
-        // placed to a quarter pixel and rasterised separately differ only
-        // faintly along their edges.
-        // QPainter strokes a pie's arc by offsetting the curve, which strays
-        // by up to a pixel along wide outlines; the lean pie's outline is
-        // exact. Tens of pixels along 24 pies' edges, no more.
-        // Circles too large for the sprite cache are rasterised as exact
-        // rings; QPainter flattens them into chords that run up to a quarter
-        // pixel inside the curve. Some tens of pixels where a ring's edge runs
-        // along the pixel rows or columns, no more.
-        const bool largeRings = which == 4 || which == 5 || which == 10;
-        const int allowed = which == 6 ? 40 : largeRings ? 100 : 8;
-        QVERIFY2(d.strong <= allowed, qPrintable(QString::number(d.strong)));
+        // wrong place moves an edge by half a pixel or more.
+        const int bound = LevelsApart(shapes, radius * dpr);
+        qInfo("largest %d (at most %d), %d strong, mean %.4f", d.largest, bound, d.strong, d.mean);
+        QVERIFY2(d.largest <= bound, qPrintable(QStringLiteral("%1 > %2").arg(d.largest).arg(bound)));
         // Faint edge differences add up where hundreds of circles crowd.
         QVERIFY(d.mean < (which == 10 ? 3.0 : 1.5));
     }
@@ -268,10 +314,17 @@ private slots:
         const auto [lean, plain] = LeanAndPlain(QSize(1920, 1080), 1, v.x1, v.y1, v.x2, v.y2,
                                                 [&](QtSurface& s, int) { tavolin::RedrawMechanism(sample.m, s); });
         const Difference d = Compare(lean, plain);
-        qInfo("largest %d, %d strong, mean %.4f", d.largest, d.strong, d.mean);
-        // Overlapping end discs blend a little more strongly than one
-        // round-capped stroke; nothing else may differ visibly.
-        QVERIFY2(d.strong <= (capacity ? 60 : 10), qPrintable(QString::number(d.strong)));
+        // The largest circle or pie drawn, to the outer edge of its outline.
+        tavolin::testing::RecordingSurface rec;
+        rec.setScale(v.x1, v.y1, v.x2, v.y2);
+        tavolin::RedrawMechanism(sample.m, rec);
+        double radius = 0;
+        for (const auto& p : rec.primitives)
+            if (p.kind == tavolin::testing::Primitive::Circle || p.kind == tavolin::testing::Primitive::Arc)
+                radius = std::max(radius, p.r * 1920 / std::fabs(v.x2 - v.x1) + p.width / 2.0);
+        const int bound = LevelsApart(kSprites | kRings | kPies | kBands, radius);
+        qInfo("largest %d (at most %d), %d strong, mean %.4f", d.largest, bound, d.strong, d.mean);
+        QVERIFY2(d.largest <= bound, qPrintable(QString::number(d.largest)));
         QVERIFY(d.mean < 0.6);
     }
 

@@ -1,15 +1,18 @@
-// Region redraw of the canvas surface against full redraws, pixel for pixel:
-// mechanisms animated tick by tick (examples, a chain of 100 dyads and the
-// capacity scene), antialiased, at one and two device pixels per logical
-// pixel, with blinks drawn over the picture between frames, a change of view
-// and of background colour on the way. The pen state a blink reads back must
-// be the one a full redraw leaves, and a small motion must redraw a small part
-// of the picture only.
+// Region redraw of the canvas surface against full redraws: mechanisms
+// animated tick by tick (examples, a chain of 100 dyads and the capacity
+// scene), antialiased, at one and two device pixels per logical pixel, with
+// blinks drawn over the picture between frames, a change of view and of
+// background colour on the way. Every pixel within 4 levels of 255 per
+// channel of the full redraw's: the rounding a rasteriser may take where a
+// shape is cut by the clip, while a part missed or left stale by the damage
+// tracking differs by the full contrast of what moved there. The pen state a
+// blink reads back must be the one a full redraw leaves, and a small motion
+// must redraw a small part of the picture only.
 #include <QtTest>
 #include <QBackingStore>
 
 #include <cmath>
-#include <cstring>
+#include <cstdlib>
 #include <string>
 
 #include "core/analysis/engine.h"
@@ -36,12 +39,21 @@ Mechanism Load(const std::string& path) {
     return m;
 }
 
-// The first row and column where two pictures differ, or (-1, -1).
+// How far a region redraw may stray from the full redraw, per channel.
+constexpr int kLevels = 4;
+
+// The first pixel where two pictures differ by more than kLevels in a
+// channel, or (-1, -1).
 QPoint FirstDifference(const QImage& a, const QImage& b) {
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), static_cast<std::size_t>(a.width()) * 4))
-            for (int x = 0; x < a.width(); ++x)
-                if (a.pixel(x, y) != b.pixel(x, y)) return {x, y};
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if (std::abs(qRed(pa[x]) - qRed(pb[x])) > kLevels ||
+                std::abs(qGreen(pa[x]) - qGreen(pb[x])) > kLevels ||
+                std::abs(qBlue(pa[x]) - qBlue(pb[x])) > kLevels)
+                return {x, y};
+    }
     return {-1, -1};
 }
 
@@ -219,6 +231,32 @@ private slots:
         }
     }
 
+    // Wide bars cut by the edge of the changed part are drawn there as a
+    // full redraw draws them, bit for bit: the clip cuts their pixels, never
+    // their shapes.
+    void barsAcrossTheChangedPartAreDrawnWhole() {
+        for (const qreal dpr : {1.0, 2.0}) {
+            Pair p(QSize(300, 200), dpr);
+            p.both([](QtSurface& s) { s.setScale(0, 200, 300, 0); });
+            for (int t = 0; t < 4; ++t) {
+                p.both([t](QtSurface& s) {
+                    s.clear();
+                    for (int k = 0; k < 12; ++k) {
+                        s.setPenWidth(3 + k % 4);
+                        const double a = 0.27 * k + 0.1;
+                        s.line(150 - 140 * std::cos(a), 100 - 90 * std::sin(a), 150 + 140 * std::cos(a),
+                               100 + 90 * std::sin(a), k % 2 ? colors::kYellow : colors::kGreen);
+                    }
+                    s.setPenWidth(2);
+                    s.circle(120 + 10 * t, 110, 15, colors::kWhite);
+                    s.flush();
+                });
+                if (t > 0) QVERIFY(p.region.lastChange().boundingRect().width() < 150);
+                QCOMPARE(p.region.image(), p.full.image());
+            }
+        }
+    }
+
     // The canvas repaints only the part of itself that changed.
     void canvasRepaintsTheChangedPart() {
         tavolin::CanvasWidget w;
@@ -252,33 +290,29 @@ private slots:
                  s.image().convertToFormat(QImage::Format_RGB32));
     }
 
-    // The window's own pixels (its backing store) show the picture, copied
-    // row by row or through QPainter alike, for a canvas placed inside its
-    // window and repainted in parts.
+    // The window's own pixels (its backing store) show the picture, for a
+    // canvas placed inside its window and repainted in parts.
     void theWindowShowsThePicture() {
-        for (const bool straight : {true, false}) {
-            QWidget top;
-            top.resize(460, 350);
-            auto* w = new tavolin::CanvasWidget(&top);
-            w->setGeometry(23, 17, 400, 300);
-            w->setStraightCopy(straight);
-            top.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&top));
-            auto& s = w->surface();
-            s.setScale(0, 300, 400, 0);
-            for (int k = 0; k < 4; ++k) {
-                s.clear();
-                s.setPenWidth(3);
-                s.line(20, 20, 60 + 40 * k, 70 + 10 * k, colors::kGreen);
-                s.circle(200, 150 - 20 * k, 12, colors::kRed);
-                s.flush();
-                w->repaint();
-                QPaintDevice* device = top.backingStore()->paintDevice();
-                QCOMPARE(device->devType(), int(QInternal::Image));
-                const QImage shown = static_cast<QImage*>(device)->copy(QRect(w->pos(), w->size()));
-                QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
-                         s.image().convertToFormat(QImage::Format_RGB32));
-            }
+        QWidget top;
+        top.resize(460, 350);
+        auto* w = new tavolin::CanvasWidget(&top);
+        w->setGeometry(23, 17, 400, 300);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        auto& s = w->surface();
+        s.setScale(0, 300, 400, 0);
+        for (int k = 0; k < 4; ++k) {
+            s.clear();
+            s.setPenWidth(3);
+            s.line(20, 20, 60 + 40 * k, 70 + 10 * k, colors::kGreen);
+            s.circle(200, 150 - 20 * k, 12, colors::kRed);
+            s.flush();
+            w->repaint();
+            QPaintDevice* device = top.backingStore()->paintDevice();
+            QCOMPARE(device->devType(), int(QInternal::Image));
+            const QImage shown = static_cast<QImage*>(device)->copy(QRect(w->pos(), w->size()));
+            QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+                     s.image().convertToFormat(QImage::Format_RGB32));
         }
     }
 };

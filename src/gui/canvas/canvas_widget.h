@@ -43,11 +43,6 @@ public:
     // where it changed, like the mechanism itself.
     void setExtraDrawing(std::function<void(Surface&)> fn) { surface_.setExtraDrawing(std::move(fn)); }
 
-    // Whether a repaint may copy the picture's rows straight into the
-    // window's image when Qt paints into one (on by default); off, every
-    // repaint goes through QPainter (for comparing the two).
-    void setStraightCopy(bool on) { straightCopy_ = on; }
-
     // Told how long each repaint took, in nanoseconds (the tick counter).
     void setPaintObserver(std::function<void(std::int64_t)> fn) { paintObserver_ = std::move(fn); }
 
@@ -87,7 +82,6 @@ private:
     bool panning_ = false;
     QPointF panFrom_;  // widget position of the last pan step
     std::function<void(std::int64_t)> paintObserver_;
-    bool straightCopy_ = true;
 };
 
 }  // namespace tavolin

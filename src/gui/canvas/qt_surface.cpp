@@ -3,13 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 #include <QPainterPath>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 #include "gui/canvas/arc_path.h"
 #include "gui/canvas/raster.h"
@@ -19,27 +14,6 @@ namespace tavolin {
 namespace {
 
 QColor ToQColor(Color c) { return QColor::fromRgb(static_cast<QRgb>(c) | 0xFF000000u); }
-
-// An RGB32 image whose pixels lie in memory the kernel may back with huge
-// pages: a region redraw touches short runs of many rows far apart, one
-// small page per row otherwise, and spends much of its time on missed page
-// translations. Falls back to a plain image.
-QImage PictureImage(QSize device) {
-    const qsizetype stride = qsizetype(device.width()) * 4;
-    const std::size_t bytes = std::size_t(stride) * std::size_t(device.height());
-#ifdef __linux__
-    constexpr std::size_t kHuge = std::size_t(2) << 20;
-    if (bytes >= kHuge) {
-        const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-        if (void* mem = std::aligned_alloc(kHuge, rounded)) {
-            madvise(mem, rounded, MADV_HUGEPAGE);
-            return QImage(static_cast<uchar*>(mem), device.width(), device.height(), stride,
-                          QImage::Format_RGB32, [](void* m) { std::free(m); }, mem);
-        }
-    }
-#endif
-    return QImage(device, QImage::Format_RGB32);
-}
 
 constexpr double kExactPi = 3.14159265358979323846;
 constexpr double kFullTurn = 2 * kExactPi;
@@ -294,7 +268,7 @@ void QtSurface::resize(QSize logicalSize, qreal devicePixelRatio) {
     batch_.clear();
     logical_ = logicalSize.expandedTo(QSize(1, 1));
     if (devicePixelRatio <= 0) devicePixelRatio = 1;
-    image_ = PictureImage(logical_ * devicePixelRatio);
+    image_ = QImage(logical_ * devicePixelRatio, QImage::Format_RGB32);
     image_.setDevicePixelRatio(devicePixelRatio);
     dpr_ = devicePixelRatio;
     image_.fill(ToQColor(back_));
@@ -333,12 +307,6 @@ void QtSurface::setAntialiased(bool on) {
     drawBatch();
     batchBreak_ = true;
     antialiased_ = on;
-}
-
-void QtSurface::setRepeatedLineCache(bool on) {
-    drawBatch();
-    lineCacheOn_ = on;
-    if (!on) lineCache_.clear();
 }
 
 void QtSurface::setLeanDrawing(bool on) {
@@ -420,7 +388,7 @@ QPen QtSurface::penFor(const PenKey& key) const {
     pen.setStyle(key.dash == DashStyle::Dot    ? Qt::DotLine
                  : key.dash == DashStyle::Dash ? Qt::DashLine
                                                : Qt::SolidLine);
-    pen.setCapStyle(Qt::RoundCap);
+    pen.setCapStyle(key.flatCap ? Qt::FlatCap : Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     if (dpr_ != 1 && key.dash == DashStyle::Dash) {
         // Above one device pixel per logical pixel a dashed line is wider than
@@ -458,31 +426,56 @@ void QtSurface::applyBrush(bool solid, Color c) {
 
 void QtSurface::drawBatch() {
     if (batch_.empty()) return;
-    // A solid line wider than a pixel: flat caps plus end discs make the
-    // round-capped line. Thin and dotted lines take QPainter's own fast paths.
+    // A solid line wider than a pixel: a flat-capped band plus end discs make
+    // the round-capped line. QPainter rasterises a flat-capped line itself,
+    // fast; a round cap would send every one to its general stroker. Thin and
+    // dotted lines take QPainter's own fast paths as they are.
     if (batchPen_.lean && batchPen_.antialiased && batchPen_.dash == DashStyle::Solid &&
         batchPen_.width > 1) {
-        const RasterTarget t = target();
-        const double width = batchPen_.width * dpr_;
         // A long chain (a curve) is drawn as one shape: far fewer, larger
-        // pieces of work than a band and two discs per short segment.
+        // pieces of work than a band and two discs per short segment, and
+        // each pixel composited once where the segments overlap.
         const bool chain = batchChain_ >= 0 ? batchChain_ == 1 : IsLongChain(batch_.data(), batch_.size());
         if (chain) {
-            FillSegmentsUnion(t, batch_.data(), static_cast<int>(batch_.size()), width, batchPen_.color,
-                              unionScratch_);
+            FillSegmentsUnion(target(), batch_.data(), static_cast<int>(batch_.size()),
+                              batchPen_.width * dpr_, batchPen_.color, unionScratch_);
             batch_.clear();
             return;
         }
-        for (const QLineF& l : batch_) FillSegment(t, l.p1(), l.p2(), width, batchPen_.color);
+        // Only the part near the image is given to QPainter: a far end, when
+        // zoomed in, lies beyond the image, its cap out of sight.
+        const double margin = batchPen_.width * dpr_ + 4;
+        bandScratch_.clear();
+        QRectF reach;
+        for (const QLineF& l : batch_) {
+            QPointF a = l.p1(), b = l.p2();
+            if (!ClipSegment(a, b, -margin, -margin, image_.width() + margin, image_.height() + margin))
+                continue;
+            bandScratch_.emplace_back(a, b);
+            reach |= QRectF(a, b).normalized();
+        }
+        PenKey band = batchPen_;
+        band.flatCap = true;
+        setPainterAntialiased(true);
+        applyPen(band);
+        // QPainter cuts a flat-capped line to the bounding box of its clip
+        // before rasterising it, which moves the rounding of its edges by a
+        // few levels where the box cuts through. While a part is redrawn, the
+        // clip takes in two pixels beyond the bands' far corners as well, a
+        // margin away from every band, so that the box holds the bands
+        // whole and the clip cuts whole spans only, as in a full redraw (but
+        // for a level where a band runs out of the image, which cuts it).
+        // Bands well inside the clip's box are never cut: the clip stays.
+        const QRect box = reach.adjusted(-margin, -margin, margin, margin).toAlignedRect();
+        const bool cut = spans_ && !bandScratch_.empty() && !clipBox_.contains(box);
+        if (cut)
+            painter().setClipRegion(clipRegion_ + QRect(box.topLeft(), QSize(1, 1)) +
+                                    QRect(box.bottomRight(), QSize(1, 1)));
+        // (QPainter leaves out a flat-capped line of no length: its disc is the dot.)
+        painter().drawLines(bandScratch_.data(), static_cast<int>(bandScratch_.size()));
+        if (cut) painter().setClipRegion(clipRegion_);
         drawEndDiscs(batchPen_.color, batchPen_.width);
     } else {
-        if (lineCacheOn_ && batchPen_.lean &&
-            std::none_of(batch_.begin(), batch_.end(), [](const QLineF& l) { return l.p1() == l.p2(); }) &&
-            lineCache_.draw(target(), image_.format(), image_.size(), image_.devicePixelRatio(), dpr_,
-                            batch_, penFor(batchPen_), batchPen_.antialiased)) {
-            batch_.clear();
-            return;
-        }
         setPainterAntialiased(batchPen_.antialiased);
         applyPen(batchPen_);
         painter().drawLines(batch_.data(), static_cast<int>(batch_.size()));
@@ -834,6 +827,7 @@ void QtSurface::replay(const TileMask* damage, const std::vector<QRect>& rects) 
         damage->spans(spanMask_);
         spans_ = &spanMask_;
         clipRegion_ = RegionOf(rects);
+        clipBox_ = clipRegion_.boundingRect();
     }
     applyClip();
     int batch = -1;
@@ -879,7 +873,6 @@ void QtSurface::flush() {
                   QPoint(static_cast<int>(std::ceil((d.right() + 1) / dpr_)) - 1,
                          static_cast<int>(std::ceil((d.bottom() + 1) / dpr_)) - 1));
     }
-    if (lineCacheOn_) lineCache_.endPicture();
     const QRegion change = RegionOf(unreported_);
     unreported_.clear();
     lastChange_ = change;

@@ -11,9 +11,10 @@
 // - consecutive lines in the same pen are collected and drawn in one call; any
 //   other primitive or another pen first draws the collected lines, so the
 //   order of the picture is kept;
-// - wide round-capped lines, which QPainter strokes slowly, are rasterised
-//   here as flat-capped bands straight into the image, plus a disc of the
-//   pen's width at each end: the same shape;
+// - wide round-capped lines, which QPainter sends to its general stroker,
+//   are drawn with a flat-capped pen (QPainter's own fast line rasteriser)
+//   plus a disc of the pen's width at each end: the same shape;
+// - a long chain of wide segments (a curve) is rasterised here as one shape;
 // - circles (symbols, gears) and those end discs are drawn from a cache of
 //   small antialiased images, one per size, colour and quarter-pixel offset;
 //   circles too large for it are rasterised here as a ring over a disc;
@@ -29,9 +30,13 @@
 // only where a primitive differs (its old and its new place), and where
 // anything was drawn over the picture since (a blink, a rubber band), is the
 // picture cleared and every primitive touching that part drawn again, in
-// order and clipped to it. Each pixel takes the value a full redraw gives it:
-// the rasterisers never depend on the clip. The pen, fill and colour state is
-// set by the same calls either way, so what a blink reads back is the same.
+// order and clipped to it. Each pixel takes the value a full redraw gives it
+// (the rasterisers cut whole spans to the clip, never a shape; a wide band
+// that runs out of the image may round a level apart there), and a picture
+// is promised to stay within 4 levels of 255 per channel of the full redraw's,
+// so that a rasteriser that rounds by where it is cut may take their place.
+// The pen, fill and colour state is set by the same calls either way, so what
+// a blink reads back is the same.
 // Drawing outside clear()...flush() is painted at once, as without region
 // redraw, and remembered as changed.
 // flush() ends the painting and tells the owner (the canvas widget) which part
@@ -55,7 +60,6 @@
 #include <QSize>
 
 #include "core/drawing/surface.h"
-#include "gui/canvas/line_coverage.h"
 #include "gui/canvas/raster.h"
 
 namespace tavolin {
@@ -81,11 +85,6 @@ public:
     // Sprites, flat-capped batches and single-shape pies (on by default).
     void setLeanDrawing(bool on);
     bool leanDrawing() const { return lean_; }
-
-    // Thin and dashed line batches that come back unchanged picture after
-    // picture drawn from the coverage QPainter first gave them (off by
-    // default; what is drawn does not change).
-    void setRepeatedLineCache(bool on);
 
     // Called by flush() with the part of the picture that changed since the
     // last call, in logical pixels (nothing when it is empty).
@@ -184,9 +183,10 @@ private:
         DashStyle dash = DashStyle::Solid;
         bool antialiased = true;
         bool lean = true;
+        bool flatCap = false;  // a wide line's band, its round ends drawn as discs
         bool operator==(const PenKey& o) const {
             return color == o.color && width == o.width && dash == o.dash &&
-                   antialiased == o.antialiased && lean == o.lean;
+                   antialiased == o.antialiased && lean == o.lean && flatCap == o.flatCap;
         }
     };
 
@@ -272,6 +272,7 @@ private:
     const SpanMask* spans_ = nullptr;  // and within it, while a part is redrawn
     SpanMask spanMask_;
     QRegion clipRegion_;        // the same for QPainter
+    QRect clipBox_;             // and its bounding box
     bool painterClipped_ = false;
 
     double sx_ = 1, sy_ = -1;  // logical pixels per user unit
@@ -292,9 +293,8 @@ private:
     // come from is one long chain (-1 outside a redraw: judged from batch_).
     int batchChain_ = -1;
     std::vector<QLineF> wholeBatch_;  // scratch of replay: the batch judged
+    std::vector<QLineF> bandScratch_;  // scratch of drawBatch: wide bands near the image
     std::vector<std::uint16_t> unionScratch_;
-    bool lineCacheOn_ = false;
-    RepeatedLineCache lineCache_;
 
     std::unordered_map<SpriteKey, Sprite, SpriteKeyHash> sprites_;
     std::size_t spriteBytes_ = 0;

@@ -1,10 +1,11 @@
 // Antialiased shapes rasterised straight into an RGB32 image, for the canvas
-// surface's lean drawing: QPainter spends most of a redraw on slanted wide
-// lines, wide circle outlines and pies.
+// surface's lean drawing, where QPainter is several times slower: circle
+// outlines too large for a sprite, one-colour pies, and a curve's wide
+// segments drawn as one shape.
 //
 // Every function draws only inside the target's clip rectangle, and a pixel's
-// value never depends on the clip: a picture redrawn in parts equals the
-// picture drawn at once, pixel for pixel.
+// value never depends on the clip: a part drawn within a clip is what the
+// whole gives there, pixel for pixel.
 #pragma once
 
 #include <algorithm>
@@ -108,10 +109,6 @@ struct RasterTarget {
 // Clips segment a-b to the rectangle [x0, x1] x [y0, y1]; false when nothing
 // of it is inside.
 bool ClipSegment(QPointF& a, QPointF& b, double x0, double y0, double x1, double y1);
-
-// A flat-capped segment of the given width from a to b (device pixels), each
-// pixel covered by the exact fraction of its square inside the band.
-void FillSegment(const RasterTarget& t, QPointF a, QPointF b, double width, Color color);
 
 // Round-capped segments of the given width drawn as one shape (their union,
 // each pixel composited once): a long polyline such as a curve.

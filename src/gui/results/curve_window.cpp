@@ -103,8 +103,6 @@ CurveWindow::CurveWindow(MainWindow& main, int element, const char* objectName,
     picture_->setCursor(Qt::ArrowCursor);
     // The plot moves as a whole every tick: it is drawn whole.
     picture_->setRegionRedraw(false);
-    // Its value lines stay where they are from tick to tick.
-    picture_->surface().setRepeatedLineCache(true);
     picture_->setGeometry(TwipsToPixels(pictureTwips));
     picture_->surface().setBackColor(pictureBackground);
     picture_->surface().resize(picture_->size(), devicePixelRatioF());
