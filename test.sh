@@ -5,8 +5,10 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 build=${TAVOLIN_BUILD_DIR:-build}
 # BUILD_TESTING is set explicitly: run.sh configures the same folder without
-# the tests, and the cache would otherwise keep that.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+# the tests, and the cache would otherwise keep that. The benchmarks are
+# built too (not run: no test is timed), so that none of them falls behind
+# the code it measures.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DTAVOLIN_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 # An empty test list is a failure, never a pass.

@@ -43,7 +43,7 @@ void BM_CrankRockerLoops(benchmark::State& state) {
     for (const auto& e : testing::ClassicExamples())
         if (e.FileName == "crank_rocker.KMA") e.Build(m);
     m = Planned(m);
-    for (auto _ : state) benchmark::DoNotOptimize(AnalyseLoops(m, 0.1).size());
+    for (auto _ : state) benchmark::DoNotOptimize(AnalyseLoops(m).size());
 }
 BENCHMARK(BM_CrankRockerLoops)->Unit(benchmark::kMillisecond);
 
