@@ -60,15 +60,6 @@ double StayFraction(const UserRect& r, double x0, double y0, double dx, double d
     return std::max(t, 0.0);
 }
 
-// Text kept inside the view, its box's upper-left corner at (x, y) when it fits.
-void Label(Surface& s, double x, double y, const std::string& text, Color c) {
-    const UserRect v = ViewOf(s);
-    const double h = TextHeight(s.scaleWidth());
-    x = std::clamp(x, v.Left, std::max(v.Left, v.Right - TextWidth(text, h)));
-    y = std::clamp(y, std::min(v.Top, v.Bottom + h), v.Top);
-    s.text(x, y, text, h, c);
-}
-
 void Pen(Surface& s, int width, DashStyle dash) {
     s.setPenWidth(width);
     s.setDashStyle(dash);
@@ -147,58 +138,206 @@ void DrawVectors(const Mechanism& m, const OverlaySettings& o, Surface& s) {
 
 // ---- instant centres ----
 
-void CentreMarker(Surface& s, double x, double y, const std::string& name, Color c) {
-    const double r = MarkerRadius(s.scaleWidth());
-    Pen(s, 2, DashStyle::Solid);
-    s.circle(x, y, r, c);
-    s.line(x - 1.6 * r, y, x + 1.6 * r, y, c);
-    s.line(x, y - 1.6 * r, x, y + 1.6 * r, c);
-    Label(s, x + 1.3 * r, y + 1.3 * r + TextHeight(s.scaleWidth()), name, c);
+// The text box of a label whose corner nearest the view's upper-left corner
+// is at (x, y).
+UserRect TextBox(const Surface& s, double x, double y, double w, double h) {
+    return s.scaleHeight() < 0 ? UserRect{x, y - h, x + w, y} : UserRect{x, y, x + w, y + h};
 }
 
-// A centre off the view (or at infinity): an arrow at the view's edge in the
-// direction (dx, dy) seen from (bx, by), with its name beside it.
-void EdgeMarker(Surface& s, double bx, double by, double dx, double dy, const std::string& name,
-                Color c) {
+double OverlapArea(const UserRect& a, const UserRect& b) {
+    const double w = std::min(a.Right, b.Right) - std::max(a.Left, b.Left);
+    const double h = std::min(a.Top, b.Top) - std::max(a.Bottom, b.Bottom);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// What the labels of the centres keep clear of: the legend, the inset, the
+// markers and the labels already placed.
+struct Taken {
+    std::vector<UserRect> Areas;  // the legend and the inset: edge markers stop short of them
+    std::vector<UserRect> Boxes;  // everything, the areas included
+
+    double covered(const UserRect& r) const {
+        double a = 0;
+        for (const UserRect& b : Boxes) a += OverlapArea(r, b);
+        return a;
+    }
+};
+
+// Places a label at the first of the candidate corners (x, y) whose box lies
+// inside the view and covers nothing taken; when every one covers something,
+// at the one that covers least. The box is taken.
+void PlaceLabel(Surface& s, Taken& taken, const std::vector<std::pair<double, double>>& corners,
+                const std::string& text, Color c) {
+    const UserRect v = ViewOf(s);
+    const double h = TextHeight(s.scaleWidth());
+    const double w = TextWidth(text, h);
+    const bool up = s.scaleHeight() < 0;
+    UserRect best{};
+    double bestCover = -1;
+    double bx = 0, by = 0;
+    for (auto [x, y] : corners) {
+        // Kept inside the view, as far as it fits.
+        x = std::clamp(x, v.Left, std::max(v.Left, v.Right - w));
+        y = up ? std::clamp(y, std::min(v.Top, v.Bottom + h), v.Top)
+               : std::clamp(y, v.Bottom, std::max(v.Bottom, v.Top - h));
+        const UserRect box = TextBox(s, x, y, w, h);
+        const double cover = taken.covered(box);
+        if (bestCover < 0 || cover < bestCover) bestCover = cover, best = box, bx = x, by = y;
+        if (cover == 0) break;
+    }
+    if (bestCover < 0) return;
+    s.text(bx, by, text, h, c);
+    taken.Boxes.push_back(best);
+}
+
+// A centre as it is shown: a marker where it lies in the view, else an arrow
+// at the edge of the view (short of the legend and the inset) pointing at it
+// from (bx, by); with every name of the centres at that place.
+struct ShownCentre {
+    InstantCentre c;
+    double bx = 0, by = 0;
+    std::string name;
+    bool marker = false;
+    double ex = 0, ey = 0, dx = 0, dy = 0, length = 0;  // the edge arrow
+};
+
+// Where the ray from (x0, y0) along (dx, dy) first enters r; 1e300 when it
+// does not (or starts inside).
+double RayEnters(const UserRect& r, double x0, double y0, double dx, double dy) {
+    if (Inside(r, x0, y0)) return 1e300;
+    double lo = 0, hi = 1e300;
+    auto clip = [&](double p0, double d, double min, double max) {
+        if (d == 0) {
+            if (p0 < min || p0 > max) lo = 1e300;
+            return;
+        }
+        double t0 = (min - p0) / d, t1 = (max - p0) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        lo = std::max(lo, t0);
+        hi = std::min(hi, t1);
+    };
+    clip(x0, dx, r.Left, r.Right);
+    clip(y0, dy, r.Bottom, r.Top);
+    return lo <= hi ? lo : 1e300;
+}
+
+void PlaceEdgeArrow(const Surface& s, const Taken& taken, ShownCentre& c, double dx, double dy) {
     const double sw = s.scaleWidth();
     const UserRect v = Shrunk(ViewOf(s), Inset(sw));
+    double bx = c.bx, by = c.by;
     if (!Inside(v, bx, by)) {
         bx = (v.Left + v.Right) / 2;
         by = (v.Bottom + v.Top) / 2;
     }
     const double big = 4 * (std::fabs(s.scaleWidth()) + std::fabs(s.scaleHeight()));
-    const double t = StayFraction(v, bx, by, dx * big, dy * big);
-    const double ex = bx + t * big * dx, ey = by + t * big * dy;
-    const double L = std::min(EdgeMarkerLength(sw), t * big);
+    double t = StayFraction(v, bx, by, dx * big, dy * big) * big;
+    // Short of the legend and the inset, along the same direction.
+    const double gap = TextHeight(sw) / 2;
+    for (const UserRect& a : taken.Areas) {
+        const double enters = RayEnters(Shrunk(a, -gap), bx, by, dx, dy);
+        if (enters < t) t = enters;
+    }
+    c.ex = bx + t * dx;
+    c.ey = by + t * dy;
+    c.dx = dx;
+    c.dy = dy;
+    c.length = std::min(EdgeMarkerLength(sw), t);
+}
+
+void ArrangeCentre(const Surface& s, const Taken& taken, ShownCentre& c) {
+    if (c.c.kind == InstantCentre::AtInfinity) {
+        PlaceEdgeArrow(s, taken, c, c.c.DirX, c.c.DirY);
+        return;
+    }
+    // A marker that would be cut by the edge counts as off the view, one
+    // under the legend or the inset as hidden: an arrow at their border
+    // points at it.
+    const double r = 2 * MarkerRadius(s.scaleWidth());
+    bool hidden = !Inside(Shrunk(ViewOf(s), r), c.c.X, c.c.Y);
+    for (const UserRect& a : taken.Areas) hidden = hidden || Inside(Shrunk(a, -r), c.c.X, c.c.Y);
+    if (!hidden) {
+        c.marker = true;
+        return;
+    }
+    const double d = std::hypot(c.c.X - c.bx, c.c.Y - c.by);
+    if (d > 0) PlaceEdgeArrow(s, taken, c, (c.c.X - c.bx) / d, (c.c.Y - c.by) / d);
+}
+
+// Draws the centre's marker or arrow and takes its box.
+void DrawCentreMark(Surface& s, Taken& taken, const ShownCentre& c, Color colour) {
+    const double r = MarkerRadius(s.scaleWidth());
     Pen(s, 2, DashStyle::Solid);
-    DrawArrow(s, ex - L * dx, ey - L * dy, ex, ey, c);
-    const double h = TextHeight(sw);
-    Label(s, ex - 1.5 * L * dx - TextWidth(name, h) / 2, ey - 1.5 * L * dy + h / 2, name, c);
+    if (c.marker) {
+        s.circle(c.c.X, c.c.Y, r, colour);
+        s.line(c.c.X - 1.6 * r, c.c.Y, c.c.X + 1.6 * r, c.c.Y, colour);
+        s.line(c.c.X, c.c.Y - 1.6 * r, c.c.X, c.c.Y + 1.6 * r, colour);
+        taken.Boxes.push_back({c.c.X - 1.6 * r, c.c.Y - 1.6 * r, c.c.X + 1.6 * r, c.c.Y + 1.6 * r});
+        return;
+    }
+    if (!(c.length > 0)) return;
+    const double x0 = c.ex - c.length * c.dx, y0 = c.ey - c.length * c.dy;
+    DrawArrow(s, x0, y0, c.ex, c.ey, colour);
+    taken.Boxes.push_back({std::min(x0, c.ex) - r / 2, std::min(y0, c.ey) - r / 2,
+                           std::max(x0, c.ex) + r / 2, std::max(y0, c.ey) + r / 2});
 }
 
-void ShowCentre(Surface& s, const InstantCentre& c, double bx, double by, const std::string& name,
-                const OverlayTexts& t, Color colour) {
+// The label's candidate corners: around the marker, or beyond the arrow's tail.
+std::vector<std::pair<double, double>> LabelCorners(const Surface& s, const ShownCentre& c) {
+    const double sw = s.scaleWidth();
+    const double h = TextHeight(sw), r = MarkerRadius(sw);
+    const double w = TextWidth(c.name, h);
+    const double up = s.scaleHeight() < 0 ? 1 : -1;  // +1: y grows upwards
+    // Corners for a box whose upper-left corner is (x, y) on a y-up view.
+    auto at = [&](double left, double top) { return std::pair<double, double>(left, up > 0 ? top : top - h); };
+    if (c.marker) {
+        const double x = c.c.X, y = c.c.Y, o = 1.7 * r;
+        return {at(x + o, y + o + h), at(x - o - w, y + o + h), at(x + o, y - o), at(x - o - w, y - o),
+                at(x + 2 * o, y + h / 2), at(x - 2 * o - w, y + h / 2), at(x - w / 2, y + 2 * o + h),
+                at(x - w / 2, y - 2 * o), at(x + o, y + o + 2.2 * h), at(x - o - w, y - o - 1.2 * h)};
+    }
+    const double L = std::max(c.length, h);
+    const double x = c.ex - 1.5 * L * c.dx, y = c.ey - 1.5 * L * c.dy;
+    const double nx = -c.dy, ny = c.dx;  // across the arrow
+    std::vector<std::pair<double, double>> out;
+    for (double k : {0.0, 1.2, -1.2, 2.4, -2.4, 3.6, -3.6})
+        out.push_back(at(x + k * h * nx - w / 2, y + k * h * ny + h / 2));
+    for (double k : {2.5, 3.5})
+        out.push_back(at(c.ex - k * L * c.dx - w / 2, c.ey - k * L * c.dy + h / 2));
+    return out;
+}
+
+// Adds a centre to the ones shown, joining its name to a centre already at
+// its place (a finite one within `same`, one at infinity in the same sense).
+void AddCentre(std::vector<ShownCentre>& shown, const InstantCentre& c, double bx, double by,
+               const std::string& name, double same) {
     if (c.kind == InstantCentre::None) return;
-    if (c.kind == InstantCentre::AtInfinity) {
-        EdgeMarker(s, bx, by, c.DirX, c.DirY, name + " " + t.Infinity, colour);
-        return;
+    for (ShownCentre& x : shown) {
+        const bool together =
+            c.kind == InstantCentre::Finite
+                ? x.c.kind == InstantCentre::Finite && std::hypot(c.X - x.c.X, c.Y - x.c.Y) <= same
+                : x.c.kind == InstantCentre::AtInfinity &&
+                      std::fabs(c.DirX * x.c.DirY - c.DirY * x.c.DirX) < 1e-9 &&
+                      c.DirX * x.c.DirX + c.DirY * x.c.DirY > 0;
+        if (together) {
+            x.name += ", " + name;
+            return;
+        }
     }
-    // A marker that would be cut by the edge counts as off the view.
-    if (Inside(Shrunk(ViewOf(s), 2 * MarkerRadius(s.scaleWidth())), c.X, c.Y)) {
-        CentreMarker(s, c.X, c.Y, name, colour);
-        return;
-    }
-    const double d = std::hypot(c.X - bx, c.Y - by);
-    if (d > 0) EdgeMarker(s, bx, by, (c.X - bx) / d, (c.Y - by) / d, name, colour);
+    shown.push_back({c, bx, by, name});
 }
 
-void DrawBarCentres(const Mechanism& m, const OverlaySettings& o, Surface& s) {
+std::string Shown(const OverlayTexts& t, const std::string& name) {
+    return t.ShownNames ? t.ShownNames(name) : name;
+}
+
+void BarCentres(const Mechanism& m, const OverlaySettings& o, double same,
+                std::vector<ShownCentre>& shown) {
     for (int b = 1; b <= m.Bars.count(); ++b) {
         const PointRec* a = PointAt(m, m.Bars[b].EndA);
         const PointRec* e = PointAt(m, m.Bars[b].EndB);
         if (!a || !e) continue;
-        ShowCentre(s, BarCentre(m, b), (a->X + e->X) / 2, (a->Y + e->Y) / 2, m.Bars[b].Name,
-                   o.Texts, colors::kCentreMarker);
+        AddCentre(shown, BarCentre(m, b), (a->X + e->X) / 2, (a->Y + e->Y) / 2,
+                  Shown(o.Texts, m.Bars[b].Name), same);
     }
 }
 
@@ -252,7 +391,11 @@ void KennedyLine(Surface& s, const std::array<const InstantCentre*, 3>& c) {
         }
 }
 
-void DrawLoopCentres(const Mechanism& m, const OverlaySettings& o, Surface& s) {
+// The Kennedy lines of the selected loop, and its six centres added to the
+// ones shown. Centres at one place (I24 on the pin I23 when the crank stands
+// across a slider's guide) share one marker, their names joined.
+void LoopCentreSet(const Mechanism& m, const OverlaySettings& o, Surface& s, double same,
+                   std::vector<ShownCentre>& shown) {
     const FourBarLoop loop = FindLoopOfBar(m, o.SelectedBar);
     if (!loop.found) return;
     const std::array<InstantCentre, 6> centres = LoopCentres(m, loop);
@@ -269,35 +412,37 @@ void DrawLoopCentres(const Mechanism& m, const OverlaySettings& o, Surface& s) {
         if (c.kind == InstantCentre::Finite && Inside(ViewOf(s), c.X, c.Y)) bx += c.X, by += c.Y, ++n;
     if (n > 0) bx /= n, by /= n;
     else bx = by = 1e300;  // the view's centre
-    // Centres at one place (I24 on the pin I23 when the crank stands across
-    // a slider's guide) share one marker, their names joined.
-    std::array<std::string, 6> names;
-    const double same = MarkerRadius(s.scaleWidth()) / 4;
     for (int k = 0; k < 6; ++k) {
         int i = 0, j = 0;
         KennedyPair(k, i, j);
-        const std::string name = "I" + std::to_string(i) + std::to_string(j);
-        int at = k;
-        const InstantCentre& c = centres[static_cast<std::size_t>(k)];
-        for (int e = 0; e < k && at == k && c.kind == InstantCentre::Finite; ++e) {
-            const InstantCentre& d = centres[static_cast<std::size_t>(e)];
-            if (d.kind == InstantCentre::Finite && std::hypot(c.X - d.X, c.Y - d.Y) <= same) at = e;
-        }
-        std::string& joined = names[static_cast<std::size_t>(at)];
-        joined += (joined.empty() ? "" : ", ") + name;
+        AddCentre(shown, centres[static_cast<std::size_t>(k)], bx, by,
+                  "I" + std::to_string(i) + std::to_string(j), same);
     }
-    for (int k = 0; k < 6; ++k)
-        if (!names[static_cast<std::size_t>(k)].empty())
-            ShowCentre(s, centres[static_cast<std::size_t>(k)], bx, by, names[static_cast<std::size_t>(k)],
-                       o.Texts, colors::kCentreMarker);
+}
+
+// The centres switched on: the loop's and every bar's relative to the frame
+// (a bar's centre on a loop centre joins it), all their marks first, then
+// their labels placed clear of the marks, of each other and of `taken`.
+void DrawCentres(const Mechanism& m, const OverlaySettings& o, Surface& s, Taken& taken) {
+    const double same = MarkerRadius(s.scaleWidth()) / 4;
+    std::vector<ShownCentre> shown;
+    if (o.LoopCentres) LoopCentreSet(m, o, s, same, shown);
+    if (o.BarCentres) BarCentres(m, o, same, shown);
+    for (ShownCentre& c : shown) {
+        if (c.c.kind == InstantCentre::AtInfinity) c.name += " " + o.Texts.Infinity;
+        ArrangeCentre(s, taken, c);
+        DrawCentreMark(s, taken, c, colors::kCentreMarker);
+    }
+    for (const ShownCentre& c : shown)
+        if (c.marker || c.length > 0) PlaceLabel(s, taken, LabelCorners(s, c), c.name, colors::kCentreMarker);
 }
 
 // ---- the velocity polygon ----
 
 // The vertices' names, each on the side away from the polygon's middle;
 // vertices at one place (a still joint at the pole) share one label.
-void PolygonLabels(Surface& s, const VelocityPolygon& p, const UserRect& box, double ox, double oy,
-                   double k, double h) {
+void PolygonLabels(Surface& s, const VelocityPolygon& p, const OverlayTexts& t, const UserRect& box,
+                   double ox, double oy, double k, double h) {
     double cx = 0, cy = 0;
     for (const PolygonVertex& x : p.Vertices) cx += x.Vx / p.Vertices.size(), cy += x.Vy / p.Vertices.size();
     const std::size_t n = p.Vertices.size();
@@ -307,7 +452,7 @@ void PolygonLabels(Surface& s, const VelocityPolygon& p, const UserRect& box, do
         std::size_t same = i;
         for (std::size_t j = 0; j < i && same == i; ++j)
             if (std::hypot(x.Vx - p.Vertices[j].Vx, x.Vy - p.Vertices[j].Vy) * k < h / 4) same = j;
-        names[same] += (names[same].empty() ? "" : ", ") + x.Name;
+        names[same] += (names[same].empty() ? "" : ", ") + Shown(t, x.Name);
     }
     for (std::size_t i = 0; i < n; ++i) {
         if (names[i].empty()) continue;
@@ -324,21 +469,28 @@ void PolygonLabels(Surface& s, const VelocityPolygon& p, const UserRect& box, do
     }
 }
 
+// The inset's place: the view's lower-right corner.
+UserRect InsetBox(const Surface& s) {
+    const double sw = s.scaleWidth();
+    const UserRect v = ViewOf(s);
+    const double w = sw * 0.3, ht = w * 0.8, gap = sw / 50;
+    return {v.Right - gap - w, v.Bottom + gap, v.Right - gap, v.Bottom + gap + ht};
+}
+
 void DrawPolygonInset(const Mechanism& m, const OverlaySettings& o, Surface& s) {
     const VelocityPolygon p = GroupVelocityPolygon(m, o.SelectedBar, o.Texts.Pole);
     if (!p.Found) return;
     const double sw = s.scaleWidth();
-    const UserRect v = ViewOf(s);
     const double h = TextHeight(sw);
-    const double w = sw * 0.3, ht = w * 0.8, gap = sw / 50;
-    const UserRect box{v.Right - gap - w, v.Bottom + gap, v.Right - gap, v.Bottom + gap + ht};
+    const UserRect box = InsetBox(s);
+    const double w = box.Right - box.Left, ht = box.Top - box.Bottom;
     s.fillRect(box.Left, box.Bottom, box.Right, box.Top, colors::kInsetBackground);
     Pen(s, 1, DashStyle::Solid);
     s.line(box.Left, box.Bottom, box.Right, box.Bottom, colors::kInsetFrame);
     s.line(box.Right, box.Bottom, box.Right, box.Top, colors::kInsetFrame);
     s.line(box.Right, box.Top, box.Left, box.Top, colors::kInsetFrame);
     s.line(box.Left, box.Top, box.Left, box.Bottom, colors::kInsetFrame);
-    s.text(box.Left + h / 2, box.Top - h / 2, o.Texts.PolygonTitle + " " + p.Title, h,
+    s.text(box.Left + h / 2, box.Top - h / 2, o.Texts.PolygonTitle + " " + Shown(o.Texts, p.Title), h,
            colors::kInsetText);
 
     // One scale for every vector, fitting the polygon into the box below the title.
@@ -361,7 +513,34 @@ void DrawPolygonInset(const Mechanism& m, const OverlaySettings& o, Surface& s) 
                   e.Relative ? colors::kPolygonRelative : colors::kPolygonAbsolute);
     }
     s.setDashStyle(DashStyle::Solid);
-    PolygonLabels(s, p, box, ox, oy, k, h);
+    PolygonLabels(s, p, o.Texts, box, ox, oy, k, h);
+}
+
+// The rectangles of the vectors' legend and of the polygon inset, where they
+// are drawn.
+std::vector<UserRect> LegendAndInset(const Mechanism& m, const OverlaySettings& o, const Surface& s) {
+    std::vector<UserRect> out;
+    const double sw = s.scaleWidth();
+    const double h = TextHeight(sw);
+    const UserRect v = ViewOf(s);
+    std::vector<std::string> rows;
+    if (o.Velocities)
+        rows.push_back(o.Texts.VelocityName + " " + o.Texts.CellIs + FormatNumber(o.VelocityPerCell) +
+                       o.Texts.VelocityUnit);
+    if (o.Accelerations) {
+        rows.push_back(o.Texts.AccelerationName + " " + o.Texts.CellIs +
+                       FormatNumber(o.AccelerationPerCell) + o.Texts.AccelerationUnit);
+        if (o.AccelerationParts) rows.push_back(o.Texts.NormalPart + o.Texts.TangentialPart + "      ");
+    }
+    if (!rows.empty()) {
+        double w = 0;
+        for (const std::string& r : rows) w = std::max(w, TextWidth(r, h));
+        const double x = v.Left + sw / 50, y = v.Top - sw / 50;
+        out.push_back({x, y - (rows.size() - 1) * 1.8 * h - h, x + OverlayCellLength(sw) + h / 2 + w, y});
+    }
+    if (o.VelocityPolygon && GroupVelocityPolygon(m, o.SelectedBar, o.Texts.Pole).Found)
+        out.push_back(InsetBox(s));
+    return out;
 }
 
 // Records the extent of everything drawn, for the region the overlays cover.
@@ -524,8 +703,12 @@ void DrawOverlays(const Mechanism& m, const OverlaySettings& settings, Surface& 
     const int width = s.penWidth();
     const DashStyle dash = s.dashStyle();
     const FillStyle fillStyle = s.fillStyle();
-    if (o.BarCentres) DrawBarCentres(m, o, s);
-    if (o.LoopCentres) DrawLoopCentres(m, o, s);
+    if (o.BarCentres || o.LoopCentres) {
+        Taken taken;
+        taken.Areas = LegendAndInset(m, o, s);
+        taken.Boxes = taken.Areas;
+        DrawCentres(m, o, s, taken);
+    }
     if (o.Velocities || o.Accelerations) DrawVectors(m, o, s);
     if (o.VelocityPolygon) DrawPolygonInset(m, o, s);
     // The blink timers read the pen back: leave it as the mechanism left it.

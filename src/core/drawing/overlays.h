@@ -9,6 +9,7 @@
 // given as the magnitude one cell (a twentieth of the scale width) stands for.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ struct OverlayTexts {
     std::string PolygonTitle = "速度多边形";
     std::string Pole = "p";
     std::string Infinity = "∞";
+    // Element names as the window shows them, applied to every drawn text
+    // that holds names of the mechanism (a bar's centre, the polygon's
+    // vertices and title); none: as the file has them.
+    std::function<std::string(const std::string&)> ShownNames;
 };
 
 struct OverlaySettings {
@@ -88,7 +93,10 @@ std::vector<int> VectorPoints(const Mechanism& m, const OverlaySettings& o);
 
 // Draws every overlay switched on over what the surface holds, leaving the
 // pen and fill as it found them; the caller flushes. Draws nothing when none
-// is on or the mechanism has no points.
+// is on or the mechanism has no points. One marker per centre (the names of
+// the centres at one place joined); the centres' labels placed so that none
+// covers another, a marker, the legend or the inset wherever one of a few
+// candidate places allows; edge markers stop short of the legend and inset.
 void DrawOverlays(const Mechanism& m, const OverlaySettings& o, Surface& s);
 
 // The user-space rectangle (Left < Right, Bottom < Top).

@@ -11,6 +11,7 @@
 
 #include "core/analysis/engine.h"
 #include "core/analysis/instant_centres.h"
+#include "core/drawing/view_scale.h"
 #include "core/model/mechanism_file.h"
 #include "recording_surface.h"
 #include "table_records.h"
@@ -312,6 +313,77 @@ TEST(Overlays, RegionsCoverEveryPrimitiveDrawn) {
         EXPECT_TRUE(covered(p.x1, p.y1)) << p.kind;
         if (p.kind == Primitive::Line || p.kind == Primitive::Rect) EXPECT_TRUE(covered(p.x2, p.y2));
         if (p.kind == Primitive::Circle) EXPECT_TRUE(covered(p.x1 + p.r, p.y1 - p.r));
+    }
+}
+
+// The centres' labels over every example, every bar selected, at frames
+// round the cycle with all the overlays on: no label covers another label,
+// a centre's marker, the vectors' legend or the polygon inset; and each
+// centre has one marker. Boxes are read back from what was drawn: a text's
+// box from its corner and height (wide characters a full height wide, ASCII
+// ones six tenths), a marker's as its cross, the legend's from its texts.
+TEST(Overlays, CentreLabelsCoverNoLabelMarkerLegendOrInset) {
+    const char* files[] = {"bent_crank.KMA",   "crank_rocker.KMA", "double_crank.KMA",
+                           "offset_slider_crank.KMA", "quick_return.KMA", "scotch_yoke.KMA",
+                           "six_bar.KMA",      "slider_driven.KMA"};
+    auto width = [](const std::string& t, double h) {
+        double w = 0;
+        for (unsigned char c : t)
+            if ((c & 0xC0) != 0x80) w += c < 0x80 ? 0.6 * h : h;
+        return w;
+    };
+    auto overlap = [](const UserRect& a, const UserRect& b) {
+        const double e = 1e-9;
+        return a.Left < b.Right - e && b.Left < a.Right - e && a.Bottom < b.Top - e && b.Bottom < a.Top - e;
+    };
+    for (const char* file : files) {
+        Mechanism m = PlannedExample(file);
+        ViewRect view;
+        ASSERT_TRUE(AutoFitView(m, 1.5, view)) << file;
+        for (int tick = 0; tick < 360; ++tick) {
+            StepMotion(m);
+            if (tick % 45 != 0) continue;
+            for (int bar = 1; bar <= m.Bars.count(); ++bar) {
+                SCOPED_TRACE(std::string(file) + " tick " + std::to_string(tick) + " bar " + std::to_string(bar));
+                RecordingSurface s;
+                ApplyView(s, view);
+                OverlaySettings o;
+                o.Velocities = o.Accelerations = o.AccelerationParts = true;
+                o.BarCentres = o.LoopCentres = o.VelocityPolygon = true;
+                o.SelectedBar = bar;
+                DrawOverlays(m, o, s);
+                std::vector<UserRect> labels, marks;
+                UserRect legend{1e300, 1e300, -1e300, -1e300};
+                for (const Primitive& p : s.primitives) {
+                    const double h = p.r;
+                    if (p.kind == Primitive::Text && p.color == colors::kCentreMarker)
+                        labels.push_back({p.x1, p.y1 - h, p.x1 + width(p.text, h), p.y1});
+                    if (p.kind == Primitive::Text && p.color != colors::kCentreMarker && p.color != colors::kInsetText)
+                        legend = {std::min(legend.Left, p.x1), std::min(legend.Bottom, p.y1 - h),
+                                  std::max(legend.Right, p.x1 + width(p.text, h)), std::max(legend.Top, p.y1)};
+                    if (p.kind == Primitive::Rect && p.color == colors::kInsetBackground)
+                        marks.push_back({std::min(p.x1, p.x2), std::min(p.y1, p.y2), std::max(p.x1, p.x2),
+                                         std::max(p.y1, p.y2)});
+                }
+                if (legend.Left < legend.Right) marks.push_back(legend);
+                std::vector<std::pair<double, double>> centres;
+                for (const Primitive& c : s.of(Primitive::Circle, colors::kCentreMarker)) {
+                    const double r = 1.6 * c.r;
+                    marks.push_back({c.x1 - r, c.y1 - r, c.x1 + r, c.y1 + r});
+                    for (const auto& [x, y] : centres)
+                        EXPECT_GT(std::hypot(x - c.x1, y - c.y1), c.r / 4) << "two markers at one centre";
+                    centres.emplace_back(c.x1, c.y1);
+                }
+                for (std::size_t i = 0; i < labels.size(); ++i) {
+                    for (std::size_t j = i + 1; j < labels.size(); ++j) EXPECT_FALSE(overlap(labels[i], labels[j]));
+                    for (const UserRect& r : marks)
+                        EXPECT_FALSE(overlap(labels[i], r)) << labels[i].Left << "," << labels[i].Bottom << " "
+                                                            << labels[i].Right << "," << labels[i].Top << " vs "
+                                                            << r.Left << "," << r.Bottom << " " << r.Right << ","
+                                                            << r.Top;
+                }
+            }
+        }
     }
 }
 
