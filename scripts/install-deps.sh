@@ -24,6 +24,8 @@ packages=(
   xvfb xauth
   # the application icon's PNG sizes, rendered from its SVG at build time
   qt6-svg-dev
+  # a second SVG renderer: the exported SVG's words drawn by another viewer (a test)
+  librsvg2-bin
   # validators of the desktop entry, the metainfo and the manual pages (tests)
   desktop-file-utils appstream man-db
 )

@@ -973,6 +973,18 @@
         <source>打开文件失败：</source>
         <translation>Could not open the file: </translation>
     </message>
+    <message>
+        <source>不能画出叠加内容：</source>
+        <translation>Cannot draw the overlays: </translation>
+    </message>
+    <message>
+        <source>不能画出叠加内容：机构在初始位置不能分析。</source>
+        <translation>Cannot draw the overlays: the mechanism cannot be analysed at its first position.</translation>
+    </message>
+    <message>
+        <source>机构中没有这根杆：%1</source>
+        <translation>The mechanism has no bar %1.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -2450,45 +2462,17 @@ for courses in the theory of machines.</translation>
         <source>无法保存程序的设置：%1</source>
         <translation>The program settings could not be saved: %1</translation>
     </message>
+    <message>
+        <source>打印样式</source>
+        <translation>Print Style</translation>
+    </message>
+    <message>
+        <source>导出和复制的图片用白色背景、深色线条</source>
+        <translation>Exported and copied pictures on a white background with dark lines</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::OverlayControl</name>
-    <message>
-        <source>1 格 = </source>
-        <translation>1 cell = </translation>
-    </message>
-    <message>
-        <source>速度</source>
-        <translation>Velocity</translation>
-    </message>
-    <message>
-        <source>加速度</source>
-        <translation>Acceleration</translation>
-    </message>
-    <message>
-        <source> 长度/时间单位</source>
-        <translation> length/time unit</translation>
-    </message>
-    <message>
-        <source> 长度/时间单位²</source>
-        <translation> length/time unit²</translation>
-    </message>
-    <message>
-        <source>法向</source>
-        <translation>normal</translation>
-    </message>
-    <message>
-        <source>切向</source>
-        <translation>tangential</translation>
-    </message>
-    <message>
-        <source>速度多边形</source>
-        <translation>Velocity polygon</translation>
-    </message>
-    <message>
-        <source>p</source>
-        <translation>p</translation>
-    </message>
     <message>
         <source>这根杆不在四杆或曲柄滑块回路中</source>
         <translation>This bar is in no four-bar or slider-crank loop</translation>

@@ -19,6 +19,7 @@
 #include "gui/common/fonts.h"
 #include "gui/common/install_paths.h"
 #include "gui/common/language.h"
+#include "gui/common/overlay_texts.h"
 #include "gui/common/prompt.h"
 #include "gui/common/settings_file.h"
 #include "gui/mainwindow/analysis_engine.h"
@@ -50,10 +51,17 @@ int ShowInformation(int argc, char** argv) {
         "  tavolin [FILE.KMA]\n"
         "      starts the program, opening FILE.KMA when given.\n"
         "  tavolin --export FILE.KMA OUT.png|OUT.svg [--size WxH] [--lang zh|en]\n"
+        "          [--overlays velocity,acceleration,centres] [--loop BAR] [--print]\n"
         "      draws the mechanism at its drawn position, framed as \"自动调整\"\n"
         "      frames it, on the canvas colours, 1920x1080 unless --size says\n"
         "      otherwise, and writes a PNG or SVG picture without opening a window\n"
-        "      (no display needed). Exit status 0, or 1 with a message on stderr.\n\n"
+        "      (no display needed). --overlays draws the velocity and acceleration\n"
+        "      vectors and every bar's instant centre at the first position of the\n"
+        "      motion; --loop BAR the centres and Kennedy lines of BAR's loop and\n"
+        "      the velocity polygon of its group; --print the handout style (white\n"
+        "      background, dark lines). The words are in the language --lang (or the\n"
+        "      saved choice, or the locale) gives. Exit status 0, or 1 with a message\n"
+        "      on stderr.\n\n"
         "The language, the recent files and the canvas overlays are kept with QSettings\n"
         "(~/.config/tavolin/tavolin.conf).\n\n"
         "Environment: TAVOLIN_FRAME_STATS=1 prints once a second on stderr the\n"
@@ -66,6 +74,15 @@ int ShowInformation(int argc, char** argv) {
                       QStringLiteral("FILE.KMA")});
     parser.addOption({QStringLiteral("size"), QStringLiteral("The exported picture's size (default 1920x1080)."),
                       QStringLiteral("WxH")});
+    parser.addOption({QStringLiteral("overlays"),
+                      QStringLiteral("Overlays drawn on the exported picture: velocity, acceleration, centres."),
+                      QStringLiteral("LIST")});
+    parser.addOption({QStringLiteral("loop"),
+                      QStringLiteral("The exported picture shows the centres, Kennedy lines and velocity "
+                                     "polygon of this bar's loop."),
+                      QStringLiteral("BAR")});
+    parser.addOption({QStringLiteral("print"),
+                      QStringLiteral("The exported picture in the print style: white background, dark lines.")});
     parser.addHelpOption();
     parser.addOption(QCommandLineOption(
         QStringLiteral("lang"),
@@ -108,15 +125,16 @@ int Fail(const QString& message) {
     return 1;
 }
 
-// tavolin --export FILE.KMA OUT.png|OUT.svg [--size WxH]: a picture without a
-// window. Without a display it runs on the offscreen platform.
+// tavolin --export FILE.KMA OUT.png|OUT.svg [--size WxH] [--overlays LIST]
+// [--loop BAR] [--print]: a picture without a window, its words in the
+// program's language. Without a display it runs on the offscreen platform.
 int ExportPicture(int argc, char** argv, const QString& language) {
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
         !std::getenv("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    // The settings only for the language of the messages (--lang, else the
-    // saved choice, else the system's).
+    // The settings only for the language of the messages and the picture's
+    // words (--lang, else the saved choice, else the system's).
     QCoreApplication::setApplicationName(QStringLiteral("tavolin"));
     QCoreApplication::setOrganizationName(QStringLiteral("tavolin"));
     PrepareSettings();
@@ -124,20 +142,46 @@ int ExportPicture(int argc, char** argv, const QString& language) {
         QSettings settings;
         tavolin::InstallLanguage(tavolin::ChooseLanguage(language, settings, QLocale::system()));
     }
+    tavolin::InstallFontSubstitutions(tavolin::CurrentLanguage() == tavolin::kEnglish);
     QStringList files;
     QString sizeText = QStringLiteral("1920x1080");
+    tavolin::PictureLook look;
+    look.Background = tavolin::kCanvasBackground;
+    look.Overlays.Texts = tavolin::OverlayTextsShown();
+    // An option's value, after a blank or after "=".
     const QStringList args = QCoreApplication::arguments();
+    auto value = [&args](int& i, const QString& option, QString& out) {
+        if (args[i].startsWith(option + QLatin1Char('='))) {
+            out = args[i].mid(option.size() + 1);
+            return true;
+        }
+        if (args[i] != option || i + 1 >= args.size()) return false;
+        out = args[++i];
+        return true;
+    };
     for (int i = 1; i < args.size(); ++i) {
+        QString v;
         if (args[i] == QLatin1String("--export") || args[i].startsWith(QLatin1String("--lang="))) continue;
         if (args[i] == QLatin1String("--lang")) {
             ++i;  // its value was checked before
             continue;
         }
-        if (args[i] == QLatin1String("--size")) {
-            if (++i >= args.size()) return Fail(QStringLiteral("--size needs WxH"));
-            sizeText = args[i];
-        } else if (args[i].startsWith(QLatin1String("--size="))) {
-            sizeText = args[i].mid(7);
+        if (args[i] == QLatin1String("--print")) {
+            look.Print = true;
+        } else if (args[i] == QLatin1String("--size") || args[i].startsWith(QLatin1String("--size="))) {
+            if (!value(i, QStringLiteral("--size"), sizeText)) return Fail(QStringLiteral("--size needs WxH"));
+        } else if (args[i] == QLatin1String("--overlays") || args[i].startsWith(QLatin1String("--overlays="))) {
+            QString bad;
+            if (!value(i, QStringLiteral("--overlays"), v))
+                return Fail(QStringLiteral("--overlays needs a list: velocity,acceleration,centres"));
+            if (!tavolin::ParseOverlayList(v, look.Overlays, bad))
+                return Fail(QStringLiteral("--overlays knows velocity, acceleration and centres, not ") + bad);
+        } else if (args[i] == QLatin1String("--loop") || args[i].startsWith(QLatin1String("--loop="))) {
+            bool number = false;
+            const int bar = value(i, QStringLiteral("--loop"), v) ? v.toInt(&number) : 0;
+            if (!number || bar < 1) return Fail(QStringLiteral("--loop needs a bar number: ") + v);
+            look.Overlays.SelectedBar = bar;
+            look.Overlays.LoopCentres = look.Overlays.VelocityPolygon = true;
         } else if (args[i].startsWith(QLatin1Char('-'))) {
             return Fail(QStringLiteral("unknown option ") + args[i]);
         } else {
@@ -145,12 +189,12 @@ int ExportPicture(int argc, char** argv, const QString& language) {
         }
     }
     if (files.size() != 2)
-        return Fail(QStringLiteral("Usage: tavolin --export FILE.KMA OUT.png|OUT.svg [--size WxH]"));
+        return Fail(QStringLiteral("Usage: tavolin --export FILE.KMA OUT.png|OUT.svg [--size WxH] [--lang zh|en] "
+                                   "[--overlays velocity,acceleration,centres] [--loop BAR] [--print]"));
     QSize size;
     if (!tavolin::ParsePictureSize(sizeText, size))
         return Fail(QStringLiteral("--size must be WxH, each from 1 to 20000: ") + sizeText);
-    const tavolin::PictureResult r =
-        tavolin::ExportMechanismFile(files[0], files[1], size, tavolin::kCanvasBackground);
+    const tavolin::PictureResult r = tavolin::ExportMechanismFile(files[0], files[1], size, look);
     return r.Ok ? 0 : Fail(r.Error);
 }
 

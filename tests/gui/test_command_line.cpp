@@ -26,6 +26,9 @@ void TestCommandLine::theFirstUnknownOptionIsNamed_data() {
     row("language, both forms", {"--lang", "en", "--lang=zh", "m.KMA"}, QString());
     row("export with size and language",
         {"--lang", "en", "--export", "m.KMA", "o.png", "--size", "8x8", "--size=9x9"}, QString());
+    row("export with overlays, a loop and the print style",
+        {"--export", "m.KMA", "o.svg", "--overlays", "velocity,centres", "--loop=3", "--print"}, QString());
+    row("the print style given a value", {"--print=yes"}, QStringLiteral("--print=yes"));
     row("help and version", {"--help", "-h", "--help-all", "--version", "-v"}, QString());
     row("Qt's options with one or two dashes", {"-style", "fusion", "--platform=offscreen", "-reverse", "m.KMA"},
         QString());
@@ -51,6 +54,7 @@ void TestCommandLine::theUsageNamesEveryForm() {
         QVERIFY2(usage.contains(QLatin1String(form)), form);
     QVERIFY(QtOptionsText().contains(QStringLiteral("-platform VALUE")));
     QVERIFY(!QtOptionsText().contains(QStringLiteral("-lang")));
+    QVERIFY(!QtOptionsText().contains(QStringLiteral("-print")));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QProcess>
+#include <QFontDatabase>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -16,9 +19,12 @@
 #include <memory>
 #include <tuple>
 
+#include "core/analysis/engine.h"
 #include "core/drawing/render.h"
+#include "core/drawing/view_navigation.h"
 #include "gui/canvas/canvas_widget.h"
 #include "gui/export/picture_export.h"
+#include "gui/mainwindow/overlay_menu.h"
 #include "core/model/mechanism_file.h"
 #include "recording_surface.h"
 #include "result_window_rig.h"
@@ -77,13 +83,21 @@ private slots:
         QVERIFY(dir.isValid());
         setUp();
     }
-    void cleanup() { tearDown(); }
+    void cleanup() {
+        tearDown();
+        // Overlays and the print style are kept in the settings: each case starts afresh.
+        QSettings(QStringLiteral("tavolin"), QStringLiteral("tavolin")).clear();
+    }
 
     void svgHoldsEveryPrimitiveInItsColour();
     void pngHasThePixelsOfAKnownDrawing();
     void exportCommandWritesWhatTheCanvasShows();
     void failedExportSaysWhyAndChangesNothing();
     void copyPutsTheCanvasOnTheClipboard();
+    void exportWithOverlaysIsTheCanvasPicture();
+    void printStyleIsWhitePaperWithDarkLines();
+    void svgNamesFontListsEndingInAGenericFamily();
+    void svgChineseIsDrawnByAnotherRenderer();
     void commandLineExportExitStatuses_data();
     void commandLineExportExitStatuses();
     void helpDocumentsTheExport();
@@ -261,6 +275,176 @@ void TestPictureExport::copyPutsTheCanvasOnTheClipboard() {
              w->canvas()->surface().image().convertToFormat(QImage::Format_RGB32));
 }
 
+// Within 4 levels of 255 per channel, as a region redraw is of a full one.
+static int PixelsApart(const QImage& a, const QImage& b) {
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            apart += std::abs(qRed(p) - qRed(q)) > 4 || std::abs(qGreen(p) - qGreen(q)) > 4 ||
+                     std::abs(qBlue(p) - qBlue(q)) > 4;
+        }
+    return apart;
+}
+
+// Every overlay on, the coupler's loop and group selected, the animation
+// stepped away from the drawn position: the PNG export at the canvas's size
+// is the canvas, overlays and all; the SVG holds their words.
+void TestPictureExport::exportWithOverlaysIsTheCanvasPicture() {
+    buildFourBar();
+    w->autoFit();
+    watch();
+    for (const char* name : {"MS_SuDu", "MS_JiaSuDu", "MS_ShunXin", "MS_SanXin", "MS_DuoBianXing"})
+        child<QAction>(name)->setChecked(true);
+    w->overlays()->setSelectedBar(coupler);
+    for (int i = 0; i < 25; ++i) w->Timer1_Timer();
+    const QImage shown = w->canvas()->surface().image().convertToFormat(QImage::Format_RGB32);
+    // The overlays are on the canvas: without them the picture differs.
+    ViewRect view = CurrentView(w->canvas()->surface());
+    const QImage bare = RenderPicture(*m, view, shown.size(), kCanvasBackground);
+    QVERIFY(PixelsApart(bare, shown) > 500);
+
+    prompt->fileNames = {path("overlays.png")};
+    child<QAction>("MS_Export")->trigger();
+    QVERIFY(prompt->asked.empty());
+    QImage img;
+    QVERIFY(img.load(path("overlays.png")));
+    QCOMPARE(img.size(), shown.size());
+    QCOMPARE(PixelsApart(img.convertToFormat(QImage::Format_RGB32), shown), 0);
+
+    prompt->clear();
+    prompt->fileNames = {path("overlays.svg")};
+    child<QAction>("MS_Export")->trigger();
+    QFile f(path("overlays.svg"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    // Qt writes a text in runs of one script each: the words, joined.
+    QString words;
+    for (QXmlStreamReader r(f.readAll()); !r.atEnd();)
+        if (r.readNext() == QXmlStreamReader::Characters && !r.isWhitespace()) words += r.text();
+    const QString coupled = QStringLiteral("I13, ") + QString::fromStdString(m->Bars[coupler].Name);
+    for (const QString& word : {QStringLiteral("I12"), QStringLiteral("I34"), coupled,
+                                QStringLiteral("速度多边形"), QStringLiteral("速度 1 格 = ")})
+        QVERIFY2(words.contains(word), qPrintable(word));
+}
+
+// "打印样式": the same view on white paper. A bar of length 50 across the
+// middle of a 200 x 200 picture of the view 0..100 (as above): its middle in
+// the bar's green darkened to a quarter lightness (255 * 0.25 / 0.7152 =
+// 89 = 0x59), the red joints kept, the corners white; the copy to the
+// clipboard is the same picture.
+void TestPictureExport::printStyleIsWhitePaperWithDarkLines() {
+    MechanismBuilder b(*m);
+    b.AddBar(b.AddPoint(25, 50), b.AddPoint(75, 50));
+    PictureLook look;
+    look.Background = kCanvasBackground;
+    look.Print = true;
+    QVERIFY(WritePicture(*m, ViewRect{0, 100, 100, 0}, QSize(200, 200), look, path("print.png")).Ok);
+    QImage img;
+    QVERIFY(img.load(path("print.png")));
+    auto rgb = [&](int x, int y) { return img.pixel(x, y) & 0xFFFFFF; };
+    QCOMPARE(rgb(100, 100), QRgb(0x005900));
+    QCOMPARE(rgb(50, 100), QRgb(0xFF0000));
+    QCOMPARE(rgb(100, 90), QRgb(0xFFFFFF));
+    QCOMPARE(rgb(5, 5), QRgb(0xFFFFFF));
+    QCOMPARE(rgb(195, 195), QRgb(0xFFFFFF));
+
+    w->autoFit();
+    child<QAction>("MS_PrintStyle")->setChecked(true);
+    child<QAction>("MS_CopyPicture")->trigger();
+    const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    look.Overlays = w->overlays()->settings();
+    const QImage expected = RenderPicture(*m, CurrentView(w->canvas()->surface()), w->canvas()->size(), look);
+    QCOMPARE(copied.size(), expected.size());
+    QCOMPARE(PixelsApart(copied, expected), 0);
+    int screenColoured = 0;
+    for (int y = 0; y < copied.height(); ++y)
+        for (int x = 0; x < copied.width(); ++x) screenColoured += (copied.pixel(x, y) & 0xFFFFFF) == kCanvasBackground;
+    QCOMPARE(screenColoured, 0);
+}
+
+// The words of an SVG name a list of faces: the one asked for, the installed
+// faces it maps to, then sans-serif, so that a viewer without the design's
+// fonts draws them.
+void TestPictureExport::svgNamesFontListsEndingInAGenericFamily() {
+    useProgramFonts();
+    buildFourBar();
+    w->autoFit();
+    watch();
+    child<QAction>("MS_SanXin")->setChecked(true);
+    w->overlays()->setSelectedBar(coupler);
+    prompt->fileNames = {path("fonts.svg")};
+    child<QAction>("MS_Export")->trigger();
+    QFile f(path("fonts.svg"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader r(f.readAll());
+    const QStringList installed = QFontDatabase::families();
+    int lists = 0;
+    bool chineseFace = false;
+    while (!r.atEnd()) {
+        if (r.readNext() != QXmlStreamReader::StartElement) continue;
+        const QString list = r.attributes().value(QStringLiteral("font-family")).toString();
+        if (list.isEmpty()) continue;
+        ++lists;
+        QStringList faces = list.split(QLatin1Char(','));
+        for (QString& face : faces) face = face.trimmed().remove(QLatin1Char('\''));
+        QCOMPARE(faces.last(), QStringLiteral("sans-serif"));
+        for (const QString& face : faces.mid(1, faces.size() - 2)) {
+            QVERIFY2(installed.contains(face), qPrintable(face));  // by its own spelling
+            chineseFace |= face == QStringLiteral("WenQuanYi Zen Hei");
+        }
+    }
+    QVERIFY(!r.hasError());
+    QVERIFY(lists > 0);
+    QVERIFY(chineseFace);  // "黑体" of the labels maps to the Hei face
+}
+
+// librsvg draws the SVG's Chinese: the inset's title "速度多边形" leaves ink
+// where the drawing put it, in a picture in the print style (white paper).
+void TestPictureExport::svgChineseIsDrawnByAnotherRenderer() {
+    const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    if (rsvg.isEmpty()) QSKIP("rsvg-convert (librsvg2-bin) is not installed");
+    useProgramFonts();
+    Mechanism four;
+    QVERIFY(LoadMechanism(four, TAVOLIN_EXAMPLES_DIR "/crank_rocker.KMA").Ok);
+    ResetAnalysis(four);
+    PlanMotion(four);
+    PictureLook look;
+    look.Background = kCanvasBackground;
+    look.Print = true;
+    look.Overlays.VelocityPolygon = true;
+    look.Overlays.SelectedBar = 3;
+    const QSize size(900, 600);
+    ViewRect view;
+    QVERIFY(PictureView(four, size, view));
+    QVERIFY(WritePicture(four, view, size, look, path("title.svg")).Ok);
+    // Where the title is: its corner and height from a recording of the same drawing.
+    RecordingSurface rec;
+    ApplyView(rec, view);
+    DrawOverlays(four, look.Overlays, rec);
+    const Primitive* title = nullptr;
+    for (const Primitive& p : rec.primitives)
+        if (p.kind == Primitive::Text && QString::fromStdString(p.text).startsWith(QStringLiteral("速度多边形")))
+            title = &p;
+    QVERIFY(title);
+    const double sx = size.width() / (view.Right - view.Left), sy = size.height() / (view.Top - view.Bottom);
+    QRect box(static_cast<int>((title->x1 - view.Left) * sx), static_cast<int>((view.Top - title->y1) * sy),
+                    static_cast<int>(5 * title->r * sx), static_cast<int>(title->r * sy));
+    QProcess p;
+    p.start(rsvg, {QStringLiteral("-o"), path("title_rsvg.png"), path("title.svg")});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QImage back;
+    QVERIFY(back.load(path("title_rsvg.png")));
+    // The SVG gives its size in millimetres: librsvg renders at its own scale.
+    const double k = static_cast<double>(back.width()) / size.width();
+    box = QRect(static_cast<int>(box.left() * k), static_cast<int>(box.top() * k),
+                static_cast<int>(box.width() * k), static_cast<int>(box.height() * k));
+    int ink = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) ink += qGray(back.pixel(x, y)) < 128;
+    QVERIFY2(ink > box.width() * box.height() / 20, qPrintable(QString::number(ink)));
+}
+
 void TestPictureExport::commandLineExportExitStatuses_data() {
     QTest::addColumn<QStringList>("args");  // FILE stands for the mechanism, OUT for the folder
     QTest::addColumn<int>("status");
@@ -278,6 +462,15 @@ void TestPictureExport::commandLineExportExitStatuses_data() {
     QTest::newRow("cannot write") << QStringList{"FILE", "OUT/no/dir/a.png"} << 1 << "" << QSize();
     QTest::newRow("bad size") << QStringList{"FILE", "OUT/a.png", "--size", "big"} << 1 << "" << QSize();
     QTest::newRow("one name") << QStringList{"FILE"} << 1 << "" << QSize();
+    QTest::newRow("overlays, loop, print")
+        << QStringList{"FILE", "OUT/o.png", "--overlays", "velocity,acceleration,centres", "--loop=3", "--print"}
+        << 0 << "o.png" << QSize(1920, 1080);
+    QTest::newRow("overlays, svg") << QStringList{"FILE", "OUT/o.svg", "--overlays=centres", "--size", "800x600"}
+                                   << 0 << "o.svg" << QSize(800, 600);
+    QTest::newRow("unknown overlay") << QStringList{"FILE", "OUT/a.png", "--overlays", "velocity,forces"} << 1
+                                     << "" << QSize();
+    QTest::newRow("loop of no bar") << QStringList{"FILE", "OUT/a.png", "--loop", "99"} << 1 << "" << QSize();
+    QTest::newRow("loop not a number") << QStringList{"FILE", "OUT/a.png", "--loop", "x"} << 1 << "" << QSize();
 }
 
 void TestPictureExport::commandLineExportExitStatuses() {
@@ -319,7 +512,8 @@ void TestPictureExport::commandLineExportExitStatuses() {
             QImage img;
             QVERIFY(img.load(picture));
             QCOMPARE(img.size(), size);
-            QCOMPARE(img.pixel(2, 2) & 0xFFFFFF, QRgb(kCanvasBackground));
+            const bool print = args.contains(QStringLiteral("--print"));
+            QCOMPARE(img.pixel(2, 2) & 0xFFFFFF, print ? QRgb(0xFFFFFF) : QRgb(kCanvasBackground));
         }
     } else {
         QVERIFY(err.contains("tavolin: "));

@@ -1,6 +1,7 @@
 // The plain QPainter surface of the picture export.
 #include "gui/canvas/painter_surface.h"
 
+#include <QFont>
 #include <QPainterPath>
 #include <QPen>
 
@@ -90,6 +91,26 @@ void PainterSurface::arc(double cx, double cy, double r, double start, double en
     usePen(outline);
     useBrush(pie && fill_ == FillStyle::Solid);
     p_.drawPath(path);
+}
+
+void PainterSurface::text(double x, double y, const std::string& utf8, double height, Color c) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(height) || utf8.empty()) return;
+    const double sy = height_ != 0 ? size_.height() / height_ : -1.0;
+    const int pixels = static_cast<int>(std::lround(std::fabs(height * sy)));
+    if (pixels < 1) return;
+    QFont font(QStringLiteral("黑体"));
+    font.setPixelSize(pixels);
+    p_.setFont(font);
+    p_.setPen(ToColor(c));
+    const QPointF corner = toPixels(x, y);
+    // The canvas draws its labels at whole pixels from this corner.
+    const QPointF at(std::floor(corner.x() + 0.5), std::floor(corner.y() + 0.5));
+    p_.drawText(QRectF(at, QSizeF(size_.width() + pixels, 2 * pixels)),
+                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(utf8));
+}
+
+void PainterSurface::fillRect(double x1, double y1, double x2, double y2, Color c) {
+    p_.fillRect(QRectF(toPixels(x1, y1), toPixels(x2, y2)).normalized(), ToColor(c));
 }
 
 }  // namespace tavolin

@@ -30,6 +30,10 @@ public:
     void line(double xa, double ya, double xb, double yb, Color c) override;
     void circle(double cx, double cy, double r, Color outline) override;
     void arc(double cx, double cy, double r, double start, double end, Color outline) override;
+    // The overlays' labels and the inset: text in the canvas's label font at
+    // the canvas's size and place, as text (an SVG keeps its words).
+    void text(double x, double y, const std::string& utf8, double height, Color c) override;
+    void fillRect(double x1, double y1, double x2, double y2, Color c) override;
 
     QPointF toPixels(double x, double y) const;
 

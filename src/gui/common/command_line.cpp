@@ -16,8 +16,9 @@ struct KnownOption {
 // The program's own, then those QGuiApplication and QApplication take from
 // the command line before the program sees it (either with one dash or two).
 constexpr KnownOption kOptions[] = {
-    {"lang", true}, {"export", false}, {"size", true}, {"help", false}, {"help-all", false},
-    {"h", false}, {"version", false}, {"v", false},
+    {"lang", true}, {"export", false}, {"size", true}, {"overlays", true}, {"loop", true},
+    {"print", false}, {"help", false}, {"help-all", false}, {"h", false}, {"version", false},
+    {"v", false},
     {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
     {"qmljsdebugger", true}, {"qwindowgeometry", true}, {"geometry", true}, {"qwindowtitle", true},
     {"title", true}, {"qwindowicon", true}, {"icon", true}, {"display", true}, {"name", true},
@@ -26,7 +27,7 @@ constexpr KnownOption kOptions[] = {
     {"testability", false},
 };
 
-constexpr int kProgramOptions = 8;  // the first entries above
+constexpr int kProgramOptions = 11;  // the first entries above
 
 }  // namespace
 
@@ -52,6 +53,7 @@ QString CommandLineUsage() {
     return QStringLiteral(
         "Usage: tavolin [--lang zh|en] [FILE.KMA]\n"
         "       tavolin --export FILE.KMA OUT.png|OUT.svg [--size WxH] [--lang zh|en]\n"
+        "               [--overlays velocity,acceleration,centres] [--loop BAR] [--print]\n"
         "       tavolin --help | --version\n");
 }
 

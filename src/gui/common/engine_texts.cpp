@@ -179,17 +179,45 @@ QString FileErrorText(const std::string& error) {
 
 QString FileReasonText(const std::string& reason) { return FileReason(QString::fromStdString(reason)); }
 
-QString ElementDisplayName(const std::string& name) {
-    // The kind word, then a blank and the number, or the number's minus sign.
+namespace {
+
+// The kind word, then a blank and the number, or the number's minus sign.
+const QString& EditorNamePattern() {
     auto word = [](std::string_view w) { return QString::fromUtf8(w.data(), static_cast<int>(w.size())); };
-    static const QRegularExpression editorName(
-        QStringLiteral("^(%1|%2|%3|%4|%5)( \\d+|-\\d+)$")
-            .arg(word(kPointWord), word(kBarWord), word(kTrackWord), word(kSliderWord), word(kGearWord)));
+    static const QString pattern = QStringLiteral("(%1|%2|%3|%4|%5)( \\d+|-\\d+)")
+                                       .arg(word(kPointWord), word(kBarWord), word(kTrackWord),
+                                            word(kSliderWord), word(kGearWord));
+    return pattern;
+}
+
+QString KindWord(const QString& kind) {
+    const QByteArray utf8 = kind.toUtf8();
+    return QCoreApplication::translate(kNames, utf8.constData());
+}
+
+}  // namespace
+
+QString ElementDisplayName(const std::string& name) {
+    static const QRegularExpression editorName(QStringLiteral("^%1$").arg(EditorNamePattern()));
     const QString shown = QString::fromStdString(name);
     const QRegularExpressionMatch match = editorName.match(shown);
     if (!match.hasMatch()) return shown;
-    const QByteArray kind = match.captured(1).toUtf8();
-    return QCoreApplication::translate(kNames, kind.constData()) + match.captured(2);
+    return KindWord(match.captured(1)) + match.captured(2);
+}
+
+QString ElementNamesIn(const std::string& text) {
+    // A name stands alone: not part of a longer word or number ("杆 12" whole).
+    static const QRegularExpression editorName(
+        QStringLiteral("(?<![\\p{L}\\d])%1(?!\\d)").arg(EditorNamePattern()));
+    const QString in = QString::fromStdString(text);
+    QString out;
+    qsizetype at = 0;
+    for (QRegularExpressionMatchIterator it = editorName.globalMatch(in); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        out += in.mid(at, match.capturedStart() - at) + KindWord(match.captured(1)) + match.captured(2);
+        at = match.capturedEnd();
+    }
+    return out + in.mid(at);
 }
 
 }  // namespace tavolin

@@ -39,4 +39,9 @@ QString FillArguments(const QString& text, const QStringList& args);
 // typed into a file by hand) as it is.
 QString ElementDisplayName(const std::string& name);
 
+// A text holding element names made by the editor anywhere in it ("杆 1 杆 2",
+// "C, 点 3") with each one's kind word in the windows' language, the rest as
+// it is.
+QString ElementNamesIn(const std::string& text);
+
 }  // namespace tavolin

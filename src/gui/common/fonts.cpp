@@ -1,6 +1,8 @@
 #include "gui/common/fonts.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace tavolin {
@@ -30,6 +32,43 @@ void InstallFontSubstitutions(bool latinFirst) {
         QFont::removeSubstitutions(name);
         QFont::insertSubstitutions(name, latinFirst ? m.latin + m.faces : m.faces);
     }
+}
+
+QString SvgFontList(const QString& family) {
+    QStringList names;
+    auto add = [&names](const QString& name) {
+        if (!name.isEmpty() && !names.contains(name, Qt::CaseInsensitive)) names << name;
+    };
+    add(family);
+    const QStringList installed = QFontDatabase::families();
+    // Substitutes come back lower-cased: the installed family's own spelling.
+    for (const QString& face : QFont::substitutes(family))
+        for (const QString& known : installed)
+            if (known.compare(face, Qt::CaseInsensitive) == 0) add(known);
+    QStringList quoted;
+    for (const QString& name : names) {
+        QString n = name;
+        n.remove(QLatin1Char('\'')).remove(QLatin1Char('"')).remove(QLatin1Char('<')).remove(QLatin1Char('&'));
+        quoted << QLatin1Char('\'') + n + QLatin1Char('\'');
+    }
+    return (quoted << QStringLiteral("sans-serif")).join(QStringLiteral(", "));
+}
+
+QByteArray WithFontFallbacks(const QByteArray& svg) {
+    static const QRegularExpression attribute(QStringLiteral("font-family=\"([^\"]*)\""));
+    const QString in = QString::fromUtf8(svg);
+    QString out;
+    qsizetype at = 0;
+    for (QRegularExpressionMatchIterator it = attribute.globalMatch(in); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        // Qt writes one family, in quotes of either kind or none.
+        QString family = match.captured(1).trimmed();
+        family.remove(QLatin1String("&apos;")).remove(QLatin1String("&quot;")).remove(QLatin1Char('\''));
+        out += in.mid(at, match.capturedStart() - at) + QStringLiteral("font-family=\"") +
+               SvgFontList(family).toHtmlEscaped() + QLatin1Char('"');
+        at = match.capturedEnd();
+    }
+    return (out + in.mid(at)).toUtf8();
 }
 
 }  // namespace tavolin

@@ -5,9 +5,21 @@
 // faces still draw any Chinese text (a remark, a file name).
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
 namespace tavolin {
 
 // Call after the QApplication exists; again to change `latinFirst`.
 void InstallFontSubstitutions(bool latinFirst = false);
+
+// The font list an SVG names for `family`: the family itself, the installed
+// faces it is mapped to, then the generic `sans-serif`, so that a viewer
+// without the design's fonts still draws its Chinese texts; as a CSS list.
+QString SvgFontList(const QString& family);
+
+// An SVG with every font-family attribute (as Qt's generator writes them)
+// replaced by its SvgFontList.
+QByteArray WithFontFallbacks(const QByteArray& svg);
 
 }  // namespace tavolin

@@ -11,10 +11,13 @@
 
 #include <algorithm>
 
+#include "core/analysis/engine.h"
+#include "core/drawing/print_style.h"
 #include "core/drawing/render.h"
 #include "gui/canvas/qt_surface.h"
 #include "gui/canvas/painter_surface.h"
 #include "gui/common/engine_texts.h"
+#include "gui/common/fonts.h"
 #include "gui/common/safe_file.h"
 #include "core/model/mechanism_file.h"
 
@@ -24,7 +27,24 @@ namespace {
 
 constexpr int kLargestSide = 20000;
 
-QByteArray SvgBytes(const Mechanism& m, const ViewRect& view, QSize size, Color background) {
+// The mechanism and its overlays on `s`, in the look asked for: the same
+// calls as the canvas makes, so that the picture has every symbol where the
+// canvas has it.
+void DrawPicture(const Mechanism& m, const ViewRect& view, const PictureLook& look, Surface& s) {
+    s.setBackColor(look.Background);
+    if (look.Print) {
+        PrintStyleSurface print(s, look.Background);
+        ApplyView(print, view);
+        RedrawMechanism(m, print);
+        DrawOverlays(m, look.Overlays, print);
+        return;
+    }
+    ApplyView(s, view);
+    RedrawMechanism(m, s);
+    DrawOverlays(m, look.Overlays, s);
+}
+
+QByteArray SvgBytes(const Mechanism& m, const ViewRect& view, QSize size, const PictureLook& look) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
@@ -36,11 +56,9 @@ QByteArray SvgBytes(const Mechanism& m, const ViewRect& view, QSize size, Color 
     {
         QPainter painter(&svg);
         PainterSurface s(painter, size);
-        s.setBackColor(background);
-        ApplyView(s, view);
-        RedrawMechanism(m, s);
+        DrawPicture(m, view, look, s);
     }
-    return buffer.data();
+    return WithFontFallbacks(buffer.data());
 }
 
 PictureResult Failed(const QString& why) { return PictureResult{false, why}; }
@@ -61,17 +79,28 @@ bool PictureView(const Mechanism& m, QSize size, ViewRect& view) {
     return PictureFrame(m, static_cast<double>(size.width()) / size.height(), view);
 }
 
-QImage RenderPicture(const Mechanism& m, const ViewRect& view, QSize size, Color background) {
+QImage RenderPicture(const Mechanism& m, const ViewRect& view, QSize size, const PictureLook& look) {
     QtSurface s(size);
-    s.setBackColor(background);
-    ApplyView(s, view);
-    RedrawMechanism(m, s);
+    DrawPicture(m, view, look, s);
     s.flush();
     return s.image().convertToFormat(QImage::Format_RGB32);
 }
 
+QImage RenderPicture(const Mechanism& m, const ViewRect& view, QSize size, Color background) {
+    PictureLook look;
+    look.Background = background;
+    return RenderPicture(m, view, size, look);
+}
+
 PictureResult WritePicture(const Mechanism& m, const ViewRect& view, QSize size,
                            Color background, const QString& path) {
+    PictureLook look;
+    look.Background = background;
+    return WritePicture(m, view, size, look, path);
+}
+
+PictureResult WritePicture(const Mechanism& m, const ViewRect& view, QSize size,
+                           const PictureLook& look, const QString& path) {
     const PictureKind kind = PictureKindOf(path);
     if (kind == PictureKind::Unknown)
         return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "图片只能保存为 .png 或 .svg 文件：")) + path);
@@ -82,11 +111,11 @@ PictureResult WritePicture(const Mechanism& m, const ViewRect& view, QSize size,
 
     QByteArray bytes;
     if (kind == PictureKind::Svg) {
-        bytes = SvgBytes(m, view, size, background);
+        bytes = SvgBytes(m, view, size, look);
     } else {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (!RenderPicture(m, view, size, background).save(&buffer, "PNG"))
+        if (!RenderPicture(m, view, size, look).save(&buffer, "PNG"))
             return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "生成图片失败。")));
     }
     if (bytes.isEmpty()) return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "生成图片失败。")));
@@ -98,6 +127,13 @@ PictureResult WritePicture(const Mechanism& m, const ViewRect& view, QSize size,
 
 PictureResult ExportMechanismFile(const QString& mechanismFile, const QString& path, QSize size,
                                   Color background) {
+    PictureLook look;
+    look.Background = background;
+    return ExportMechanismFile(mechanismFile, path, size, look);
+}
+
+PictureResult ExportMechanismFile(const QString& mechanismFile, const QString& path, QSize size,
+                                  const PictureLook& look) {
     // The output's kind is checked before the mechanism is read, so that a
     // wrong name is reported as such whatever the input.
     if (PictureKindOf(path) == PictureKind::Unknown)
@@ -106,9 +142,44 @@ PictureResult ExportMechanismFile(const QString& mechanismFile, const QString& p
     const FileResult r = LoadMechanism(m, QFile::encodeName(mechanismFile).toStdString());
     if (!r.Ok)
         return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "打开文件失败：")) + FileErrorText(r.Error));
+    PictureLook drawn = look;
+    if (drawn.Overlays.anyShown()) {
+        // The overlays read the motion: the first position, analysed as
+        // "完 成" does; a mechanism that cannot be analysed is reported, not
+        // drawn without them.
+        UserMessage refused;
+        if (!CheckStructure(m, refused))
+            return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "不能画出叠加内容：")) + EngineText(refused.Text));
+        ResetAnalysis(m);
+        PlanMotion(m);
+        if (!m.AnalysisOk || m.AssemblyFailed)
+            return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "不能画出叠加内容：机构在初始位置不能分析。")));
+        const int bar = drawn.Overlays.SelectedBar;
+        if (bar != 0 && (bar < 1 || bar > m.Bars.count() || !m.Bars.inUse(bar)))
+            return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "机构中没有这根杆：%1"))
+                              .arg(drawn.Overlays.SelectedBar));
+        SettleOverlayScales(m, drawn.Overlays);
+    }
     ViewRect view;
     if (!PictureView(m, size, view)) return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "机构中没有可以画出的内容。")));
-    return WritePicture(m, view, size, background, path);
+    return WritePicture(m, view, size, drawn, path);
+}
+
+bool ParseOverlayList(const QString& text, OverlaySettings& o, QString& bad) {
+    for (const QString& item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString name = item.trimmed().toLower();
+        if (name == QLatin1String("velocity"))
+            o.Velocities = true;
+        else if (name == QLatin1String("acceleration"))
+            o.Accelerations = true;
+        else if (name == QLatin1String("centres") || name == QLatin1String("centers"))
+            o.BarCentres = true;
+        else {
+            bad = item;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ParsePictureSize(const QString& text, QSize& size) {

@@ -1,6 +1,7 @@
 // Pictures of a mechanism: PNG through the canvas's own surface, SVG through
-// the plain painter surface on Qt SVG's generator, in a chosen view and size
-// on the canvas colours. Used by the main window's export command and by
+// the plain painter surface on Qt SVG's generator, in a chosen view and size,
+// with the overlays that are on drawn where the canvas draws them, on the
+// canvas colours or in the print style (white paper, dark lines). Used by the main window's export command and by
 // `tavolin --export`, which needs no window.
 //
 // A picture is written all or nothing (through a temporary file renamed over
@@ -11,6 +12,7 @@
 #include <QSize>
 #include <QString>
 
+#include "core/drawing/overlays.h"
 #include "core/drawing/view_scale.h"
 #include "core/model/mechanism.h"
 
@@ -26,22 +28,42 @@ struct PictureResult {
     QString Error;  // why nothing was written, in the program's words
 };
 
+// How a picture looks: the canvas's background, the overlays drawn over the
+// mechanism (none while every one is off) and whether it is in the print
+// style.
+struct PictureLook {
+    Color Background = 0;
+    OverlaySettings Overlays;
+    bool Print = false;
+};
+
 // The mechanism as "自动调整" frames it on a picture of the given size; a
 // mechanism too small to frame (one or two points, all in one place) is
 // centred in a view of the initial width. False when there is nothing to draw.
 bool PictureView(const Mechanism& m, QSize size, ViewRect& view);
 
 // The mechanism drawn in `view` on an image of `size` pixels.
+QImage RenderPicture(const Mechanism& m, const ViewRect& view, QSize size, const PictureLook& look);
 QImage RenderPicture(const Mechanism& m, const ViewRect& view, QSize size, Color background);
 
 // Writes the picture of the mechanism in `view` to `path` (.png or .svg).
 PictureResult WritePicture(const Mechanism& m, const ViewRect& view, QSize size,
+                           const PictureLook& look, const QString& path);
+PictureResult WritePicture(const Mechanism& m, const ViewRect& view, QSize size,
                            Color background, const QString& path);
 
 // The command line's export: loads `mechanismFile`, frames it and writes
-// `path` at `size`.
+// `path` at `size`. Overlays that need the motion (vectors, centres, the
+// polygon) are drawn at the mechanism's first position, as "完 成" puts it.
+PictureResult ExportMechanismFile(const QString& mechanismFile, const QString& path, QSize size,
+                                  const PictureLook& look);
 PictureResult ExportMechanismFile(const QString& mechanismFile, const QString& path, QSize size,
                                   Color background);
+
+// The command line's overlay names ("velocity", "acceleration", "centres":
+// every bar's centre; comma-separated) switched on in `o`; false, with the
+// unknown name in `bad`, otherwise.
+bool ParseOverlayList(const QString& text, OverlaySettings& o, QString& bad);
 
 // "WxH" with both from 1 to 20000; false otherwise.
 bool ParsePictureSize(const QString& text, QSize& size);

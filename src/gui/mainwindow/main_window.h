@@ -280,6 +280,7 @@ private:
     std::unique_ptr<FrameStats> frameStats_;  // with TAVOLIN_FRAME_STATS=1
     QPointer<ScaleDialog> scaleDialog_;
     OverlayControl* overlays_ = nullptr;
+    QAction* printStyle_ = nullptr;  // "打印样式": pictures exported and copied for handouts
 
     EditHistory history_;
     QAction* undo_ = nullptr;

@@ -22,6 +22,7 @@
 #include "core/drawing/view_navigation.h"
 #include "gui/canvas/canvas_widget.h"
 #include "gui/mainwindow/main_window.h"
+#include "gui/mainwindow/overlay_menu.h"
 #include "gui/export/picture_export.h"
 #include "core/model/mechanism_file.h"
 
@@ -31,6 +32,7 @@ namespace {
 
 constexpr int kRecentFiles = 8;
 const QString kRecentKey = QStringLiteral("recentFiles");
+const QString kPrintStyleKey = QStringLiteral("export/printStyle");
 
 QSettings ProgramSettings() { return QSettings(QStringLiteral("tavolin"), QStringLiteral("tavolin")); }
 
@@ -95,6 +97,14 @@ void MainWindow::addFileExtras(QMenu* start) {
     QAction* copy = start->addAction(tr("复制图片"));
     copy->setObjectName(QStringLiteral("MS_CopyPicture"));
     connect(copy, &QAction::triggered, this, &MainWindow::copyPictureCommand);
+    // Pictures for handouts: white paper, dark lines, the same symbols.
+    printStyle_ = start->addAction(tr("打印样式"));
+    printStyle_->setObjectName(QStringLiteral("MS_PrintStyle"));
+    printStyle_->setCheckable(true);
+    printStyle_->setChecked(ProgramSettings().value(kPrintStyleKey, false).toBool());
+    printStyle_->setToolTip(tr("导出和复制的图片用白色背景、深色线条"));
+    connect(printStyle_, &QAction::toggled, this,
+            [](bool on) { ProgramSettings().setValue(kPrintStyleKey, on); });
 
     // Mechanism files dropped on the window open as with "打开".
     setAcceptDrops(true);
@@ -203,6 +213,16 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 void MainWindow::canvasViewChanged() { RedrawCanvas(); }
 
+// What the canvas shows: its colours (or the print style), the overlays that
+// are on with the scales and picks they are drawn with.
+static PictureLook LookOf(const Surface& canvas, const OverlayControl* overlays, const QAction* print) {
+    PictureLook look;
+    look.Background = canvas.backColor();
+    if (overlays) look.Overlays = overlays->settings();
+    look.Print = print && print->isChecked();
+    return look;
+}
+
 bool MainWindow::exportPicture(const QString& path, QSize size) {
     const Surface& s = canvas_->surface();
     const QSize canvasSize = canvas_->size();
@@ -211,7 +231,7 @@ bool MainWindow::exportPicture(const QString& path, QSize size) {
     // shows at least as much, centred as there.
     ViewRect view = CurrentView(s);
     if (size != canvasSize) view = ViewWithRatio(view, static_cast<double>(size.width()) / size.height());
-    const PictureResult r = WritePicture(displayed(), view, size, s.backColor(), path);
+    const PictureResult r = WritePicture(displayed(), view, size, LookOf(s, overlays_, printStyle_), path);
     if (r.Ok) return true;
     prompt_.ask(this, tr("导出图片失败：") + r.Error, tr("警告！"), PromptIcon::Critical,
                 PromptButtons::Ok);
@@ -235,7 +255,12 @@ void MainWindow::exportPictureCommand() {
 }
 
 void MainWindow::copyPictureCommand() {
-    QApplication::clipboard()->setImage(canvas_->surface().image());
+    const Surface& s = canvas_->surface();
+    const PictureLook look = LookOf(s, overlays_, printStyle_);
+    // The canvas as it is; in the print style drawn again, the same view.
+    QApplication::clipboard()->setImage(
+        look.Print ? RenderPicture(displayed(), CurrentView(s), canvas_->size(), look)
+                   : canvas_->surface().image());
     BZT(tr("画面已复制到剪贴板。"));
 }
 

@@ -13,21 +13,14 @@
 #include "core/analysis/velocity_polygon.h"
 #include "core/editing/hit_tests.h"
 #include "gui/common/settings_file.h"
+#include "gui/common/engine_texts.h"
+#include "gui/common/overlay_texts.h"
 #include "gui/mainwindow/main_window.h"
 
 namespace tavolin {
 
 OverlayControl::OverlayControl(MainWindow& window) : QObject(&window), window_(window) {
-    OverlayTexts& t = settings_.Texts;
-    t.CellIs = tr("1 格 = ").toStdString();
-    t.VelocityName = tr("速度").toStdString();
-    t.AccelerationName = tr("加速度").toStdString();
-    t.VelocityUnit = tr(" 长度/时间单位").toStdString();
-    t.AccelerationUnit = tr(" 长度/时间单位²").toStdString();
-    t.NormalPart = tr("法向").toStdString();
-    t.TangentialPart = tr("切向").toStdString();
-    t.PolygonTitle = tr("速度多边形").toStdString();
-    t.Pole = tr("p").toStdString();
+    settings_.Texts = OverlayTextsShown();
 }
 
 bool OverlayControl::draw(const Mechanism& m, Surface& s) {
@@ -139,7 +132,7 @@ void OverlayControl::fillPointMenu(QMenu* menu) {
     menu->addSeparator();
     for (int p = 1; p <= m.Points.count(); ++p) {
         if (m.Points[p].IsFixed) continue;
-        QAction* a = menu->addAction(QString::fromStdString(m.Points[p].Name));
+        QAction* a = menu->addAction(ElementDisplayName(m.Points[p].Name));
         a->setObjectName(QStringLiteral("MS_Point%1").arg(p));
         a->setCheckable(true);
         const auto& picks = settings_.PickedPoints;

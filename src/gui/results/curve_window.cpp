@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+#include "gui/common/engine_texts.h"
 #include "gui/common/close_on_deactivation.h"
 #include "gui/common/text_fit.h"
 #include "gui/canvas/canvas_widget.h"
@@ -214,8 +215,10 @@ void CurveWindow::addTable(const QRect& twips) {
     table_->raise();  // it lies over the right part of the plot
     AddTableCsvExport(this, table_, main_.prompt(), [this](const ResultTable& t) {
         const int e = CurveElement();
-        if (t.Angular) return m_.Bars.inUse(e) ? m_.Bars[e].Name : std::string();
-        return m_.Points.inUse(e) ? m_.Points[e].Name : std::string();
+        // The element as the windows name it; the file keeps its own name.
+        const std::string name = t.Angular ? (m_.Bars.inUse(e) ? m_.Bars[e].Name : std::string())
+                                           : (m_.Points.inUse(e) ? m_.Points[e].Name : std::string());
+        return ElementDisplayName(name).toStdString();
     });
 }
 

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include "gui/common/engine_texts.h"
 #include "gui/common/close_on_deactivation.h"
 #include "gui/canvas/canvas_widget.h"
 #include "gui/common/main_layout.h"
@@ -96,7 +97,9 @@ void TrajectoryWindow::buildControls() {
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     table_->setLineWrapMode(QPlainTextEdit::NoWrap);
     AddTableCsvExport(this, table_, main_.prompt(), [this](const ResultTable&) {
-        return m_.Points.inUse(element_) ? m_.Points[element_].Name : std::string();
+        // The element as the windows name it; the file keeps its own name.
+        return m_.Points.inUse(element_) ? ElementDisplayName(m_.Points[element_].Name).toStdString()
+                                         : std::string();
     });
 
     timer_ = new QTimer(this);

@@ -1,0 +1,27 @@
+#include "gui/common/overlay_texts.h"
+
+#include <QCoreApplication>
+
+#include "gui/common/engine_texts.h"
+
+namespace tavolin {
+
+OverlayTexts OverlayTextsShown() {
+    auto tr = [](const char* text) {
+        return QCoreApplication::translate("tavolin::OverlayControl", text).toStdString();
+    };
+    OverlayTexts t;
+    t.CellIs = tr(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "1 格 = "));
+    t.VelocityName = tr(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "速度"));
+    t.AccelerationName = tr(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "加速度"));
+    t.VelocityUnit = tr(QT_TRANSLATE_NOOP("tavolin::OverlayControl", " 长度/时间单位"));
+    t.AccelerationUnit = tr(QT_TRANSLATE_NOOP("tavolin::OverlayControl", " 长度/时间单位²"));
+    t.NormalPart = tr(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "法向"));
+    t.TangentialPart = tr(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "切向"));
+    t.PolygonTitle = tr(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "速度多边形"));
+    t.Pole = tr(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "p"));
+    t.ShownNames = [](const std::string& text) { return ElementNamesIn(text).toStdString(); };
+    return t;
+}
+
+}  // namespace tavolin
