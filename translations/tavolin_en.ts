@@ -2553,6 +2553,42 @@ for courses in the theory of machines.</translation>
         <source>无法保存程序的设置：%1</source>
         <translation>The program settings could not be saved: %1</translation>
     </message>
+    <message>
+        <source>1 格 = </source>
+        <translation>1 cell = </translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>Velocity</translation>
+    </message>
+    <message>
+        <source>加速度</source>
+        <translation>Acceleration</translation>
+    </message>
+    <message>
+        <source> 长度/时间单位</source>
+        <translation> length/time unit</translation>
+    </message>
+    <message>
+        <source> 长度/时间单位²</source>
+        <translation> length/time unit²</translation>
+    </message>
+    <message>
+        <source>法向</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>切向</source>
+        <translation>tangential</translation>
+    </message>
+    <message>
+        <source>速度多边形</source>
+        <translation>Velocity polygon</translation>
+    </message>
+    <message>
+        <source>p</source>
+        <translation>p</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::ParameterWindow</name>

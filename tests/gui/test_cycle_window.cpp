@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -459,7 +460,15 @@ void TestCycleWindow::exportsWriteEveryFormatAndReportAnUnwritablePath() {
     }
     QFile svg(dir.filePath(QStringLiteral("d.svg")));
     QVERIFY(svg.open(QIODevice::ReadOnly));
-    QVERIFY(svg.readAll().contains("<svg"));
+    const QString written = QString::fromUtf8(svg.readAll());
+    QVERIFY(written.contains(QStringLiteral("<svg")));
+    // Every font named is a list ending in a generic family, so that a
+    // viewer without "宋体" still draws the Chinese words.
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    int families = 0;
+    for (auto it = family.globalMatch(written); it.hasNext(); ++families)
+        QVERIFY2(it.next().captured(1).endsWith(QStringLiteral(", sans-serif")), "a font list without sans-serif");
+    QVERIFY(families > 0);
     // Through the dialog: a name without extension becomes a PNG.
     prompt->fileNames = {dir.filePath(QStringLiteral("chosen"))};
     c->findChild<QPushButton*>(QStringLiteral("ExportPicture"))->click();

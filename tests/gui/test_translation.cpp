@@ -25,6 +25,8 @@
 #include "core/analysis/engine.h"
 #include "core/analysis/explain.h"
 #include "core/analysis/structure.h"
+#include "core/drawing/render.h"
+#include "core/drawing/view_scale.h"
 #include "gui/common/engine_texts.h"
 #include "gui/common/language.h"
 #include "gui/dialogs/bar_dialog.h"
@@ -41,7 +43,9 @@
 #include "core/model/engine_messages.h"
 #include "core/model/mechanism_file.h"
 #include "every_window.h"
+#include "recording_surface.h"
 #include "result_window_rig.h"
+#include "gui/mainwindow/overlay_menu.h"
 #include "gui/shell/about_window.h"
 #include "gui/shell/help_window.h"
 #include "gui/shell/start_window.h"
@@ -159,6 +163,9 @@ private slots:
     void theHintLineAtALimitIsEnglish();
     void elementNamesTakeTheirKindWord_data();
     void elementNamesTakeTheirKindWord();
+    void elementNamesInATextTakeTheirKindWord_data();
+    void elementNamesInATextTakeTheirKindWord();
+    void everyTextDrawnOnTheCanvasIsEnglish();
     void everyWindowShowsEnglishThatFits();
     void aChangedTextIsFittedAgainWithoutAddingUp();
     void withoutTheTranslationTheTextsStayChinese();
@@ -443,6 +450,61 @@ void TestTranslation::elementNamesTakeTheirKindWord() {
     QFETCH(QString, name);
     QFETCH(QString, shown);
     QCOMPARE(ElementDisplayName(name.toStdString()), shown);
+}
+
+void TestTranslation::elementNamesInATextTakeTheirKindWord_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("a group's title") << "杆 1 杆 2" << "Bar 1 Bar 2";
+    QTest::addRow("joined names") << "p, 点 4" << "p, Point 4";
+    QTest::addRow("centre and bar") << "I13, 杆 2 ∞" << "I13, Bar 2 ∞";
+    QTest::addRow("slider and track") << "滑块 1 道 3" << "Slider 1 Track 3";
+    QTest::addRow("two digits whole") << "杆 12" << "Bar 12";
+    QTest::addRow("inside a word") << "滑道 1" << "滑道 1";
+    QTest::addRow("by hand") << "曲柄 摇杆" << "曲柄 摇杆";
+    QTest::addRow("nothing") << "" << "";
+}
+
+void TestTranslation::elementNamesInATextTakeTheirKindWord() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(ElementNamesIn(text.toStdString()), shown);
+}
+
+// Every text the canvas draws over the examples (the mechanism, then every
+// overlay with each bar selected in turn, as the canvas's extra drawing
+// does) is in English: no Chinese character is left in any of them.
+void TestTranslation::everyTextDrawnOnTheCanvasIsEnglish() {
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    OverlayControl& overlays = *w->overlays();
+    for (const char* name : {"MS_SuDu", "MS_JiaSuDu", "MS_FenJie", "MS_ShunXin", "MS_SanXin", "MS_DuoBianXing"})
+        w->findChild<QAction*>(QString::fromLatin1(name))->setChecked(true);
+    int texts = 0;
+    for (const char* file : {"crank_rocker.KMA", "offset_slider_crank.KMA", "quick_return.KMA", "six_bar.KMA",
+                             "scotch_yoke.KMA", "slider_driven.KMA"}) {
+        Mechanism e;
+        QVERIFY(LoadMechanism(e, std::string(TAVOLIN_EXAMPLES_DIR) + "/" + file).Ok);
+        ResetAnalysis(e);
+        PlanMotion(e);
+        SetTimeStep(e, 1);
+        for (int i = 0; i < 30; ++i) StepMotion(e);
+        ViewRect view;
+        QVERIFY(AutoFitView(e, 1.5, view));
+        for (int bar = 1; bar <= e.Bars.count(); ++bar) {
+            overlays.setSelectedBar(bar);
+            tavolin::testing::RecordingSurface s;
+            ApplyView(s, view);
+            RedrawMechanism(e, s);
+            overlays.draw(e, s);
+            for (const auto& p : s.primitives) {
+                if (p.kind != tavolin::testing::Primitive::Text) continue;
+                ++texts;
+                QVERIFY2(!QString::fromStdString(p.text).contains(han), (std::string(file) + ": " + p.text).c_str());
+            }
+        }
+    }
+    QVERIFY(texts > 100);
+    QSettings().clear();
 }
 
 void TestTranslation::everyWindowShowsEnglishThatFits() {

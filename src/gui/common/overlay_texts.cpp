@@ -7,19 +7,19 @@
 namespace tavolin {
 
 OverlayTexts OverlayTextsShown() {
-    auto tr = [](const char* text) {
+    auto shown = [](const char* text) {
         return QCoreApplication::translate("tavolin::OverlayControl", text).toStdString();
     };
     OverlayTexts t;
-    t.CellIs = tr(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "1 格 = "));
-    t.VelocityName = tr(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "速度"));
-    t.AccelerationName = tr(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "加速度"));
-    t.VelocityUnit = tr(QT_TRANSLATE_NOOP("tavolin::OverlayControl", " 长度/时间单位"));
-    t.AccelerationUnit = tr(QT_TRANSLATE_NOOP("tavolin::OverlayControl", " 长度/时间单位²"));
-    t.NormalPart = tr(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "法向"));
-    t.TangentialPart = tr(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "切向"));
-    t.PolygonTitle = tr(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "速度多边形"));
-    t.Pole = tr(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "p"));
+    t.CellIs = shown(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "1 格 = "));
+    t.VelocityName = shown(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "速度"));
+    t.AccelerationName = shown(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "加速度"));
+    t.VelocityUnit = shown(QT_TRANSLATE_NOOP("tavolin::OverlayControl", " 长度/时间单位"));
+    t.AccelerationUnit = shown(QT_TRANSLATE_NOOP("tavolin::OverlayControl", " 长度/时间单位²"));
+    t.NormalPart = shown(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "法向"));
+    t.TangentialPart = shown(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "切向"));
+    t.PolygonTitle = shown(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "速度多边形"));
+    t.Pole = shown(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "p"));
     t.ShownNames = [](const std::string& text) { return ElementNamesIn(text).toStdString(); };
     return t;
 }

@@ -2,6 +2,7 @@
 #include "gui/results/cycle_plot.h"
 
 #include "gui/common/engine_texts.h"
+#include "gui/common/fonts.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -382,7 +383,9 @@ QByteArray CyclePlot::pictureBytes(PictureFormat format) {
         }
     }
     buffer.close();
-    return ok ? bytes : QByteArray();
+    if (!ok) return QByteArray();
+    // An SVG names font lists a viewer without the design's fonts can draw from.
+    return format == PictureFormat::Svg ? WithFontFallbacks(bytes) : bytes;
 }
 
 }  // namespace tavolin
