@@ -679,6 +679,49 @@
     </message>
 </context>
 <context>
+    <name>ExampleTexts</name>
+    <message>
+        <source>弯杆机构：曲柄20与臂杆20在曲柄销处成直角固连，构成一根弯杆，臂端绕机架铰链作整周转动，通过连杆61带动摇杆59摆动。</source>
+        <translation>Bent crank: a crank of 20 and an arm of 20 welded at right angles at the crank pin make one bent bar, whose arm end turns fully about the frame pivot and, through a coupler of 61, swings a rocker of 59.</translation>
+    </message>
+    <message>
+        <source>曲柄摇杆机构：机架60，曲柄20，连杆60，摇杆52。最短杆为曲柄且满足杆长条件（20＋60＜60＋52），曲柄整周转动，摇杆往复摆动。</source>
+        <translation>Crank-rocker: frame 60, crank 20, coupler 60, rocker 52. The shortest link is the crank and the Grashof condition holds (20 + 60 &lt; 60 + 52): the crank turns fully and the rocker swings to and fro.</translation>
+    </message>
+    <message>
+        <source>双曲柄机构：机架20为最短杆，两连架杆40与64都能整周转动。主动曲柄匀速转动时，从动曲柄作变速转动。</source>
+        <translation>Double crank: the frame of 20 is the shortest link, and both side links, 40 and 64, turn fully. While the driving crank turns evenly, the driven crank turns at a varying speed.</translation>
+    </message>
+    <message>
+        <source>定轴轮系：三个外啮合齿轮，直径40、60、30，中心固定。主动轮转速为1时，中间轮转速为－2/3，末轮转速为4/3，中间轮只改变转向，不改变传动比。</source>
+        <translation>Ordinary gear train: three external gears of diameters 40, 60 and 30 on fixed centres. With the driving gear at speed 1, the middle gear turns at −2/3 and the last at 4/3: the middle gear changes only the sense of turning, not the ratio.</translation>
+    </message>
+    <message>
+        <source>偏置曲柄滑块机构：曲柄20，连杆50，偏距10。滑块往返行程的时间不相等，机构有急回特性。</source>
+        <translation>Offset slider-crank: crank 20, coupler 50, offset 10. The slider&apos;s forward and return strokes take unequal times: the mechanism has a quick return.</translation>
+    </message>
+    <message>
+        <source>行星轮系：太阳轮直径40固定不动（主动件，角速度0），系杆30为主动件，行星轮直径20与太阳轮外啮合、与直径80的内齿圈内啮合。系杆转速为1时，行星轮转速为3，内齿圈转速为1.5。</source>
+        <translation>Planetary gear train: the sun gear of diameter 40 stands still (a driving member at angular velocity 0), the carrier of 30 drives, and the planet of diameter 20 meshes outside the sun and inside a ring gear of diameter 80. With the carrier at speed 1 the planet turns at 3 and the ring gear at 1.5.</translation>
+    </message>
+    <message>
+        <source>摆动导杆机构：曲柄30，机架40，导杆80。曲柄上的滑块沿导杆滑动，带动导杆往复摆动，工作行程慢、回程快，这就是急回运动。</source>
+        <translation>Oscillating guide-bar mechanism: crank 30, frame 40, guide bar 80. The slider on the crank slides along the guide bar and swings it to and fro, slowly on the working stroke and fast on the return: a quick-return motion.</translation>
+    </message>
+    <message>
+        <source>正弦机构（苏格兰轭）：曲柄20匀速转动，曲柄销上的滑块在轭的外伸杆上滑动，轭沿水平滑道移动，其位移与曲柄转角的余弦成正比。</source>
+        <translation>Scotch yoke: the crank of 20 turns evenly, the slider on the crank pin slides along the yoke&apos;s extension bar, and the yoke moves along a horizontal track, its displacement proportional to the cosine of the crank angle.</translation>
+    </message>
+    <message>
+        <source>六杆机构：在曲柄摇杆机构连杆的中点上接一个二级杆组（杆70、摇杆70），连杆点的轨迹带动第二个摇杆摆动。</source>
+        <translation>Six-bar linkage: a dyad (bar 70, rocker 70) joined at the middle of a crank-rocker&apos;s coupler; the coupler point&apos;s path swings a second rocker.</translation>
+    </message>
+    <message>
+        <source>滑块驱动的曲柄滑块机构：滑块为主动件，经连杆50推动曲柄20转动。连杆与曲柄共线时机构不能再装配，请打开往返模式，滑块到达极限位置后自动返回。</source>
+        <translation>Slider-driven slider-crank: the slider drives and, through a coupler of 50, turns a crank of 20. When coupler and crank stand in line the mechanism cannot be assembled further: switch on the reciprocating mode and the slider turns back at its limit position.</translation>
+    </message>
+</context>
+<context>
     <name>FileLineMessages</name>
     <message>
         <source>第 %1 行（%2）：%3</source>

@@ -28,6 +28,7 @@
 #include "core/drawing/render.h"
 #include "core/drawing/view_scale.h"
 #include "gui/common/engine_texts.h"
+#include "gui/common/example_texts.h"
 #include "gui/common/language.h"
 #include "gui/dialogs/bar_dialog.h"
 #include "gui/dialogs/fix_browser_dialog.h"
@@ -166,6 +167,7 @@ private slots:
     void elementNamesInATextTakeTheirKindWord_data();
     void elementNamesInATextTakeTheirKindWord();
     void everyTextDrawnOnTheCanvasIsEnglish();
+    void theExamplesAreListedAndRemarkedInEnglish();
     void everyWindowShowsEnglishThatFits();
     void aChangedTextIsFittedAgainWithoutAddingUp();
     void withoutTheTranslationTheTextsStayChinese();
@@ -505,6 +507,49 @@ void TestTranslation::everyTextDrawnOnTheCanvasIsEnglish() {
     }
     QVERIFY(texts > 100);
     QSettings().clear();
+}
+
+// Every installed example's remark is in the catalogue: the menu lists the
+// examples by their English names with their English remarks; the remarks
+// window shows an opened example's remark in English, and "确  定" without
+// an edit keeps the file's Chinese remark, an edit stores the words typed.
+void TestTranslation::theExamplesAreListedAndRemarkedInEnglish() {
+    w->setExampleFolders({QStringLiteral(TAVOLIN_EXAMPLES_DIR)});
+    QMenu* examples = w->findChild<QMenu*>(QStringLiteral("M_Examples"));
+    QVERIFY(examples);
+    emit examples->aboutToShow();
+    QCOMPARE(examples->actions().size(), 10);
+    int crankRocker = -1;
+    for (QAction* a : examples->actions()) {
+        Mechanism e;
+        QVERIFY(LoadMechanism(e, QFile::encodeName(a->data().toString()).toStdString()).Ok);
+        QVERIFY2(IsCatalogueRemark(e.RemarkText), qPrintable(a->data().toString()));
+        QVERIFY2(!HasChinese(a->text()) && !HasChinese(a->toolTip()), qPrintable(a->toolTip()));
+        QVERIFY(a->toolTip().startsWith(a->text() + QStringLiteral(": ")));
+        if (a->text() == QStringLiteral("Crank-rocker")) crankRocker = static_cast<int>(examples->actions().indexOf(a));
+    }
+    QVERIFY(crankRocker >= 0);
+    examples->actions()[crankRocker]->trigger();
+    const std::string chinese = m->RemarkText;
+    QVERIFY(IsCatalogueRemark(chinese));
+
+    RemarksWindow* remarks = RemarksWindow::open(*w, *prompt);
+    auto* text = remarks->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    QVERIFY(text->toPlainText().startsWith(QStringLiteral("Crank-rocker: frame 60, crank 20")));
+    QVERIFY(remarks->accept());
+    QCOMPARE(m->RemarkText, chinese);  // the file keeps its own words
+    QVERIFY(!w->hasUnsavedWork());
+
+    remarks = RemarksWindow::open(*w, *prompt);
+    text = remarks->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    text->setPlainText(text->toPlainText() + QStringLiteral(" Seen in class."));
+    QVERIFY(remarks->accept());
+    QVERIFY(QString::fromStdString(m->RemarkText).endsWith(QStringLiteral("Seen in class.")));
+    // A remark of the user's own is shown as it is.
+    remarks = RemarksWindow::open(*w, *prompt);
+    QCOMPARE(remarks->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText(),
+             QString::fromStdString(m->RemarkText));
+    remarks->close();
 }
 
 void TestTranslation::everyWindowShowsEnglishThatFits() {

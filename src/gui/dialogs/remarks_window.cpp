@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "gui/common/close_on_deactivation.h"
+#include "gui/common/example_texts.h"
 #include "gui/common/prompt.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/mechanism_edit.h"
@@ -72,8 +73,13 @@ RemarksWindow::RemarksWindow(MainWindow& owner, Prompt& prompt)
     setFixedSize(Round(main.width() / 2.0), Round(main.height() / 1.5));
     move(main.left() + Round(main.width() / 4.0), main.top() + Round(main.height() / 6.0));
 
+    // An example's own remark, unchanged, in the windows' language; it stays
+    // in the file as it was unless it is edited.
     const std::string& remark = owner_.model().RemarkText;
-    text_->setPlainText(remark.empty() ? placeholder() : Shown(remark));
+    if (IsCatalogueRemark(remark)) catalogueShown_ = ExampleRemarkShown(remark);
+    text_->setPlainText(remark.empty() ? placeholder()
+                        : !catalogueShown_.isEmpty() ? catalogueShown_
+                                                     : Shown(remark));
     layoutControls();
 }
 
@@ -104,8 +110,12 @@ void RemarksWindow::layoutControls() {
 void RemarksWindow::clearText() { text_->clear(); }
 
 bool RemarksWindow::accept() {
-    const MechanismEdit edit(owner_);
     const QString typed = text_->toPlainText();
+    if (!catalogueShown_.isEmpty() && typed == catalogueShown_) {
+        close();  // the example's remark as it came: the file keeps its own words
+        return true;
+    }
+    const MechanismEdit edit(owner_);
     if (typed == placeholder()) {
         owner_.model().RemarkText.clear();
         close();

@@ -46,6 +46,7 @@ private:
     MainWindow& owner_;
     Prompt& prompt_;
     QPlainTextEdit* text_ = nullptr;
+    QString catalogueShown_;  // an example's remark shown translated; empty otherwise
     QPushButton* clear_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* gotIt_ = nullptr;

@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QUrl>
 
+#include "gui/common/example_texts.h"
 #include "gui/common/install_paths.h"
 #include "gui/common/settings_file.h"
 #include "core/drawing/view_navigation.h"
@@ -38,10 +39,11 @@ QSettings ProgramSettings() { return QSettings(QStringLiteral("tavolin"), QStrin
 
 // An example's name in the menu: its remark up to the first colon, or the
 // file's name.
-QString ExampleCaption(const QString& path, const std::string& remark) {
-    const QString text = QString::fromStdString(remark);
-    const int colon = text.indexOf(QChar(0xFF1A));  // "："
-    if (colon > 0 && colon <= 20) return text.left(colon);
+// The name before the remark's colon ("：", or ": " in a translated remark).
+QString ExampleCaption(const QString& path, const QString& remark) {
+    int colon = remark.indexOf(QChar(0xFF1A));
+    if (colon < 0) colon = remark.indexOf(QLatin1String(": "));
+    if (colon > 0 && colon <= 40) return remark.left(colon);
     return QFileInfo(path).completeBaseName();
 }
 
@@ -80,8 +82,10 @@ void MainWindow::addFileExtras(QMenu* start) {
         for (const QString& path : exampleFiles(exampleFolders_)) {
             Mechanism m;
             const bool ok = LoadMechanism(m, QFile::encodeName(path).toStdString()).Ok;
-            QAction* a = examples->addAction(ExampleCaption(path, ok ? m.RemarkText : std::string()));
-            a->setToolTip(QString::fromStdString(m.RemarkText));
+            // The examples' own remarks in the windows' language.
+            const QString remark = ok ? ExampleRemarkShown(m.RemarkText) : QString();
+            QAction* a = examples->addAction(ExampleCaption(path, remark));
+            a->setToolTip(remark);
             a->setData(path);
             connect(a, &QAction::triggered, this, [this, path] { openExample(path); });
         }
