@@ -2841,6 +2841,10 @@ for courses in the theory of machines.</translation>
         <source>进 入</source>
         <translation>Enter</translation>
     </message>
+    <message>
+        <source>机构运动学分析</source>
+        <translation>Kinematic Analysis of Mechanisms</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::StructureWindow</name>

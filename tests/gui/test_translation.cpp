@@ -168,6 +168,7 @@ private slots:
     void elementNamesInATextTakeTheirKindWord();
     void everyTextDrawnOnTheCanvasIsEnglish();
     void theExamplesAreListedAndRemarkedInEnglish();
+    void theTitleWindowGivesTheTilesWordsInEnglish();
     void everyWindowShowsEnglishThatFits();
     void aChangedTextIsFittedAgainWithoutAddingUp();
     void withoutTheTranslationTheTextsStayChinese();
@@ -550,6 +551,26 @@ void TestTranslation::theExamplesAreListedAndRemarkedInEnglish() {
     QCOMPARE(remarks->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText(),
              QString::fromStdString(m->RemarkText));
     remarks->close();
+}
+
+// The title window's tiles are pictures of Chinese characters: in English
+// their words stand above them, fitting the tiles' span; in Chinese the
+// tiles alone, as designed.
+void TestTranslation::theTitleWindowGivesTheTilesWordsInEnglish() {
+    useProgramFonts();
+    InstallFontSubstitutions(true);
+    {
+        StartWindow splash(w.get());
+        auto* words = splash.findChild<QLabel*>(QStringLiteral("Label3"));
+        QVERIFY(words);
+        QCOMPARE(words->text(), QStringLiteral("Kinematic Analysis of Mechanisms"));
+        QVERIFY(words->sizeHint().width() <= words->width());
+        const QRect first = splash.findChild<QLabel*>(QStringLiteral("Picture2"))->geometry();
+        QVERIFY(words->geometry().bottom() < first.top());  // above the tiles, not over them
+    }
+    InstallLanguage(kChinese);
+    StartWindow chinese(w.get());
+    QVERIFY(!chinese.findChild<QLabel*>(QStringLiteral("Label3")));
 }
 
 void TestTranslation::everyWindowShowsEnglishThatFits() {

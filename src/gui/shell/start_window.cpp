@@ -91,6 +91,20 @@ StartWindow::StartWindow(QWidget* drawing, QWidget* parent)
         tile->setVisible(true);
     }
 
+    // The tiles are pictures of Chinese characters: an English window gives
+    // their words as well, in a line just above them across their span.
+    const QString tilesTitle = tr("机构运动学分析");
+    if (tilesTitle != kTileCharacters) {
+        QLabel* english = Label(frame, "Label3", tilesTitle);
+        QFont englishFont(QStringLiteral("楷体_GB2312"));
+        englishFont.setPointSizeF(14);
+        englishFont.setBold(true);
+        english->setFont(englishFont);
+        Colour(english, QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
+        english->setAlignment(Qt::AlignCenter);
+        english->setGeometry(Place(kTileLefts[0], 4800, kTileLefts[6] + 750 - kTileLefts[0], 500));
+    }
+
     auto* enterButton = new QPushButton(tr("进 入"), frame);
     enterButton->setObjectName(QStringLiteral("Command1"));
     QFont buttonFont(QStringLiteral("楷体_GB2312"));
