@@ -321,7 +321,8 @@ TEST(Overlays, RegionsCoverEveryPrimitiveDrawn) {
 // a centre's marker, the vectors' legend or the polygon inset; and each
 // centre has one marker. Boxes are read back from what was drawn: a text's
 // box from its corner and height (wide characters a full height wide, ASCII
-// ones six tenths), a marker's as its cross, the legend's from its texts.
+// ones six tenths), a marker's as its cross, the legend's from its texts;
+// no centre's mark (a cross, an edge arrow) reaches into the legend or inset.
 TEST(Overlays, CentreLabelsCoverNoLabelMarkerLegendOrInset) {
     const char* files[] = {"bent_crank.KMA",   "crank_rocker.KMA", "double_crank.KMA",
                            "offset_slider_crank.KMA", "quick_return.KMA", "scotch_yoke.KMA",
@@ -366,6 +367,13 @@ TEST(Overlays, CentreLabelsCoverNoLabelMarkerLegendOrInset) {
                                          std::max(p.y1, p.y2)});
                 }
                 if (legend.Left < legend.Right) marks.push_back(legend);
+                // No mark of a centre (its cross, or an edge arrow) lies on the
+                // legend or the inset (all that marks holds at this point).
+                for (const Primitive& l : s.of(Primitive::Line, colors::kCentreMarker))
+                    for (const UserRect& a : marks)
+                        for (const auto& [x, y] : {std::pair{l.x1, l.y1}, std::pair{l.x2, l.y2}})
+                            EXPECT_FALSE(x > a.Left && x < a.Right && y > a.Bottom && y < a.Top)
+                                << "a centre's mark on the legend or the inset at " << x << ", " << y;
                 std::vector<std::pair<double, double>> centres;
                 for (const Primitive& c : s.of(Primitive::Circle, colors::kCentreMarker)) {
                     const double r = 1.6 * c.r;
