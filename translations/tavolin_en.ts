@@ -2122,6 +2122,10 @@ for courses in the theory of machines.</translation>
         <source>按 Ctrl+M键是进行机构设计</source>
         <translation>Ctrl+M: design a mechanism</translation>
     </message>
+    <message>
+        <source>按 Ctrl+F6键是使整个运动适应画布</source>
+        <translation>Ctrl+F6 fits the whole motion into the canvas</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::MainWindow</name>
@@ -2512,6 +2516,14 @@ for courses in the theory of machines.</translation>
     <message>
         <source>导出和复制的图片用白色背景、深色线条</source>
         <translation>Exported and copied pictures on a white background with dark lines</translation>
+    </message>
+    <message>
+        <source>适应整个运动</source>
+        <translation>Fit Whole Motion</translation>
+    </message>
+    <message>
+        <source>未命名</source>
+        <translation>Untitled</translation>
     </message>
 </context>
 <context>

@@ -88,6 +88,7 @@ void TestMainWindow::menusHoldEveryItemWithItsCaptionNameAndShortcut() {
           {"jian1", "", ""},
           {"MS_ShuoFang", "比例缩放", "F5"},
           {"MS_TiaoZhen", "自动调整", "F6"},
+          {"MS_ShiYingYunDong", "适应整个运动", "Ctrl+F6"},
           {"MS_Jian", "", ""},
           {"MS_BaoCun", "保存", "F2"},
           {"MS_Open", "打开", "F3"},
@@ -165,7 +166,8 @@ void TestMainWindow::menusHoldEveryItemWithItsCaptionNameAndShortcut() {
 void TestMainWindow::startsInInputStateWithItsControls() {
     MainWindow& w = h->w;
     QCOMPARE(w.objectName(), QStringLiteral("Drawing"));
-    QCOMPARE(w.windowTitle(), QStringLiteral("图形输入"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("图形输入 — 未命名[*]"));
+    QVERIFY(!w.isWindowModified());
     QVERIFY(w.windowState() & Qt::WindowMaximized);
     QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));

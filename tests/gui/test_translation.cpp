@@ -620,7 +620,7 @@ void TestTranslation::withoutTheTranslationTheTextsStayChinese() {
     tearDown();
     InstallLanguage(kChinese);
     setUp();
-    QCOMPARE(w->windowTitle(), QStringLiteral("图形输入"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("图形输入 — 未命名[*]"));
     QCOMPARE(w->findChild<QMenu*>(QStringLiteral("M_Start"))->title(), QStringLiteral("系统参数"));
     QCOMPARE(EngineText(NoDriverMessage().Text), QStringLiteral("缺少原动件"));
     QCOMPARE(ElementDisplayName("滑块 1"), QStringLiteral("滑块 1"));

@@ -679,15 +679,13 @@ DesignWindow::DesignWindow(MainWindow& owner) : QWidget(&owner, Qt::Window), own
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll, 1);
     layout->addLayout(buttons);
-    resize(820, 720);
 }
 
 DesignWindow* DesignWindow::open(MainWindow& owner) {
-    DesignWindow* w = owner.findChild<DesignWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    DesignWindow* w = owner.findChild<DesignWindow*>(QString(), Qt::FindChildrenRecursively);
     if (!w) w = new DesignWindow(owner);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    // Beside the canvas, so that a click on the mechanism does not hide it.
+    owner.dockPanel(w);
     return w;
 }
 

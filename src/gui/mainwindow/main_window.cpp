@@ -17,7 +17,9 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "gui/common/safe_file.h"
@@ -25,6 +27,7 @@
 #include "gui/common/text_fit.h"
 #include "gui/dialogs/remarks_window.h"
 #include "core/drawing/blink.h"
+#include "core/drawing/motion_fit.h"
 #include "core/drawing/render.h"
 #include "core/editing/pending.h"
 #include "core/editing/take_lengths.h"
@@ -59,12 +62,29 @@ void Toggle(QWidget* w) { w->setEnabled(!OwnEnabled(w)); }
 
 std::string FilePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+// The area between the docks: the main window lays its controls out again
+// whenever it changes, as a dock opens, closes or is dragged wider.
+class CentralArea : public QWidget {
+public:
+    CentralArea(QWidget* parent, std::function<void()> resized)
+        : QWidget(parent), resized_(std::move(resized)) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        resized_();
+    }
+
+private:
+    std::function<void()> resized_;
+};
+
 }  // namespace
 
 MainWindow::MainWindow(Mechanism& m, AnalysisEngine& engine, Prompt& prompt, QWidget* parent)
     : QMainWindow(parent), m_(m), engine_(engine), prompt_(prompt) {
     setObjectName(QStringLiteral("Drawing"));
-    setWindowTitle(tr("图形输入"));
+    updateWindowTitle();
     // A fixed window without minimise and maximise boxes; it is opened maximised.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -84,6 +104,8 @@ MainWindow::MainWindow(Mechanism& m, AnalysisEngine& engine, Prompt& prompt, QWi
     optG_->setEnabled(false);
     optWG_->setEnabled(false);
     FenXiStation = false;
+    // Before any panel's dock is made: each takes its place from it when made.
+    restoreDockState();
     layoutControls();
 }
 
@@ -96,7 +118,11 @@ QString MainWindow::fileFilter() { return tr("机械运动分析文件(*.KMA)|*.
 // ---- construction ----
 
 void MainWindow::buildControls() {
-    auto* central = new QWidget(this);
+    // A window resize lays out from resizeEvent; a central area that changed
+    // in a window of the same size changed beside a dock.
+    auto* central = new CentralArea(this, [this] {
+        if (canvas_ && size() == laidOutWindow_) layoutControls(true);
+    });
     central->setObjectName(QStringLiteral("centralWidget"));
     setCentralWidget(central);
 
@@ -201,6 +227,7 @@ void MainWindow::buildMenus() {
     separator(start, "jian1");
     item(start, QT_TR_NOOP("比例缩放"), "MS_ShuoFang", "F5", [this] { showScaleDialog(); });
     item(start, QT_TR_NOOP("自动调整"), "MS_TiaoZhen", "F6", [this] { autoFit(); });
+    item(start, QT_TR_NOOP("适应整个运动"), "MS_ShiYingYunDong", "Ctrl+F6", [this] { fitWholeMotion(); });
     separator(start, "MS_Jian");
     item(start, QT_TR_NOOP("保存"), "MS_BaoCun", "F2", [this] { saveCommand(); });
     item(start, QT_TR_NOOP("打开"), "MS_Open", "F3", [this] { openCommand(); });
@@ -290,12 +317,22 @@ void MainWindow::buildTimers() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    laidOutWindow_ = size();
     layoutControls();
 }
 
-void MainWindow::layoutControls() {
+void MainWindow::layoutControls(bool keepView) {
+    const QSize canvasBefore = canvas_->size();
     // The proportions are those of the window's outer size, frame included.
-    const QSize outer = size() + (frameGeometry().size() - geometry().size());
+    // Docked panels take their room from the window: the central area is laid
+    // out as a window of its size would be. With nothing docked this is the
+    // window's own outer size, exactly.
+    QSize outer = size() + (frameGeometry().size() - geometry().size());
+    if (panelDocked()) {
+        const QWidget* central = centralWidget();
+        const int menu = menuWidget() && !menuWidget()->isHidden() ? menuWidget()->height() : 0;
+        outer -= QSize(width() - central->width(), height() - menu - central->height());
+    }
     const MainLayout L = ComputeMainLayout(outer.width() * kTwipsPerPixel,
                                            outer.height() * kTwipsPerPixel, kTextInfoHeightTwips);
     canvas_->setGeometry(TwipsToPixels(L.Canvas));
@@ -318,10 +355,49 @@ void MainWindow::layoutControls() {
     const QRect canvasPixels = TwipsToPixels(L.Canvas);
     if (canvasPixels.height() > 0 && canvasPixels.width() > 0)
         WBH = std::abs(static_cast<double>(canvasPixels.width()) / canvasPixels.height());
-    resetCanvasScale();
+    if (keepView && !canvasBefore.isEmpty() && !canvasPixels.isEmpty()) {
+        keepViewAfterDockChange(canvasBefore);
+    } else {
+        haveBaseView_ = false;
+        resetCanvasScale();
+    }
     // The reset cleared the picture: draw the mechanism again in the restored
     // view, or it would vanish until the next edit or frame.
     if (m_.Points.count() > 0) RedrawCanvas();
+}
+
+void MainWindow::keepViewAfterDockChange(QSize before) {
+    Surface& s = canvas_->surface();
+    auto current = [&s] {
+        return ViewRect{s.scaleLeft(), s.scaleTop(), s.scaleLeft() + s.scaleWidth(),
+                        s.scaleTop() + s.scaleHeight()};
+    };
+    auto same = [](const ViewRect& a, const ViewRect& b) {
+        return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+    };
+    // A view the user set since (F6, the scale dialog, a drag) is the new base.
+    if (!haveBaseView_ || !same(current(), keptView_)) {
+        baseView_ = current();
+        baseCanvas_ = before;
+        haveBaseView_ = true;
+    }
+    const QSize now = canvas_->size();
+    ViewRect v = baseView_;
+    if (now != baseCanvas_) {
+        // The base view's whole world rectangle, centred, at the scale that
+        // keeps all of it on the canvas.
+        const double w = baseView_.Right - baseView_.Left, h = baseView_.Top - baseView_.Bottom;
+        const double u = std::max(std::abs(w) / now.width(), std::abs(h) / now.height());
+        const double cx = (baseView_.Left + baseView_.Right) / 2;
+        const double cy = (baseView_.Top + baseView_.Bottom) / 2;
+        v = ViewRect{cx - u * now.width() / 2, cy + u * now.height() / 2, cx + u * now.width() / 2,
+                     cy - u * now.height() / 2};
+    }
+    s.setPenWidth(5);
+    s.clear();
+    ApplyView(s, v);
+    keptView_ = current();
+    s.flush();
 }
 
 void MainWindow::resetCanvasScale() {
@@ -613,6 +689,31 @@ void MainWindow::autoFit() {
     RedrawCanvas();
 }
 
+void MainWindow::updateWindowTitle() {
+    const QString file = All_SaveFile.isEmpty() ? tr("未命名") : QFileInfo(All_SaveFile).fileName();
+    // "[*]" is Qt's place of the unsaved mark; a file name's own "[*]" is
+    // doubled so that it shows as written.
+    QString name = file;
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(tr("图形输入") + QStringLiteral(" — ") + name + QStringLiteral("[*]"));
+    setWindowModified(hasUnsavedWork());
+}
+
+void MainWindow::fitWholeMotion() {
+    WorldBox box;
+    if (canvas_->width() <= 0 || canvas_->height() <= 0 || !MotionExtent(m_, box)) return;
+    CanvasArea frame;
+    if (frame_->isVisibleTo(canvas_)) {
+        const QRect f = frame_->geometry();
+        frame = CanvasArea{double(f.left()), double(f.top()), double(f.width()), double(f.height())};
+    }
+    const double w = canvas_->width(), h = canvas_->height();
+    ViewRect v;
+    if (!FitViewInArea(box, w, h, FreeAreaBeside(box, w, h, frame), v)) return;
+    ApplyView(canvas_->surface(), v);
+    RedrawCanvas();
+}
+
 // ---- new task, exit, closing ----
 
 void MainWindow::ResetModel() {
@@ -660,6 +761,7 @@ void MainWindow::newTaskCommand() {
     // or opened keeps its own mark, so undoing the new task brings it back
     // without a question.
     history_.markSaved(std::string());
+    updateWindowTitle();
     emit mechanismReplaced();
 }
 
@@ -674,6 +776,9 @@ void MainWindow::exitCommand() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // The docks' sizes change without a signal: their places are kept as the
+    // window closes (only once a panel was docked at all).
+    if (!panelDocks().isEmpty()) storeDockState();
     if (exiting_ || !hasUnsavedWork()) {
         event->accept();
         return;
@@ -734,6 +839,7 @@ bool MainWindow::writeTo(const QString& path) {
     const FileResult r = SaveMechanism(m_, FilePath(path));
     if (r.Ok) {
         history_.markSaved(path.toStdString());
+        updateWindowTitle();
         addRecentFile(path);
         NoteFolderWorked(path);
         return true;
@@ -759,6 +865,7 @@ bool MainWindow::saveAsCommand(const QString& title) {
     if (!confirmOverwrite(name)) return false;
     if (!writeTo(name)) return false;
     All_SaveFile = name;
+    updateWindowTitle();
     return true;
 }
 
@@ -794,6 +901,7 @@ bool MainWindow::openFile(const QString& name) {
     recordEdit(*before, {true, All_SaveFile.toStdString(), example ? std::string() : name.toStdString()});
     history_.markSaved(example ? std::string() : name.toStdString());
     All_SaveFile = example ? QString() : name;
+    updateWindowTitle();
     if (!example) {
         addRecentFile(name);
         NoteFolderWorked(name);

@@ -28,6 +28,7 @@
 
 class QAction;
 class QCheckBox;
+class QDockWidget;
 class QDragEnterEvent;
 class QDropEvent;
 class QGroupBox;
@@ -102,6 +103,9 @@ public:
     void toggleToolFrame();
     void showScaleDialog();
     void autoFit();  // "自动调整": the view framed on the mechanism, then a redraw
+    // "适应整个运动": the view framed on every place the mechanism takes over
+    // a cycle, in the part of the canvas the tool frame leaves free.
+    void fitWholeMotion();
     bool saveCommand();    // "保存": true when the mechanism was written
     bool saveAsCommand();  // "另存为...": true when the mechanism was written
     void openCommand();
@@ -164,6 +168,24 @@ public:
     // The filter of the file dialogs.
     static QString fileFilter();
 
+    // ---- panels beside the canvas (main_window_docks.cpp) ----
+    // Shows `panel` (a window that is not the design's own: the cycle
+    // diagram, the structure, the design) in a dock beside the canvas: where
+    // it was last, else on the right at a third of the window's width,
+    // tabbed with the panels there. Its dock is named after the panel
+    // (objectName + "_Dock"); the panel may be closed and opened again.
+    QDockWidget* dockPanel(QWidget* panel);
+    QList<QDockWidget*> panelDocks() const;
+    // Some panel's dock takes room beside the canvas (shown, not floating).
+    bool panelDocked() const;
+    // The docks' places in the settings, and back.
+    void storeDockState();
+    void restoreDockState();
+
+    // The title: the caption, the file's name ("未命名" when none) and the
+    // unsaved mark, following the file and the history.
+    void updateWindowTitle();
+
     // The hint line back to its first text, as when the window opened.
     void clearHint();
 
@@ -195,7 +217,11 @@ private:
     void buildControls();
     void buildMenus();
     void buildTimers();
-    void layoutControls();
+    // keepView: the central area changed beside a dock, the window did not:
+    // the part of the world shown stays in view instead of the view after a
+    // resize.
+    void layoutControls(bool keepView = false);
+    void keepViewAfterDockChange(QSize before);
     void resetCanvasScale();
     void selectTool(QRadioButton* tool);
     void toolClicked(QRadioButton* tool);
@@ -288,6 +314,15 @@ private:
     bool editMenuOpen_ = false;  // the items are greyed while refused only then
     QMenu* recentMenu_ = nullptr;
     QStringList exampleFolders_ = installedExampleFolders();
+
+    // The view the user last had before docks changed the canvas's size, and
+    // that size: the view as docks come and go is worked out from it, so that
+    // the canvas returns to exactly that view at exactly that size.
+    ViewRect baseView_;
+    QSize baseCanvas_;
+    ViewRect keptView_;  // the view last set from it
+    bool haveBaseView_ = false;
+    QSize laidOutWindow_;  // the window's size at the last layout
 
     Color chosenColor_ = 0;  // the colour dialog's value, kept between uses
     bool exiting_ = false;

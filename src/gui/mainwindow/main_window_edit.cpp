@@ -59,6 +59,7 @@ void MainWindow::recordEdit(const Mechanism& before, EditHistory::FileChange fil
     if (!file.Changed && SameTables(before, m_)) return;
     history_.record(before, std::move(file));
     updateEditActions();
+    updateWindowTitle();
     emit mechanismEdited();
 }
 
@@ -98,6 +99,7 @@ void MainWindow::stepHistory(bool back) {
     RedrawCanvas();
     BZT(back ? tr("已撤销上一步修改。") : tr("已重做上一步修改。"));
     updateEditActions();
+    updateWindowTitle();
     emit mechanismEdited();
 }
 

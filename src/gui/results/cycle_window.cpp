@@ -138,7 +138,7 @@ std::vector<CycleChannel> CycleWindow::DefaultChannels(MainWindow& main) {
 }
 
 CycleWindow* CycleWindow::open(MainWindow& main, const std::vector<CycleChannel>& channels) {
-    CycleWindow* w = main.findChild<CycleWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    CycleWindow* w = main.findChild<CycleWindow*>(QString(), Qt::FindChildrenRecursively);
     if (!w) {
         auto* fresh = new CycleWindow(main, channels);
         if (!fresh->compute(channels, kDefaultCycleStep)) {
@@ -155,9 +155,8 @@ CycleWindow* CycleWindow::open(MainWindow& main, const std::vector<CycleChannel>
     } else {
         w->refresh();
     }
-    w->show();
-    w->raise();
-    w->activateWindow();
+    // Beside the canvas, so that a click on the mechanism does not hide it.
+    main.dockPanel(w);
     return w;
 }
 
@@ -167,7 +166,6 @@ CycleWindow::CycleWindow(MainWindow& main, const std::vector<CycleChannel>& chan
     setWindowTitle(tr("运动线图"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
-    resize(1160, 760);
     follow_ = new QTimer(this);
     follow_->setInterval(100);
     connect(follow_, &QTimer::timeout, this, &CycleWindow::followAnimation);
@@ -192,7 +190,7 @@ void CycleWindow::markOutOfDate(bool replaced) {
 
 void CycleWindow::buildControls() {
     plot_ = new CyclePlot(this);
-    plot_->setMinimumSize(560, 420);
+    plot_->setMinimumSize(320, 240);
     connect(plot_, &CyclePlot::cursorMoved, this, &CycleWindow::moveCursor);
 
     auto* curves = new QGroupBox(tr("曲线"), this);

@@ -36,7 +36,6 @@ StructureWindow::StructureWindow(MainWindow& owner)
     setObjectName(QStringLiteral("JiGouZuCheng"));
     setWindowTitle(tr("机构组成"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(720, 460);
 
     dof_ = new QLabel(this);
     dof_->setObjectName(QStringLiteral("Label_Dof"));
@@ -102,12 +101,11 @@ void StructureWindow::followMechanism() {
 
 StructureWindow* StructureWindow::open(MainWindow& owner) {
     auto* w = owner.findChild<StructureWindow*>(QStringLiteral("JiGouZuCheng"),
-                                               Qt::FindDirectChildrenOnly);
+                                               Qt::FindChildrenRecursively);
     if (!w) w = new StructureWindow(owner);
     w->refresh();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    // Beside the canvas, so that a click on the mechanism does not hide it.
+    owner.dockPanel(w);
     return w;
 }
 
