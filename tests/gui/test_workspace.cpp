@@ -260,6 +260,8 @@ void TestWorkspace::screenshots() {
     useProgramFonts();
     for (QSize size : {QSize(1920, 1080), QSize(1024, 768)}) {
         restart();
+        QSettings(QStringLiteral("tavolin"), QStringLiteral("tavolin")).clear();  // first use
+        restart();
         w->resize(size);
         QCoreApplication::processEvents();
         buildFourBar();

@@ -26,13 +26,27 @@ constexpr int kDockStateVersion = 1;
 // The program's settings, where the recent files are kept too.
 QSettings DockSettings() { return QSettings(QStringLiteral("tavolin"), QStringLiteral("tavolin")); }
 
+// The scroll area a panel sits in: it asks for the width given at first use
+// rather than the panel's own (which would take most of a small screen).
+class PanelScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    int preferredWidth = 0;
+    QSize sizeHint() const override {
+        QSize s = QScrollArea::sizeHint();
+        if (preferredWidth > 0) s.setWidth(preferredWidth);
+        return s;
+    }
+};
+
 // A dock whose close box closes its panel (which deletes itself) too.
 class PanelDock : public QDockWidget {
 public:
     PanelDock(const QString& title, QWidget* parent) : QDockWidget(title, parent) {}
 
-    void setPanel(QWidget* panel) {
-        auto* scroll = new QScrollArea(this);
+    void setPanel(QWidget* panel, int preferredWidth) {
+        auto* scroll = new PanelScroll(this);
+        scroll->preferredWidth = preferredWidth;
         // Small screens: the panel scrolls rather than losing its lower
         // controls below the screen's edge.
         scroll->setWidgetResizable(true);
@@ -115,7 +129,7 @@ QDockWidget* MainWindow::dockPanel(QWidget* panel) {
                               Qt::BottomDockWidgetArea);
         dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                           QDockWidget::DockWidgetFloatable);
-        dock->setPanel(panel);
+        dock->setPanel(panel, width() / 3);
         if (!restoreDockWidget(dock)) {
             // First use: on the right, a third of the width, tabbed with the
             // panels already there.
@@ -129,12 +143,16 @@ QDockWidget* MainWindow::dockPanel(QWidget* panel) {
                 tabifyDockWidget(beside, dock);
             else
                 resizeDocks({dock}, {width() / 3}, Qt::Horizontal);
+        } else if (!dock->isFloating() && dockWidgetArea(dock) != Qt::BottomDockWidgetArea &&
+                   dock->width() > width() / 2) {
+            // A place kept from a wider screen: no more than the canvas keeps.
+            resizeDocks({dock}, {width() / 3}, Qt::Horizontal);
         }
         auto store = [this] { storeDockState(); };
         connect(dock, &QDockWidget::dockLocationChanged, this, store);
         connect(dock, &QDockWidget::topLevelChanged, this, store);
     } else if (dock->panel() != panel) {
-        dock->setPanel(panel);
+        dock->setPanel(panel, dock->width());
     }
     dock->show();
     dock->raise();  // its tab in front when tabbed

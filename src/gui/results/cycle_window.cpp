@@ -1,6 +1,7 @@
 // The cycle diagram window.
 #include "gui/results/cycle_window.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -136,6 +137,11 @@ std::vector<CycleChannel> CycleWindow::DefaultChannels(MainWindow& main) {
     if (m.Bars.count() > 0) return DefaultChannels(CycleElement::Bar, 1);
     return {};
 }
+
+namespace {
+constexpr int kSideWidth = 380;    // the controls beside the diagram
+constexpr int kWideDiagram = 420;  // the narrowest diagram beside them
+}  // namespace
 
 CycleWindow* CycleWindow::open(MainWindow& main, const std::vector<CycleChannel>& channels) {
     CycleWindow* w = main.findChild<CycleWindow*>(QString(), Qt::FindChildrenRecursively);
@@ -323,12 +329,28 @@ void CycleWindow::buildControls() {
     left->addWidget(plot_, 1);
     left->addWidget(readout_);
     left->addWidget(status_);
-    auto* top = new QHBoxLayout(this);
-    top->addLayout(left, 1);
-    auto* sideBox = new QWidget(this);
-    sideBox->setLayout(side);
-    sideBox->setFixedWidth(380);
-    top->addWidget(sideBox);
+    top_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    top_->addLayout(left, 1);
+    sideBox_ = new QWidget(this);
+    sideBox_->setLayout(side);
+    sideBox_->setFixedWidth(kSideWidth);
+    top_->addWidget(sideBox_);
+}
+
+void CycleWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Either way round the window fits the width it decides at, so the
+    // choice is stable.
+    const bool narrow = width() < kSideWidth + kWideDiagram;
+    const auto direction = narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (top_->direction() == direction) return;
+    top_->setDirection(direction);
+    if (narrow) {
+        sideBox_->setMinimumWidth(0);
+        sideBox_->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        sideBox_->setFixedWidth(kSideWidth);
+    }
 }
 
 bool CycleWindow::compute(const std::vector<CycleChannel>& channels, double step) {

@@ -32,6 +32,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QTimer;
+class QBoxLayout;
 
 namespace tavolin {
 
@@ -79,8 +80,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Narrow (a dock beside the canvas on a small screen): the controls go
+    // under the diagram instead of beside it.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QBoxLayout* top_ = nullptr;
+    QWidget* sideBox_ = nullptr;
     CycleWindow(MainWindow& main, const std::vector<CycleChannel>& channels);
     void buildControls();
     bool compute(const std::vector<CycleChannel>& channels, double step);
