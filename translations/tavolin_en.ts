@@ -1075,6 +1075,10 @@
         <source>不能写入文件：%1（%2）</source>
         <translation>Cannot write the file %1 (%2)</translation>
     </message>
+    <message>
+        <source>保存为CSV文件（每行一个数值）...</source>
+        <translation>Save as CSV File, One Value a Row...</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::AboutWindow</name>

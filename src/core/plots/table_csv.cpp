@@ -1,6 +1,8 @@
 // Result tables to CSV.
 #include "core/plots/table_csv.h"
 
+#include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "core/plots/csv.h"
@@ -8,6 +10,14 @@
 namespace tavolin {
 
 namespace {
+
+// Twelve significant figures, as the cycle diagram's CSV writes them.
+std::string Number(double v) {
+    if (!std::isfinite(v)) return v != v ? "NaN" : (v > 0 ? "Inf" : "-Inf");
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 12);
+    return std::string(buf, r.ptr);
+}
 
 constexpr std::string_view kFullWidthComma = "，";
 constexpr std::string_view kFullWidthColon = "：";
@@ -77,6 +87,24 @@ std::string ResultTableCsv(const ResultTable& table, const std::string& element)
             csv += CsvField(element) + ',' + CsvField(table.Quantities[q]) + ',' +
                    CsvField(QuantityUnit(table.Quantities[q])) + ',' + std::to_string(r + 1) + ',' +
                    CsvField(table.Rows[r][q]) + "\r\n";
+    return csv;
+}
+
+std::string ResultTableWideCsv(const ResultTable& table, const std::string& element,
+                               const std::string& driverTitle, const std::vector<TableStamp>& stamps) {
+    std::string csv = kUtf8ByteOrderMark;
+    csv += "序号," + CsvField(driverTitle) + ',' + CsvField("时间（时间单位）");
+    for (const std::string& q : table.Quantities)
+        csv += ',' + CsvField(element + ' ' + q + "（" + QuantityUnit(q) + "）");
+    csv += "\r\n";
+    const bool stamped = stamps.size() == table.Rows.size();
+    for (std::size_t r = 0; r < table.Rows.size(); ++r) {
+        csv += std::to_string(r + 1) + ',';
+        if (stamped && stamps[r].Known) csv += Number(stamps[r].Driver) + ',' + Number(stamps[r].Time);
+        else csv += ',';
+        for (const std::string& v : table.Rows[r]) csv += ',' + CsvField(v);
+        csv += "\r\n";
+    }
     return csv;
 }
 

@@ -8,7 +8,13 @@
 //     元素,物理量,单位,序号,数值
 //     点 3,X方向速度,长度单位/时间单位,1,12.50000
 //
-// Values are written as the table shows them.
+// Values are written as the table shows them. That long form suits a
+// database; a spreadsheet wants the wide form, one row a sample:
+//
+//     序号,杆 1 转角（°）,时间（时间单位）,点 3 X方向速度（长度单位/时间单位），...
+//     1,40.624,0,12.50000,...
+//
+// with the driver's position and the time of the motion at each line.
 #pragma once
 
 #include <string>
@@ -30,7 +36,23 @@ bool ParseResultTable(const std::string& text, ResultTable& table);
 // unit of the motion for rates, radians for angles.
 std::string QuantityUnit(const std::string& quantity);
 
-// The CSV file's bytes for the table of the named element.
+// The CSV file's bytes for the table of the named element (the long form).
 std::string ResultTableCsv(const ResultTable& table, const std::string& element);
+
+// Where the motion was at a line of the table: the first driver's position
+// (degrees, or length units for a slider) and the time since the table's
+// first line. Known false: the mechanism had no driver.
+struct TableStamp {
+    double Driver = 0;
+    double Time = 0;
+    bool Known = false;
+};
+
+// The wide form: 序号, the driver's position headed `driverTitle`, the time,
+// then one column per quantity headed "<element> <quantity>（<unit>）". The
+// stamps belong to the rows when there are as many as rows; otherwise (a
+// table typed over) the position and time cells are left empty.
+std::string ResultTableWideCsv(const ResultTable& table, const std::string& element,
+                               const std::string& driverTitle, const std::vector<TableStamp>& stamps);
 
 }  // namespace tavolin

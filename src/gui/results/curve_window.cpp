@@ -219,7 +219,7 @@ void CurveWindow::addTable(const QRect& twips) {
         const std::string name = t.Angular ? (m_.Bars.inUse(e) ? m_.Bars[e].Name : std::string())
                                            : (m_.Points.inUse(e) ? m_.Points[e].Name : std::string());
         return ElementDisplayName(name).toStdString();
-    });
+    }, m_, stamps_);
 }
 
 bool CurveWindow::tableShown() const { return table_ && !table_->isHidden(); }
@@ -228,6 +228,7 @@ void CurveWindow::tableToggled(bool) {}
 
 void CurveWindow::setTableText(const QString& text) {
     if (table_) table_->setPlainText(text);
+    stamps_.clear();
 }
 
 void CurveWindow::appendTableLine(const std::string& line) {
@@ -239,6 +240,7 @@ void CurveWindow::appendTableLine(const std::string& line) {
     QTextCursor c(table_->document());
     c.movePosition(QTextCursor::End);
     c.insertText(text);
+    stamps_.add(m_);
     table_->verticalScrollBar()->setValue(table_->verticalScrollBar()->maximum());
 }
 

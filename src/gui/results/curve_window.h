@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "gui/results/table_export.h"
 #include "core/drawing/surface.h"
 #include "core/model/mechanism.h"
 #include "core/plots/curve_history.h"
@@ -111,6 +112,7 @@ private:
     std::array<QLabel*, kValueLabelCount> labels_{};
     std::array<QLabel*, 3> swatches_{};
     QPlainTextEdit* table_ = nullptr;
+    TableStamps stamps_;  // where the motion was at each line of the table
     int newest_ = 0;
     bool drawn_ = false;
     Color chosenColor_ = 0;  // the colour dialog's value, kept while the window is open

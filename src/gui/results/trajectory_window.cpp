@@ -100,7 +100,7 @@ void TrajectoryWindow::buildControls() {
         // The element as the windows name it; the file keeps its own name.
         return m_.Points.inUse(element_) ? ElementDisplayName(m_.Points[element_].Name).toStdString()
                                          : std::string();
-    });
+    }, m_, stamps_);
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("Timer1"));
@@ -172,6 +172,7 @@ void TrajectoryWindow::tick() {
     c.movePosition(QTextCursor::End);
     c.insertText(QString::fromStdString(TableLine(x, y)).replace(QStringLiteral("\r\n"),
                                                                   QStringLiteral("\n")));
+    stamps_.add(m_);
     table_->verticalScrollBar()->setValue(table_->verticalScrollBar()->maximum());
 }
 
@@ -185,6 +186,7 @@ void TrajectoryWindow::toggleView() {
         picture_->show();
         table_->hide();
         table_->setPlainText(tr(kHeader));
+        stamps_.clear();
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include "gui/results/table_export.h"
 #include "core/model/mechanism.h"
 #include "core/plots/trajectory.h"
 
@@ -55,6 +56,7 @@ private:
     TrajectoryPath path_;
     CanvasWidget* picture_ = nullptr;
     QPlainTextEdit* table_ = nullptr;
+    TableStamps stamps_;  // where the motion was at each line of the table
     QPushButton* viewToggle_ = nullptr;
     QTimer* timer_ = nullptr;
 };
