@@ -1303,6 +1303,34 @@ for courses in the theory of machines.</translation>
         <source>、</source>
         <translation>, </translation>
     </message>
+    <message>
+        <source>图例：不遮挡曲线</source>
+        <translation>Legend: Clear of the Curves</translation>
+    </message>
+    <message>
+        <source>图例：右上</source>
+        <translation>Legend: Top Right</translation>
+    </message>
+    <message>
+        <source>图例：左上</source>
+        <translation>Legend: Top Left</translation>
+    </message>
+    <message>
+        <source>图例：右下</source>
+        <translation>Legend: Bottom Right</translation>
+    </message>
+    <message>
+        <source>图例：左下</source>
+        <translation>Legend: Bottom Left</translation>
+    </message>
+    <message>
+        <source>隐藏图例</source>
+        <translation>Hide Legend</translation>
+    </message>
+    <message>
+        <source>显示整个周期（双击）</source>
+        <translation>Show the Whole Cycle (Double Click)</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::CycleWindow</name>
@@ -1505,6 +1533,30 @@ for courses in the theory of machines.</translation>
     <message>
         <source>步长（长度）</source>
         <translation>Step (length)</translation>
+    </message>
+    <message>
+        <source>同屏幕</source>
+        <translation>As on screen</translation>
+    </message>
+    <message>
+        <source>宽</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>PNG %1 dpi</source>
+        <translation>PNG %1 dpi</translation>
+    </message>
+    <message>
+        <source>打印样式</source>
+        <translation>Print style</translation>
+    </message>
+    <message>
+        <source>图片标题（可不填）</source>
+        <translation>Picture title (optional)</translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,9 @@
 #include "gui/common/engine_texts.h"
 #include "gui/common/fonts.h"
 
+#include <QActionGroup>
 #include <QBuffer>
+#include <QMenu>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace tavolin {
 
@@ -236,6 +239,153 @@ void CyclePlot::showCycle(const Mechanism& names, const CycleResult& c, const Cy
     }
     setAnimationMark(mark_);
     setCursorSample(0);
+    // The whole cycle's view, for a double click to come back to.
+    home_.clear();
+    for (QCPAxis* a : shownAxes()) home_.emplace_back(a, a->range());
+    placeLegend();
+    atHome_ = true;
+}
+
+void CyclePlot::resizeEvent(QResizeEvent* event) {
+    QCustomPlot::resizeEvent(event);
+    // The corner free of data, and the room above it, depend on the size.
+    if (atHome_ && legendPlace_ == LegendPlace::Auto) {
+        for (const auto& [axis, range] : home_) axis->setRange(range);
+        placeLegend();
+    }
+}
+
+std::vector<QCPAxis*> CyclePlot::shownAxes() const {
+    std::vector<QCPAxis*> axes{xAxis, yAxis};
+    if (yAxis2->visible()) axes.push_back(yAxis2);
+    axes.insert(axes.end(), extraAxes_.begin(), extraAxes_.end());
+    return axes;
+}
+
+void CyclePlot::zoomAbout(QPointF pixel, double factor) {
+    if (!(factor > 0)) return;
+    for (QCPAxis* a : shownAxes())
+        a->scaleRange(1 / factor, a->pixelToCoord(a == xAxis ? pixel.x() : pixel.y()));
+    atHome_ = false;
+    replot(rpQueuedReplot);
+}
+
+void CyclePlot::zoomToBox(const QRect& r) {
+    if (r.width() < 2 || r.height() < 2) return;
+    for (QCPAxis* a : shownAxes()) {
+        const double p = a->pixelToCoord(a == xAxis ? r.left() : r.bottom());
+        const double q = a->pixelToCoord(a == xAxis ? r.right() : r.top());
+        a->setRange(std::min(p, q), std::max(p, q));
+    }
+    atHome_ = false;
+    replot(rpQueuedReplot);
+}
+
+void CyclePlot::panBy(QPointF d) {
+    for (QCPAxis* a : shownAxes()) {
+        const double by = a == xAxis ? d.x() : d.y();
+        a->moveRange(a->pixelToCoord(0) - a->pixelToCoord(by));
+    }
+    atHome_ = false;
+    replot(rpQueuedReplot);
+}
+
+void CyclePlot::fitToData() {
+    for (const auto& [axis, range] : home_) axis->setRange(range);
+    placeLegend();
+    atHome_ = true;
+    replot(rpQueuedReplot);
+}
+
+void CyclePlot::setLegendPlace(LegendPlace place) {
+    legendPlace_ = place;
+    if (place == LegendPlace::Auto)
+        fitToData();  // the room it may make is made on the whole cycle's view
+    else
+        placeLegend();
+    replot(rpQueuedReplot);
+}
+
+QRect CyclePlot::legendRect() {
+    updateLayout();
+    return legend->visible() ? legend->rect() : QRect();
+}
+
+int CyclePlot::samplesInside(const QRect& r) const {
+    int n = 0;
+    for (int i = 0; i < graphCount(); ++i) {
+        const QCPGraph* g = graph(i);
+        for (auto it = g->data()->constBegin(); it != g->data()->constEnd(); ++it) {
+            const QPointF p(g->keyAxis()->coordToPixel(it->key), g->valueAxis()->coordToPixel(it->value));
+            n += r.contains(p.toPoint());
+        }
+    }
+    return n;
+}
+
+void CyclePlot::placeLegend() {
+    legend->setVisible(legendPlace_ != LegendPlace::Hidden);
+    if (legendPlace_ == LegendPlace::Hidden) return;
+    struct Corner {
+        LegendPlace place;
+        Qt::Alignment align;
+    };
+    static const Corner corners[] = {{LegendPlace::TopRight, Qt::AlignTop | Qt::AlignRight},
+                                     {LegendPlace::TopLeft, Qt::AlignTop | Qt::AlignLeft},
+                                     {LegendPlace::BottomRight, Qt::AlignBottom | Qt::AlignRight},
+                                     {LegendPlace::BottomLeft, Qt::AlignBottom | Qt::AlignLeft}};
+    QCPLayoutInset* inset = axisRect()->insetLayout();
+    for (const Corner& c : corners)
+        if (c.place == legendPlace_) {
+            inset->setInsetAlignment(0, c.align);
+            return;
+        }
+    // Auto: a corner where the legend, with a few pixels round it (the marks'
+    // size), covers no sample of any curve, extremes and dots included.
+    for (const Corner& c : corners) {
+        inset->setInsetAlignment(0, c.align);
+        updateLayout();
+        if (samplesInside(legend->outerRect().adjusted(-6, -6, 6, 6)) == 0) return;
+    }
+    // None: the value axes reach higher, so that the data end below it.
+    inset->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+    updateLayout();
+    const double need = legend->outerRect().bottom() - axisRect()->rect().top() + 8;
+    const double h = axisRect()->rect().height();
+    if (h <= need + 20) return;
+    for (QCPAxis* a : shownAxes()) {
+        if (a == xAxis) continue;
+        const QCPRange r = a->range();
+        a->setRangeUpper(r.upper + r.size() * need / (h - need));
+    }
+}
+
+void CyclePlot::legendMenu(QPoint at) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("LegendMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto* places = new QActionGroup(menu);
+    const std::pair<LegendPlace, const char*> items[] = {
+        {LegendPlace::Auto, QT_TR_NOOP("图例：不遮挡曲线")},
+        {LegendPlace::TopRight, QT_TR_NOOP("图例：右上")},
+        {LegendPlace::TopLeft, QT_TR_NOOP("图例：左上")},
+        {LegendPlace::BottomRight, QT_TR_NOOP("图例：右下")},
+        {LegendPlace::BottomLeft, QT_TR_NOOP("图例：左下")},
+        {LegendPlace::Hidden, QT_TR_NOOP("隐藏图例")}};
+    int n = 0;
+    for (const auto& [place, text] : items) {
+        QAction* a = menu->addAction(tr(text));
+        a->setObjectName(QStringLiteral("Legend%1").arg(n++));
+        a->setCheckable(true);
+        a->setChecked(place == legendPlace_);
+        places->addAction(a);
+        connect(a, &QAction::triggered, this, [this, place = place] { setLegendPlace(place); });
+    }
+    menu->addSeparator();
+    QAction* fit = menu->addAction(tr("显示整个周期（双击）"));
+    fit->setObjectName(QStringLiteral("FitCycle"));
+    connect(fit, &QAction::triggered, this, &CyclePlot::fitToData);
+    menu->popup(mapToGlobal(at));
 }
 
 QCPItemStraightLine* CyclePlot::verticalLine(const QPen& pen) {
@@ -324,6 +474,18 @@ void CyclePlot::setAnimationMark(double index) {
 }
 
 void CyclePlot::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        boxStart_ = event->pos();
+        if (!box_) box_ = new QRubberBand(QRubberBand::Rectangle, this);
+        box_->setGeometry(QRect(boxStart_, QSize()));
+        box_->show();
+        return;
+    }
+    if (event->button() == Qt::MiddleButton) {
+        panning_ = true;
+        panLast_ = event->position();
+        return;
+    }
     QCustomPlot::mousePressEvent(event);
     if (event->button() != Qt::LeftButton || !cycle_) return;
     setCursorSample(sampleAtPixel(event->position().x()));
@@ -331,6 +493,15 @@ void CyclePlot::mousePressEvent(QMouseEvent* event) {
 }
 
 void CyclePlot::mouseMoveEvent(QMouseEvent* event) {
+    if (box_ && box_->isVisible() && (event->buttons() & Qt::RightButton)) {
+        box_->setGeometry(QRect(boxStart_, event->pos()).normalized());
+        return;
+    }
+    if (panning_ && (event->buttons() & Qt::MiddleButton)) {
+        panBy(event->position() - panLast_);
+        panLast_ = event->position();
+        return;
+    }
     QCustomPlot::mouseMoveEvent(event);
     if (!(event->buttons() & Qt::LeftButton) || !cycle_) return;
     const int k = sampleAtPixel(event->position().x());
@@ -339,15 +510,116 @@ void CyclePlot::mouseMoveEvent(QMouseEvent* event) {
     emit cursorMoved(cursor_);
 }
 
-QByteArray CyclePlot::pictureBytes(PictureFormat format) {
+void CyclePlot::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton && box_ && box_->isVisible()) {
+        box_->hide();
+        const QRect r = QRect(boxStart_, event->pos()).normalized();
+        // A drag zooms into its box; a click is for the legend's menu.
+        if (r.width() > 4 && r.height() > 4)
+            zoomToBox(r);
+        else
+            legendMenu(event->pos());
+        return;
+    }
+    if (event->button() == Qt::MiddleButton) {
+        panning_ = false;
+        return;
+    }
+    QCustomPlot::mouseReleaseEvent(event);
+}
+
+void CyclePlot::mouseDoubleClickEvent(QMouseEvent* event) {
+    QCustomPlot::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) fitToData();
+}
+
+void CyclePlot::wheelEvent(QWheelEvent* event) {
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps != 0) zoomAbout(event->position(), std::pow(1.15, steps));
+    event->accept();
+}
+
+QByteArray CyclePlot::pictureBytes(PictureFormat format, const PictureOptions& options) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const int w = width(), h = height();
-    if (w < 1 || h < 1) return {};
+    const int w = options.Size.isEmpty() ? width() : options.Size.width();
+    const int h = options.Size.isEmpty() ? height() : options.Size.height();
+    if (w < 1 || h < 1 || options.Dpi < 1) return {};
+
+    // What the picture changes of the plot on the screen, put back after it.
+    std::vector<std::function<void()>> restore;
+    QCPTextElement* title = nullptr;
+    if (!options.Title.isEmpty()) {
+        plotLayout()->insertRow(0);
+        QFont bold = AxisFont(12);
+        bold.setBold(true);
+        title = new QCPTextElement(this, options.Title, bold);
+        plotLayout()->addElement(0, 0, title);
+        restore.push_back([this, title] {
+            plotLayout()->remove(title);
+            plotLayout()->simplify();
+        });
+    }
+    if (options.Print) {
+        // For a handout: black text, ticks and axes, a faint grid, curves
+        // half as bold again, and none of what serves the screen alone (the
+        // cursor with its dots, the animation's position).
+        std::vector<QCPAbstractItem*> screenOnly{cursorLine_, markLine_, markLabel_};
+        screenOnly.insert(screenOnly.end(), tracers_.begin(), tracers_.end());
+        for (QCPAbstractItem* item : screenOnly) {
+            if (!item) continue;
+            const bool shown = item->visible();
+            restore.push_back([item, shown] { item->setVisible(shown); });
+            item->setVisible(false);
+        }
+        for (QCPAxis* a : shownAxes()) {
+            const QPen base = a->basePen(), tick = a->tickPen(), sub = a->subTickPen(), grid = a->grid()->pen();
+            const QColor label = a->labelColor(), ticks = a->tickLabelColor();
+            restore.push_back([=] {
+                a->setBasePen(base);
+                a->setTickPen(tick);
+                a->setSubTickPen(sub);
+                a->grid()->setPen(grid);
+                a->setLabelColor(label);
+                a->setTickLabelColor(ticks);
+            });
+            a->setBasePen(QPen(Qt::black, 1));
+            a->setTickPen(QPen(Qt::black, 1));
+            a->setSubTickPen(QPen(Qt::black, 1));
+            a->grid()->setPen(QPen(QColor(210, 210, 210), 0.5, Qt::DotLine));
+            a->setLabelColor(Qt::black);
+            a->setTickLabelColor(Qt::black);
+        }
+        for (QCPGraph* g : curves_) {
+            const QPen pen = g->pen();
+            restore.push_back([g, pen] { g->setPen(pen); });
+            QPen bold = pen;
+            bold.setWidthF(pen.widthF() * 1.5);
+            g->setPen(bold);
+        }
+        const QColor text = legend->textColor();
+        const QPen border = legend->borderPen();
+        restore.push_back([this, text, border] {
+            legend->setTextColor(text);
+            legend->setBorderPen(border);
+        });
+        legend->setTextColor(Qt::black);
+        legend->setBorderPen(QPen(Qt::black, 1));
+    }
+
     bool ok = false;
     switch (format) {
-        case PictureFormat::Png: ok = toPixmap(w, h).save(&buffer, "PNG"); break;
+        case PictureFormat::Png: {
+            // Dpi / 96 device pixels a logical one, and the resolution
+            // recorded in the file for a word processor to size it by.
+            QImage image = toPixmap(w, h, options.Dpi / 96.0).toImage();
+            const int perMetre = static_cast<int>(std::lround(options.Dpi / 0.0254));
+            image.setDotsPerMeterX(perMetre);
+            image.setDotsPerMeterY(perMetre);
+            ok = !image.isNull() && image.save(&buffer, "PNG");
+            break;
+        }
         case PictureFormat::Pdf: {
             // One page exactly the plot's size in points, no margins, drawn
             // as vectors.
@@ -383,6 +655,8 @@ QByteArray CyclePlot::pictureBytes(PictureFormat format) {
         }
     }
     buffer.close();
+    for (auto it = restore.rbegin(); it != restore.rend(); ++it) (*it)();
+    if (!restore.empty()) replot(rpQueuedReplot);
     if (!ok) return QByteArray();
     // An SVG names font lists a viewer without the design's fonts can draw from.
     return format == PictureFormat::Svg ? WithFontFallbacks(bytes) : bytes;

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -297,6 +298,35 @@ void CycleWindow::buildControls() {
     exportRows->addWidget(numbers, 0, 1);
     exportRows->addWidget(tableSize_, 1, 0);
     exportRows->addWidget(table, 1, 1);
+    // The picture's own settings: size (0 is the size on the screen), the
+    // PNG's resolution, a title, the print style.
+    auto spin = [exports](const char* name) {
+        auto* b = new QSpinBox(exports);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setRange(0, 20000);
+        b->setSingleStep(100);
+        b->setSpecialValueText(tr("同屏幕"));
+        return b;
+    };
+    pictureWidth_ = spin("PictureWidth");
+    pictureHeight_ = spin("PictureHeight");
+    auto* size = new QHBoxLayout;
+    size->addWidget(new QLabel(tr("宽"), exports));
+    size->addWidget(pictureWidth_, 1);
+    size->addWidget(new QLabel(tr("高"), exports));
+    size->addWidget(pictureHeight_, 1);
+    exportRows->addLayout(size, 2, 0, 1, 2);
+    pictureDpi_ = new QComboBox(exports);
+    pictureDpi_->setObjectName(QStringLiteral("PictureDpi"));
+    for (int dpi : {96, 150, 300, 600}) pictureDpi_->addItem(tr("PNG %1 dpi").arg(dpi), dpi);
+    picturePrint_ = new QCheckBox(tr("打印样式"), exports);
+    picturePrint_->setObjectName(QStringLiteral("PicturePrint"));
+    exportRows->addWidget(pictureDpi_, 3, 0);
+    exportRows->addWidget(picturePrint_, 3, 1);
+    pictureTitle_ = new QLineEdit(exports);
+    pictureTitle_->setObjectName(QStringLiteral("PictureTitle"));
+    pictureTitle_->setPlaceholderText(tr("图片标题（可不填）"));
+    exportRows->addWidget(pictureTitle_, 4, 0, 1, 2);
 
     auto* close = new QPushButton(tr("关闭"), this);
     close->setObjectName(QStringLiteral("Close"));
@@ -628,10 +658,24 @@ bool CycleWindow::writeFile(const QString& path, const std::string& bytes) {
     return ok;
 }
 
+PictureOptions CycleWindow::pictureOptions() const {
+    PictureOptions o;
+    // One side given: the other keeps the screen's proportions.
+    const int sw = plot_->width(), sh = std::max(1, plot_->height());
+    int w = pictureWidth_->value(), h = pictureHeight_->value();
+    if (w > 0 && h == 0) h = static_cast<int>(std::lround(double(w) * sh / std::max(1, sw)));
+    if (h > 0 && w == 0) w = static_cast<int>(std::lround(double(h) * sw / sh));
+    if (w > 0 && h > 0) o.Size = QSize(w, h);
+    o.Dpi = pictureDpi_->currentData().toInt();
+    o.Title = pictureTitle_->text().trimmed();
+    o.Print = picturePrint_->isChecked();
+    return o;
+}
+
 bool CycleWindow::exportPicture(const QString& requested) {
     QString path = requested;
     const PictureFormat format = FormatOf(path);
-    const QByteArray bytes = plot_->pictureBytes(format);
+    const QByteArray bytes = plot_->pictureBytes(format, pictureOptions());
     if (bytes.isEmpty()) {
         cannotWrite(path, tr("生成图片失败"));
         return false;

@@ -33,10 +33,12 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 class QBoxLayout;
+class QSpinBox;
 
 namespace tavolin {
 
 class CyclePlot;
+struct PictureOptions;
 class MainWindow;
 
 class CycleWindow : public QWidget {
@@ -75,6 +77,8 @@ public:
     // Exports to a path (the format from its extension); a path that cannot
     // be written is reported and false returned.
     bool exportPicture(const QString& path);
+    // The picture's size, resolution, title and style as chosen in "导出".
+    PictureOptions pictureOptions() const;
     bool exportData(const QString& path);
     bool exportPositionTable(const QString& path, int positions);
 
@@ -86,6 +90,11 @@ protected:
 
 private:
     QBoxLayout* top_ = nullptr;
+    QSpinBox* pictureWidth_ = nullptr;   // 0: as on the screen
+    QSpinBox* pictureHeight_ = nullptr;
+    QComboBox* pictureDpi_ = nullptr;
+    QLineEdit* pictureTitle_ = nullptr;
+    QCheckBox* picturePrint_ = nullptr;
     QWidget* sideBox_ = nullptr;
     CycleWindow(MainWindow& main, const std::vector<CycleChannel>& channels);
     void buildControls();
