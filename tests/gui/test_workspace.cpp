@@ -3,10 +3,6 @@
 // close), the title naming the file with Qt's unsaved mark, and
 // "适应整个运动" (Ctrl+F6) framing every place of the motion beside the
 // tool frame.
-//
-// With TAVOLIN_SHOTS set to a directory, screenshots() writes the main window
-// with the cycle diagram docked beside the moving mechanism at 1920x1080 and
-// 1024x768.
 #include <QAction>
 #include <QDockWidget>
 #include <QGroupBox>
@@ -48,7 +44,6 @@ private slots:
     void everyControlOfADockedPanelIsReachableAt1024x768();
     void theTitleNamesTheFileAndMarksUnsavedWork();
     void fitWholeMotionKeepsEveryPlaceClearOfTheToolFrame();
-    void screenshots();
 
 private:
     QTemporaryDir settings_, files_;
@@ -251,26 +246,6 @@ void TestWorkspace::fitWholeMotionKeepsEveryPlaceClearOfTheToolFrame() {
         a->trigger();
         QVERIFY(w->canvas()->surface().scaleWidth() < scaleWithFrame);
         trigger("MS_GongJu");
-    }
-}
-
-void TestWorkspace::screenshots() {
-    const QString dir = shotDirectory();
-    if (dir.isEmpty()) QSKIP("TAVOLIN_SHOTS names no directory");
-    useProgramFonts();
-    for (QSize size : {QSize(1920, 1080), QSize(1024, 768)}) {
-        restart();
-        QSettings(QStringLiteral("tavolin"), QStringLiteral("tavolin")).clear();  // first use
-        restart();
-        w->resize(size);
-        QCoreApplication::processEvents();
-        buildFourBar();
-        w->Cmd_Finish_Click();
-        trigger("MS_XianTu");
-        QCoreApplication::processEvents();
-        trigger("MS_ShiYingYunDong");
-        shoot(w.get(), dir, QStringLiteral("workspace_%1x%2").arg(size.width()).arg(size.height()), 40,
-              [this] { w->Timer1_Timer(); });
     }
 }
 

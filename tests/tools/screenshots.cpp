@@ -265,6 +265,26 @@ private slots:
         shoot(a, gOut, "jiasuduquxian", 800, [&] { a->tick(); });
     }
 
+    // The workspace: the main window filling the screen with the cycle
+    // diagram docked beside the moving crank-rocker, the motion fitted with
+    // "适应整个运动".
+    void workspace() {
+        setUp();
+        w->setWindowState(Qt::WindowMaximized);
+        w->resize(QGuiApplication::primaryScreen()->availableGeometry().size());
+        QCoreApplication::processEvents();
+        example("crank_rocker.KMA");
+        w->Cmd_Finish_Click();
+        w->timer(1)->stop();
+        w->findChild<QAction*>(QStringLiteral("MS_XianTu"))->trigger();
+        QVERIFY(cycleWindow());
+        QCoreApplication::processEvents();
+        w->findChild<QAction*>(QStringLiteral("MS_ShiYingYunDong"))->trigger();
+        for (int i = 0; i < 60; ++i) w->Timer1_Timer();
+        QCoreApplication::processEvents();
+        QVERIFY(w->grab().save(PathOf(QStringLiteral("workspace_docked"))));
+    }
+
     // The cycle diagrams: the crank-rocker with the self-check dots and its
     // SVG read back, the quick-return, a non-Grashof four-bar at the end of
     // its swing, and the result windows' button that opens them.

@@ -142,6 +142,8 @@ std::vector<CycleChannel> CycleWindow::DefaultChannels(MainWindow& main) {
 namespace {
 constexpr int kSideWidth = 380;    // the controls beside the diagram
 constexpr int kWideDiagram = 420;  // the narrowest diagram beside them
+constexpr int kDiagramHeight = 240;        // the lowest diagram beside them
+constexpr int kNarrowDiagramHeight = 420;  // and above them
 }  // namespace
 
 CycleWindow* CycleWindow::open(MainWindow& main, const std::vector<CycleChannel>& channels) {
@@ -197,7 +199,7 @@ void CycleWindow::markOutOfDate(bool replaced) {
 
 void CycleWindow::buildControls() {
     plot_ = new CyclePlot(this);
-    plot_->setMinimumSize(320, 240);
+    plot_->setMinimumSize(320, kDiagramHeight);
     connect(plot_, &CyclePlot::cursorMoved, this, &CycleWindow::moveCursor);
 
     auto* curves = new QGroupBox(tr("曲线"), this);
@@ -378,8 +380,12 @@ void CycleWindow::resizeEvent(QResizeEvent* event) {
     if (narrow) {
         sideBox_->setMinimumWidth(0);
         sideBox_->setMaximumWidth(QWIDGETSIZE_MAX);
+        // Above the controls, the diagram keeps a readable height; the
+        // panel scrolls to the controls below it.
+        plot_->setMinimumHeight(kNarrowDiagramHeight);
     } else {
         sideBox_->setFixedWidth(kSideWidth);
+        plot_->setMinimumHeight(kDiagramHeight);
     }
 }
 
