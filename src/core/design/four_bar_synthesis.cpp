@@ -315,7 +315,7 @@ FunctionDesign DesignForFunction(const FunctionRequest& q, int samples) {
 }
 
 bool BuildFunctionMechanism(Mechanism& m, const FunctionDesign& d, const FunctionRequest& q,
-                            const std::string& remark) {
+                            const std::string& remark, double speed) {
     if (!d.Ok) return false;
     const double phi = q.PhiStart + (d.CrankReversed ? kHalfTurn : 0);
     double psi = 0;
@@ -325,14 +325,15 @@ bool BuildFunctionMechanism(Mechanism& m, const FunctionDesign& d, const Functio
     l.D = {d.Frame, 0};
     l.B = {d.Crank * std::cos(phi), d.Crank * std::sin(phi)};
     l.C = {d.Frame + d.Rocker * std::cos(psi), d.Rocker * std::sin(psi)};
-    return DrawFourBar(m, l, q.PhiRange > 0 ? 1 : -1, remark);
+    return DrawFourBar(m, l, (q.PhiRange > 0 ? 1 : -1) * std::abs(speed), remark);
 }
 
-bool BuildMotionMechanism(Mechanism& m, const MotionDesign& d, const std::string& remark) {
+bool BuildMotionMechanism(Mechanism& m, const MotionDesign& d, const std::string& remark,
+                          double speed) {
     if (!d.Ok) return false;
     double omega = 1;
     if (d.CrankAngles.size() > 1) omega = d.CrankAngles[1] > d.CrankAngles[0] ? 1 : -1;
-    return DrawFourBar(m, d.Layout, omega, remark);
+    return DrawFourBar(m, d.Layout, omega * std::abs(speed), remark);
 }
 
 }  // namespace tavolin

@@ -104,9 +104,11 @@ bool FourBarOutputAngle(double a, double b, double c, double d, double phi, int 
 // A at the origin, D on +x, the crank as bar 1 at the input's start angle
 // and the driver; the output on the branch the precision points lie on.
 bool BuildFunctionMechanism(Mechanism& m, const FunctionDesign& d, const FunctionRequest& request,
-                            const std::string& remark);
+                            const std::string& remark, double speed = 1);
 // A motion design drawn into `m` in the body's first position, the crank
-// as bar 1 and the driver.
-bool BuildMotionMechanism(Mechanism& m, const MotionDesign& d, const std::string& remark);
+// as bar 1 and the driver. Both turn their crank at `speed` rad per time
+// unit, in the sense that meets the positions (the input's range) in order.
+bool BuildMotionMechanism(Mechanism& m, const MotionDesign& d, const std::string& remark,
+                          double speed = 1);
 
 }  // namespace tavolin

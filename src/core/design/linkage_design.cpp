@@ -330,7 +330,8 @@ namespace {
 ToolPoint At(Vec v) { return {v.x, v.y}; }
 }  // namespace
 
-bool BuildDesignedMechanism(Mechanism& m, const LinkageDesign& d, const std::string& remark) {
+bool BuildDesignedMechanism(Mechanism& m, const LinkageDesign& d, const std::string& remark,
+                            double omega) {
     ClearMechanism(m);
     const Vec a0{0, 0}, pin{d.Crank, 0};
     bool ok = true;
@@ -343,7 +344,7 @@ bool BuildDesignedMechanism(Mechanism& m, const LinkageDesign& d, const std::str
         const Vec joint{d.Crank + along, std::sqrt(std::max(0.0, d.Coupler * d.Coupler - along * along))};
         ok = draw.fixed(At(a0)) && draw.chain({At(a0), At(pin)}) && draw.fixed(At(pivot)) &&
              draw.chain({At(pin), At(joint), At(pivot)});
-        ok = ok && ConfirmDrivingBar(m, 1, d.Crank, 1, 0);
+        ok = ok && ConfirmDrivingBar(m, 1, d.Crank, omega, 0);
         if (ok) {
             ConfirmOrdinaryBar(m, 2, d.Coupler);
             ConfirmOrdinaryBar(m, 3, d.Rocker);
@@ -360,7 +361,7 @@ bool BuildDesignedMechanism(Mechanism& m, const LinkageDesign& d, const std::str
         const Vec block{d.Crank + std::sqrt(d.Coupler * d.Coupler - e * e), -e};
         ok = draw.fixed(At(a0)) && draw.chain({At(a0), At(pin)}) && draw.track(At(t1), At(t2)) &&
              draw.slider(At(block)) && draw.chain({At(pin), At(block)});
-        ok = ok && ConfirmDrivingBar(m, 1, d.Crank, 1, 0);
+        ok = ok && ConfirmDrivingBar(m, 1, d.Crank, omega, 0);
         if (ok) {
             ConfirmTrack(m, 2, t1.x, t1.y, 0, t2.x - t1.x);
             ConfirmOrdinaryBar(m, 3, d.Coupler);
@@ -376,7 +377,7 @@ bool BuildDesignedMechanism(Mechanism& m, const LinkageDesign& d, const std::str
         const Vec end{pivot.x + dir.x * d.Guide / l, pivot.y + dir.y * d.Guide / l};
         ok = draw.fixed(At(a0)) && draw.chain({At(a0), At(pin)}) && draw.slider(At(pin)) &&
              draw.fixed(At(pivot)) && draw.chain({At(pivot), At(end)});
-        ok = ok && ConfirmDrivingBar(m, 1, d.Crank, 1, 0);
+        ok = ok && ConfirmDrivingBar(m, 1, d.Crank, omega, 0);
         if (ok) ConfirmOrdinaryBar(m, 2, d.Guide);
         break;
     }

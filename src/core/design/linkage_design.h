@@ -78,11 +78,13 @@ bool SliderCrankFigures(double a, double b, double e, double& theta, double& str
 
 // The design drawn into `m` (emptied first) with the editor's tools: the
 // crank pivot at the origin, the crank as bar 1 along +x and the driver at
-// 1 rad per time unit; the rocker pivot on +x at the frame length with the
+// `omega` (1 rad per time unit unless given); the rocker pivot on +x at the frame length with the
 // coupler above the frame line; the line of stroke parallel to x at the
 // offset below the crank pivot; the guide's pivot on −y at the frame length.
-// `remark` becomes the mechanism's remark. False when the editor refused a
-// step (never for a design this file produced).
-bool BuildDesignedMechanism(Mechanism& m, const LinkageDesign& design, const std::string& remark);
+// `remark` becomes the mechanism's remark; the crank turns at `omega` rad
+// per time unit. False when the editor refused a step (never for a design
+// this file produced).
+bool BuildDesignedMechanism(Mechanism& m, const LinkageDesign& design, const std::string& remark,
+                            double omega = 1);
 
 }  // namespace tavolin
