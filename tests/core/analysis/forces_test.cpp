@@ -435,6 +435,54 @@ TEST(Forces, CounterweightCancelsTheCranksShakingForce) {
     }
 }
 
+// ---- A gear pair ----
+
+TEST(Forces, MeshForceIsTheTorqueOverTheBaseRadius) {
+    // Gear 1 (radius 20) drives gear 2 (radius 30) on fixed centres; gear 2
+    // carries a torque T. The mesh force along the line of action is
+    // |T| / (r2·cos φ), its radial part pushes the gears apart, and the
+    // balancing torque on gear 1 is T·r1/r2: with ω2 = −ω1·r1/r2 its power
+    // cancels T·ω2.
+    struct Case {
+        double omega, torque, pressureDeg;
+    };
+    for (const Case c : {Case{10, -5, 20}, Case{10, 5, 20}, Case{-3, -2, 25}, Case{4, 7, 14.5}}) {
+        Mechanism m;
+        MechanismBuilder b(m);
+        const int g1 = b.AddGear(b.AddFixedPoint(40, 50), 20);
+        const int g2 = b.AddGear(b.AddFixedPoint(90, 50), 30);
+        ASSERT_TRUE(b.MakeDriverGear(g1, c.omega, 0));
+        ASSERT_TRUE(b.ConfirmGear(g2));
+        PlanAndRun(m, 17);
+        Dynamics d;
+        LoadRec t;
+        t.Kind = LoadKind::Torque;
+        t.Gear = static_cast<Ref>(g2);
+        t.Value = c.torque;
+        d.Loads.push_back(t);
+        d.MeshAngles.push_back({1, c.pressureDeg * kPi / 180});
+        const ForceResult r = ForceAnalysis(m, d).solve(m);
+        ASSERT_TRUE(r.Ok) << r.Message;
+        SCOPED_TRACE(c.torque);
+        const double phi = c.pressureDeg * kPi / 180;
+        ASSERT_EQ(r.Meshes.size(), 1u);
+        const MeshReaction& mesh = r.Meshes[0];
+        EXPECT_EQ(mesh.On, (ElementRef{ElementKind::Gear, g2}));
+        EXPECT_EQ(mesh.By, (ElementRef{ElementKind::Gear, g1}));
+        EXPECT_NEAR(mesh.Force, std::fabs(c.torque) / (0.030 * std::cos(phi)), 1e-9);
+        EXPECT_NEAR(std::hypot(mesh.Fx, mesh.Fy), mesh.Force, 1e-9);
+        // The centres lie on a horizontal line: the force on gear 2 has its
+        // radial part along +X (pushing it away) and makes φ with the tangent.
+        EXPECT_NEAR(mesh.Fx, mesh.Force * std::sin(phi), 1e-9);
+        EXPECT_NEAR(std::fabs(mesh.Fy), mesh.Force * std::cos(phi), 1e-9);
+        // About its centre the mesh force balances T.
+        EXPECT_NEAR(-0.030 * mesh.Fy + c.torque, 0, 1e-9);
+        ASSERT_EQ(r.Balances.size(), 1u);
+        EXPECT_NEAR(r.Balances[0].Value, c.torque * 20.0 / 30.0, 1e-9);
+        EXPECT_LT(r.PowerResidual, 1e-9);
+    }
+}
+
 // ---- Refusals ----
 
 TEST(Forces, MoreDriversThanDegreesOfFreedomIsRefused) {
