@@ -116,6 +116,33 @@ struct ForceAnalysis::Model {
     std::string message;
     Dynamics dyn;
 
+    // The coefficients' places are the same at every frame: the first solve
+    // records the (equation, unknown) of each coefficient in the order they
+    // are written, and each group's system is assembled from that list.
+    struct Entry {
+        int Row = 0;    // row in the group's system
+        int Col = 0;    // its column, or -1 for an unknown a later group found
+        int Unknown = 0;
+        int Slot = 0;   // index into the coefficients of the frame
+    };
+    bool recorded = false;
+    std::vector<std::pair<int, int>> slots;
+    // The working storage of a frame, kept from one frame to the next so a
+    // frame allocates nothing but its result.
+    struct MeshGeometry {
+        double cx = 0, cy = 0, dx = 0, dy = 0, bx = 0, by = 0;  // contact, line of action, contact to B
+    };
+    struct Scratch {
+        std::vector<double> bodyOmega, known, vals, x, a, rhs, meshSign;
+        std::vector<char> omegaSet;
+        std::vector<std::pair<double, double>> powers;
+        std::vector<int> col;
+        std::vector<MeshGeometry> meshGeo;
+    };
+    Scratch scratch;
+    std::vector<std::vector<Entry>> groupEntries;
+    void recordEntries();
+
     int barNode(int b) const { return b; }
     int sliderNode(int s) const { return nb + s; }
     int gearNode(int g) const { return nb + ns + g; }
@@ -166,6 +193,23 @@ bool IsFrameBar(const Mechanism& m, int b) {
 }
 
 bool ValidPoint(const Mechanism& m, int p) { return p >= 1 && p <= m.Points.count(); }
+
+// The unit vector from a bar's EndA to its EndB: from its ends, which the
+// solvers place at its Length along its Angle (no sine or cosine per frame).
+struct Vec2 {
+    double x, y;
+};
+Vec2 BarUnit(const Mechanism& m, int bar) {
+    const BarRec& b = m.Bars[bar];
+    if (b.Length > 0 && ValidPoint(m, b.EndA) && ValidPoint(m, b.EndB)) {
+        const PointRec& a = m.Points[b.EndA];
+        const PointRec& e = m.Points[b.EndB];
+        const double dx = e.X - a.X, dy = e.Y - a.Y;
+        const double len = std::sqrt(dx * dx + dy * dy);
+        if (len > 0) return {dx / len, dy / len};
+    }
+    return {std::cos(b.Angle), std::sin(b.Angle)};
+}
 
 }  // namespace
 
@@ -412,9 +456,36 @@ void ForceAnalysis::Model::build(const Mechanism& m, const Dynamics& d) {
     countGroups();
 }
 
+void ForceAnalysis::Model::recordEntries() {
+    std::vector<int> row(equationGroup.size(), -1), col(unknownGroup.size(), -1);
+    std::vector<int> groupOf(equationGroup.size(), -1);
+    for (std::size_t gi = 0; gi < groups.size(); ++gi) {
+        for (std::size_t i = 0; i < groupEquations[gi].size(); ++i) {
+            row[static_cast<std::size_t>(groupEquations[gi][i])] = static_cast<int>(i);
+            groupOf[static_cast<std::size_t>(groupEquations[gi][i])] = static_cast<int>(gi);
+        }
+        for (std::size_t j = 0; j < groupUnknowns[gi].size(); ++j)
+            col[static_cast<std::size_t>(groupUnknowns[gi][j])] = static_cast<int>(j);
+    }
+    groupEntries.assign(groups.size(), {});
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+        const auto [e, u] = slots[k];
+        const int gi = groupOf[static_cast<std::size_t>(e)];
+        if (gi < 0) continue;
+        const bool local = unknownGroup[static_cast<std::size_t>(u)] == equationGroup[static_cast<std::size_t>(e)];
+        groupEntries[static_cast<std::size_t>(gi)].push_back(
+            {row[static_cast<std::size_t>(e)], local ? col[static_cast<std::size_t>(u)] : -1, u, static_cast<int>(k)});
+    }
+    recorded = true;
+}
+
 ForceAnalysis::ForceAnalysis(const Mechanism& m, const Dynamics& d) : model_(std::make_unique<Model>()) {
     model_->dyn = d;
     model_->build(m, d);
+    if (model_->ok) {
+        solve(m);  // records where the coefficients go
+        model_->recordEntries();
+    }
 }
 
 ForceAnalysis::~ForceAnalysis() = default;
@@ -435,13 +506,15 @@ struct Si {
     double alpha(double a) const { return a / T / T; }
 };
 
-// The linear equations of one frame: row e reads Σ coefficient·x + known = 0.
+// The linear equations of one frame, row e reading Σ coefficient·x + known = 0:
+// the coefficients in the order they are written (their places recorded once).
 struct Rows {
-    std::vector<std::vector<std::pair<int, double>>> coef;
-    std::vector<double> known;
-    explicit Rows(std::size_t n) : coef(n), known(n, 0) {}
+    std::vector<double>& vals;
+    std::vector<double>& known;
+    std::vector<std::pair<int, int>>* record = nullptr;
     void add(int e, int u, double c) {
-        if (c != 0) coef[static_cast<std::size_t>(e)].emplace_back(u, c);
+        vals.push_back(c);
+        if (record) record->emplace_back(e, u);
     }
 };
 
@@ -533,12 +606,15 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
 
     const std::size_t nbodies = md.bodies.size();
     // Each body's angular velocity, for the powers of its couples.
-    std::vector<double> bodyOmega(nbodies, 0);
-    std::vector<bool> omegaSet(nbodies, false);
+    ForceAnalysis::Model::Scratch& sc = model_->scratch;
+    std::vector<double>& bodyOmega = sc.bodyOmega;
+    std::vector<char>& omegaSet = sc.omegaSet;
+    bodyOmega.assign(nbodies, 0);
+    omegaSet.assign(nbodies, 0);
     auto setOmega = [&](int body, double w) {
         if (body == kFrame || omegaSet[static_cast<std::size_t>(body)]) return;
         bodyOmega[static_cast<std::size_t>(body)] = w;
-        omegaSet[static_cast<std::size_t>(body)] = true;
+        omegaSet[static_cast<std::size_t>(body)] = 1;
     };
     for (int b = 1; b <= md.nb; ++b) setOmega(md.bodyOfBar(b), si.omega(m.Bars[b].Omega));
     for (int g = 1; g <= md.ng; ++g) setOmega(md.bodyOfGear(g), si.omega(m.Gears[g].Omega));
@@ -552,12 +628,21 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
     // |M|·|ω|): the residual is relative to their sum, so a frame where every
     // power vanishes (a weight moving sideways, a uniform crank) is not judged
     // by its rounding errors alone.
-    std::vector<std::pair<double, double>> powers;
+    std::vector<std::pair<double, double>>& powers = sc.powers;
+    powers.clear();
+    powers.reserve(2 * (d.BarMasses.size() + d.SliderMasses.size() + d.GearMasses.size()) + d.Loads.size() +
+                   md.drivers.size());
     auto power = [&](Vec f, Vec v) {
-        powers.emplace_back(Dot(f, v), std::hypot(f.x, f.y) * std::hypot(v.x, v.y));
+        powers.emplace_back(Dot(f, v), std::sqrt(Dot(f, f) * Dot(v, v)));
     };
     auto turning = [&](double moment, double w) { powers.emplace_back(moment * w, std::fabs(moment * w)); };
-    Rows rows(md.equationGroup.size());
+    sc.known.assign(md.equationGroup.size(), 0);
+    sc.vals.clear();
+    Rows rows{sc.vals, sc.known};
+    if (!md.recorded) {
+        model_->slots.clear();
+        rows.record = &model_->slots;
+    }
     auto refPos = [&](int body) { return si.pos(md.bodies[static_cast<std::size_t>(body)].RefPoint); };
     auto knownForce = [&](int body, Vec at, Vec f) {
         if (body == kFrame) return;
@@ -613,7 +698,8 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
         const BarRec& b = m.Bars[r.Bar];
         const int body = md.bodyOfBar(r.Bar);
         if (body == kFrame || !ValidPoint(m, b.EndA)) continue;
-        const Vec u = Dir(b.Angle);
+        const Vec2 bu = BarUnit(m, r.Bar);
+        const Vec u{bu.x, bu.y};
         const double along = r.CentreGiven ? r.Along : b.Length / 2;
         const double normal = r.CentreGiven ? r.Normal : 0;
         const Vec rel = si.L * (along * u + normal * Left(u));
@@ -666,7 +752,8 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
                 if (sl.Guide < 1 || sl.Guide > md.nb || !ValidPoint(m, sl.Point)) break;
                 const double v = sl.Velocity;
                 const double sign = v > 0 ? -1 : (v < 0 ? 1 : 0);
-                const Vec f = (sign * load.Value) * Dir(m.Bars[sl.Guide].Angle);
+                const Vec2 t = BarUnit(m, sl.Guide);
+                const Vec f = (sign * load.Value) * Vec{t.x, t.y};
                 const int body = md.bodyOfSlider(load.Slider);
                 knownForce(body, si.pos(sl.Point), f);
                 power(f, si.vel(sl.Point));
@@ -674,17 +761,16 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
             }
         }
     }
-    const std::vector<std::vector<std::pair<int, double>>> noCoef = rows.coef;
 
     // The unknowns' coefficients; the meshes' lines of action take the sign
     // `meshSign` chooses.
-    std::vector<double> meshSign(md.meshes.size(), 1.0);
-    struct MeshGeometry {
-        Vec contact, dir, towardsB;
-    };
-    std::vector<MeshGeometry> meshGeo(md.meshes.size());
+    std::vector<double>& meshSign = sc.meshSign;
+    meshSign.assign(md.meshes.size(), 1.0);
+    auto& meshGeo = sc.meshGeo;
+    meshGeo.resize(md.meshes.size());
     auto fillCoefficients = [&]() {
-        rows.coef = noCoef;
+        rows.vals.clear();
+        if (rows.record) rows.record->clear();
         for (const auto& pin : md.pins) {
             const Vec at = si.pos(pin.Point);
             for (const auto& i : pin.At) {
@@ -699,7 +785,8 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
         for (const auto& sl : md.slides) {
             const SliderRec& r = m.Sliders[sl.Slider];
             const Vec q = si.pos(r.Point);
-            const Vec t = Dir(m.Bars[sl.Guide].Angle);
+            const Vec2 tu = BarUnit(m, sl.Guide);
+            const Vec t{tu.x, tu.y};
             const Vec n = Left(t);
             unknownForce(sl.Block, sl.Unknown, q, n);
             unknownForce(sl.GuideBody, sl.Unknown, q, -1.0 * n);
@@ -722,7 +809,7 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
             const double ra = ga.Radius * si.L, rb = gb.Radius * si.L;
             const Vec c = (r.External || ra > rb) ? a + ra * e : b - rb * e;
             const Vec dir = std::cos(mesh.Pressure) * Left(e) + (meshSign[k] * std::sin(mesh.Pressure)) * e;
-            meshGeo[k] = {c, dir, b - c};
+            meshGeo[k] = {c.x, c.y, dir.x, dir.y, b.x - c.x, b.y - c.y};
             unknownForce(mesh.BodyB, mesh.Unknown, c, dir);
             unknownForce(mesh.BodyA, mesh.Unknown, c, -1.0 * dir);
         }
@@ -734,25 +821,37 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
     };
     fillCoefficients();
 
-    std::vector<double> x(md.unknownGroup.size(), 0);
-    std::vector<int> col(md.unknownGroup.size(), -1);
-    std::vector<double> a, rhs;
+    std::vector<double>& x = sc.x;
+    std::vector<int>& col = sc.col;
+    std::vector<double>& a = sc.a;
+    std::vector<double>& rhs = sc.rhs;
+    x.assign(md.unknownGroup.size(), 0);
+    col.assign(md.unknownGroup.size(), -1);
     auto solveGroup = [&](std::size_t gi) {
         const auto& us = md.groupUnknowns[gi];
         const auto& es = md.groupEquations[gi];
         const int n = static_cast<int>(us.size());
-        for (int j = 0; j < n; ++j) col[static_cast<std::size_t>(us[static_cast<std::size_t>(j)])] = j;
         a.assign(static_cast<std::size_t>(n * n), 0);
         rhs.assign(static_cast<std::size_t>(n), 0);
-        for (int i = 0; i < n; ++i) {
-            const auto e = static_cast<std::size_t>(es[static_cast<std::size_t>(i)]);
-            double b = -rows.known[e];
-            for (const auto& [u, c] : rows.coef[e]) {
-                const int j = col[static_cast<std::size_t>(u)];
-                if (j >= 0) a[static_cast<std::size_t>(i * n + j)] += c;
-                else b -= c * x[static_cast<std::size_t>(u)];
+        for (int i = 0; i < n; ++i) rhs[static_cast<std::size_t>(i)] = -rows.known[static_cast<std::size_t>(es[static_cast<std::size_t>(i)])];
+        if (md.recorded) {
+            for (const Model::Entry& en : md.groupEntries[gi]) {
+                const double c = rows.vals[static_cast<std::size_t>(en.Slot)];
+                if (en.Col >= 0) a[static_cast<std::size_t>(en.Row * n + en.Col)] += c;
+                else rhs[static_cast<std::size_t>(en.Row)] -= c * x[static_cast<std::size_t>(en.Unknown)];
             }
-            rhs[static_cast<std::size_t>(i)] = b;
+        } else {
+            // The first solve, while the places are recorded: search them.
+            for (int j = 0; j < n; ++j) col[static_cast<std::size_t>(us[static_cast<std::size_t>(j)])] = j;
+            for (std::size_t k = 0; k < md.slots.size(); ++k) {
+                const auto [e, u] = md.slots[k];
+                const auto it = std::find(es.begin(), es.end(), e);
+                if (it == es.end()) continue;
+                const int i = static_cast<int>(it - es.begin());
+                const int j = col[static_cast<std::size_t>(u)];
+                if (j >= 0) a[static_cast<std::size_t>(i * n + j)] += rows.vals[k];
+                else rhs[static_cast<std::size_t>(i)] -= rows.vals[k] * x[static_cast<std::size_t>(u)];
+            }
         }
         const bool solved = SolveDense(a, rhs, n);
         for (int j = 0; j < n; ++j) {
@@ -777,7 +876,8 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
                 const auto& mesh = md.meshes[k];
                 if (md.unknownGroup[static_cast<std::size_t>(mesh.Unknown)] != md.groups[gi]) continue;
                 const double f = x[static_cast<std::size_t>(mesh.Unknown)];
-                const double radial = f * Dot(meshGeo[k].dir, meshGeo[k].towardsB);
+                const auto& geo = meshGeo[k];
+                const double radial = f * (geo.dx * geo.bx + geo.dy * geo.by);
                 if (radial < 0 && meshSign[k] > 0) {
                     meshSign[k] = -1;
                     flipped = true;
@@ -789,6 +889,10 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
     }
 
     // The reactions as the user reads them.
+    out.Pins.reserve(md.unknownGroup.size() / 2);
+    out.Slides.reserve(md.slides.size());
+    out.Meshes.reserve(md.meshes.size());
+    out.Balances.reserve(md.drivers.size());
     auto xv = [&](int u) { return x[static_cast<std::size_t>(u)]; };
     Vec shakeF;
     double shakeM = 0;
@@ -809,7 +913,8 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
     for (const auto& sl : md.slides) {
         const SliderRec& r = m.Sliders[sl.Slider];
         const Vec q = si.pos(r.Point);
-        const Vec t = Dir(m.Bars[sl.Guide].Angle);
+        const Vec2 tu = BarUnit(m, sl.Guide);
+        const Vec t{tu.x, tu.y};
         const double normal = xv(sl.Unknown), moment = xv(sl.Unknown + 1);
         const Vec fn = normal * Left(t);
         const ElementRef guide = sl.GuideBody == kFrame ? ElementRef{} : ElementRef{ElementKind::Bar, sl.Guide};
@@ -827,11 +932,12 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
         const auto& mesh = md.meshes[k];
         const GearMeshRec& r = m.GearMeshes[mesh.Index];
         const double f = xv(mesh.Unknown);
-        const Vec onB = f * meshGeo[k].dir;
+        const Vec onB = f * Vec{meshGeo[k].dx, meshGeo[k].dy};
+        const Vec contact{meshGeo[k].cx, meshGeo[k].cy};
         out.Meshes.push_back({mesh.Index, {ElementKind::Gear, r.GearB}, {ElementKind::Gear, r.GearA}, onB.x,
                               onB.y, std::fabs(f)});
-        if (mesh.BodyA == kFrame) onFrame(meshGeo[k].contact, -1.0 * onB);
-        if (mesh.BodyB == kFrame) onFrame(meshGeo[k].contact, onB);
+        if (mesh.BodyA == kFrame) onFrame(contact, -1.0 * onB);
+        if (mesh.BodyB == kFrame) onFrame(contact, onB);
     }
     for (const auto& dr : md.drivers) {
         const double value = xv(dr.Unknown);

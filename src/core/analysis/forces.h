@@ -110,6 +110,8 @@ public:
     const std::string& message() const;
 
     // The forces at the frame now in `m` (the same mechanism, the same plan).
+    // It works in storage of its own, kept between frames: one analysis
+    // serves one thread.
     ForceResult solve(const Mechanism& m) const;
 
     struct Model;
