@@ -12,7 +12,6 @@
 #include "core/analysis/engine.h"
 #include "core/analysis/explain.h"
 #include "core/analysis/forces.h"
-#include "core/model/dynamics.h"
 #include "core/model/engine_messages.h"
 #include "core/model/mechanism_file.h"
 
@@ -230,9 +229,8 @@ int Run(const ForceOptions& o) {
         return kExitNotAnalysable;
     }
     SetTimeStep(m, 1);
-    // A file without dynamics data: zero masses and loads, lengths in mm.
-    const Dynamics dynamics;
-    const ForceAnalysis fa(m, dynamics);
+    // The file's dynamics data; without it zero masses and loads, lengths in mm.
+    const ForceAnalysis fa(m, m.Dyn);
     if (!fa.ok()) {
         csv.flush();
         std::fprintf(stderr, "%s\n", fa.message().c_str());

@@ -2,22 +2,25 @@
 // drawing are, the masses and inertias of the bars, sliders and gears,
 // gravity, the external loads and the pressure angles of the meshes.
 //
-// Kept beside the Mechanism, not in it: the kinematics never read it. A value
-// with no records (the default) means zero masses and no loads; the force
-// analysis then gives the reactions of a massless, unloaded mechanism.
+// The mechanism holds one (Mechanism::Dyn); the kinematics never read it. A
+// value with no records (the default) means zero masses and no loads; the
+// force analysis then gives the reactions of a massless, unloaded mechanism.
+// Its records name their elements by number and follow them through deletion
+// and renumbering (ForgetElement).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
-#include "core/model/mechanism.h"
-
 namespace tavolin {
+
+using Ref = std::int16_t;  // as in mechanism.h: a 1-based record number
 
 // Standard gravity, in m/s², along -Y of the drawing.
 constexpr double kGravity = 9.80665;
 
-// The default pressure angle of a mesh (20°), in radians.
-constexpr double kDefaultPressureAngle = 20 * kPi / 180;
+// The default pressure angle of a mesh (20°), in radians (π as the system has it).
+constexpr double kDefaultPressureAngle = 20 * 3.1415926535898 / 180;
 
 enum class LengthUnit { Millimetre, Centimetre, Metre };
 
@@ -98,5 +101,15 @@ struct Dynamics {
     std::vector<LoadRec> Loads;
     std::vector<MeshAngleRec> MeshAngles;
 };
+
+// True when the value is the default: nothing to write to a file.
+bool IsDefault(const Dynamics& d);
+
+enum class DynElement { Point, Bar, Slider, Gear, Mesh };
+
+// Element k of the kind was deleted and the later ones moved down by one: the
+// records naming it go (a force turning with a deleted bar goes with it), the
+// references above k are decremented.
+void ForgetElement(Dynamics& d, DynElement kind, int k);
 
 }  // namespace tavolin
