@@ -720,6 +720,14 @@
         <source>滑块驱动的曲柄滑块机构：滑块为主动件，经连杆50推动曲柄20转动。连杆与曲柄共线时机构不能再装配，请打开往返模式，滑块到达极限位置后自动返回。</source>
         <translation>Slider-driven slider-crank: the slider drives and, through a coupler of 50, turns a crank of 20. When coupler and crank stand in line the mechanism cannot be assembled further: switch on the reciprocating mode and the slider turns back at its limit position.</translation>
     </message>
+    <message>
+        <source>曲柄压力机：曲柄30，连杆50，滑块（冲头）沿水平滑道移动。曲柄2千克、连杆3千克、冲头10千克，计重力；曲柄转角从200°到340°为工作行程，冲头受1000牛的工作阻力。长度单位为毫米，时间单位为秒。</source>
+        <translation>Crank press: crank 30, connecting rod 50, the slider (the ram) moving along a horizontal track. Crank 2 kg, rod 3 kg, ram 10 kg, under gravity; from 200° to 340° of the crank is the working stroke, where the ram meets a working resistance of 1000 N. Lengths in millimetres, time in seconds.</translation>
+    </message>
+    <message>
+        <source>重力作用下的曲柄摇杆机构：机架60，曲柄20，连杆60，摇杆52，长度单位为厘米。曲柄1千克，连杆3千克（质心在距第一端25、偏上5处），摇杆2千克，计重力。</source>
+        <translation>Crank-rocker under gravity: frame 60, crank 20, coupler 60, rocker 52, lengths in centimetres. Crank 1 kg, coupler 3 kg (its centre of mass 25 from its first end and 5 above it), rocker 2 kg, under gravity.</translation>
+    </message>
 </context>
 <context>
     <name>FileLineMessages</name>

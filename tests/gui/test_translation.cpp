@@ -519,7 +519,7 @@ void TestTranslation::theExamplesAreListedAndRemarkedInEnglish() {
     QMenu* examples = w->findChild<QMenu*>(QStringLiteral("M_Examples"));
     QVERIFY(examples);
     emit examples->aboutToShow();
-    QCOMPARE(examples->actions().size(), 10);
+    QCOMPARE(examples->actions().size(), 12);
     int crankRocker = -1;
     for (QAction* a : examples->actions()) {
         Mechanism e;
