@@ -3,11 +3,14 @@
 // exit statuses.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli_harness.h"
+#include "core/analysis/engine.h"
+#include "core/analysis/forces.h"
 #include "example_mechanisms.h"
 #include "mechanism_builder.h"
 
@@ -140,6 +143,52 @@ TEST_F(ForcesTool, ReversalTicksPrintNoRowsAndExitStatusesAreTheNormalRuns) {
     const ToolRun r = Analyze("'" + Save(noDriver, "nodriver.KMA") + "' --forces");
     EXPECT_EQ(r.Status, 2);
     EXPECT_EQ(r.Out, std::string(kForcesHeader) + "\n");
+}
+
+TEST_F(ForcesTool, ThePressExampleGivesTheCoresNumbersAndItsResistanceTorque) {
+    // The press of the gallery (dynamics from the file's extension section).
+    // Every printed tick carries exactly the core's solution of that frame,
+    // in round-trip precision; where the ram meets its 1000 N with the crank
+    // pointing straight down (tick 180, 270°) the torque is the resistance's
+    // moment 1000 N × 0.030 m plus the small share of the weights and inertia.
+    const Mechanism drawn = Example("press_slider_crank.KMA");
+    const ToolRun r = Analyze("'" + Save(drawn, "press.KMA") + "' --forces --ticks 360 --every 30");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const auto lines = r.Lines();
+    Mechanism m = drawn;
+    ResetAnalysis(m);
+    PlanMotion(m);
+    SetTimeStep(m, 1);
+    const ForceAnalysis fa(m, m.Dyn);
+    ASSERT_TRUE(fa.ok());
+    auto num = [](double v) {
+        char buf[32];
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, v + 0.0).ptr);
+    };
+    std::size_t at = 1;
+    for (int tick = 0; tick <= 360; ++tick) {
+        if (tick > 0) ASSERT_EQ(StepMotion(m), StepOutcome::Good);
+        if (tick % 30 != 0) continue;
+        const ForceResult f = fa.solve(m);
+        ASSERT_TRUE(f.Ok);
+        const std::string t = std::to_string(tick) + ",";
+        for (const PinReaction& p : f.Pins) {
+            ASSERT_LT(at, lines.size());
+            EXPECT_EQ(lines[at++].find(t + "reaction," + std::to_string(p.Point) + ","), 0u);
+        }
+        ASSERT_LT(at + 3, lines.size());
+        EXPECT_EQ(lines[at++], t + "reaction,1,slider1,frame," + num(f.Slides[0].Fx) + "," + num(f.Slides[0].Fy) +
+                                   "," + num(f.Slides[0].Moment) + ",N");
+        EXPECT_EQ(lines[at++], t + "balance,2,bar2,," + num(f.Balances[0].Value) + ",,,N·m");
+        EXPECT_EQ(lines[at++], t + "shaking,,frame,," + num(f.ShakingFx) + "," + num(f.ShakingFy) + "," +
+                                   num(f.ShakingMoment) + ",N");
+        const auto residual = Fields(lines[at++]);
+        ASSERT_EQ(residual.size(), 9u);
+        EXPECT_EQ(residual[1], "power-residual");
+        EXPECT_LT(std::stod(residual[5]), 1e-9);
+        if (tick == 180) EXPECT_NEAR(f.Balances[0].Value, 30, 0.05);
+    }
+    EXPECT_EQ(at, lines.size());
 }
 
 }  // namespace
