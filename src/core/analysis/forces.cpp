@@ -22,6 +22,10 @@ std::string ForcesGroupRefusedMessage(int step) {
     return "第" + std::to_string(step) + "步的杆组不是静定的，不能用本方法进行力分析！";
 }
 
+std::string ForcesUndeterminedMessage() {
+    return "有构件的运动不是由分析步骤确定的，不能进行力分析！";
+}
+
 std::string ForcesLimitPositionMessage() {
     return "机构处在极限位置，运动副反力无穷大，此位置没有力分析结果。";
 }
@@ -264,8 +268,11 @@ void ForceAnalysis::Model::findGroups(const Mechanism& m) {
     // points are known before any step.
     for (PointRec& p : c.Points)
         if (p.IsJoint && !p.IsFixed) p.Vx = p.Vy = nan;
+    // A proxy bar that drives a gear is turned by the tick itself, before
+    // the steps, as a driving bar is.
+    const int proxy = c.ProxyDrive.Active > 0 ? c.ProxyDrive.ProxyBar : 0;
     for (int b = 1; b <= nb; ++b)
-        if (!c.Bars[b].IsTrack && !IsDriverBar(c, b)) c.Bars[b].Omega = nan;
+        if (!c.Bars[b].IsTrack && !IsDriverBar(c, b) && b != proxy) c.Bars[b].Omega = nan;
     for (int s = 1; s <= ns; ++s)
         if (!IsDriverSlider(c, s)) c.Sliders[s].Velocity = nan;
     for (int g = 1; g <= ng; ++g)
@@ -296,11 +303,16 @@ void ForceAnalysis::Model::findGroups(const Mechanism& m) {
         SolveStep(c, i);
         mark(i);
     }
-    // What never moved is the frame.
+    // Every moving body of a planned mechanism is determined by some step; one
+    // that is not would silently join the frame and hide its forces.
     std::vector<int> renumber(bodies.size(), kFrame);
     std::vector<Body> kept(1);
     for (std::size_t b = 1; b < bodies.size(); ++b) {
-        if (bodies[b].Group < 0) continue;
+        if (bodies[b].Group < 0) {
+            ok = false;
+            message = ForcesUndeterminedMessage();
+            return;
+        }
         renumber[b] = static_cast<int>(kept.size());
         kept.push_back(bodies[b]);
     }
@@ -451,6 +463,7 @@ void ForceAnalysis::Model::countGroups() {
 void ForceAnalysis::Model::build(const Mechanism& m, const Dynamics& d) {
     findBodies(m);
     findGroups(m);
+    if (!ok) return;
     findPins(m);
     findPairs(m, d);
     countGroups();

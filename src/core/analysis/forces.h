@@ -7,7 +7,7 @@
 //
 // Bodies: each moving bar, merged with the bars and gears fixed to it; each
 // slider block with its extension bar; each gear not fixed to a bar. Bars
-// with both ends fixed, tracks and whatever never moves are the frame. Each
+// with both ends fixed and tracks are the frame. Each
 // body belongs to the group of the plan step that determined its motion (the
 // drivers' bodies, known before any step, to the group solved last).
 //
@@ -123,6 +123,7 @@ private:
 // The refusals of the force analysis, as the user reads them.
 std::string ForcesTooManyDriversMessage();
 std::string ForcesGroupRefusedMessage(int step);
+std::string ForcesUndeterminedMessage();
 std::string ForcesLimitPositionMessage();
 
 }  // namespace tavolin

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <numeric>
 #include <vector>
 
 #include "core/analysis/engine.h"
 #include "core/analysis/forces.h"
+#include "analysis_mechanisms.h"
 #include "example_mechanisms.h"
 #include "mechanism_builder.h"
 
@@ -353,6 +356,200 @@ TEST(Forces, EveryExampleBalancesItsVirtualPowerOverACycle) {
             }
         }
         EXPECT_GT(solved, 60);
+    }
+}
+
+// ---- Every body in equilibrium with the reactions as reported ----
+
+// Rebuilds, from the reported reactions alone, the force and moment (about
+// the origin) on every element, adds its weight and d'Alembert forces, and
+// sums them over each body (welded bars and gears, a block with its extension
+// bar): each sum must vanish. This checks the reported pair forces one by one,
+// which the balance of virtual power cannot see.
+struct Wrench {
+    double fx = 0, fy = 0, m = 0;
+    void add(V2 at, double x, double y) {
+        fx += x;
+        fy += y;
+        m += at.x * y - at.y * x;
+    }
+};
+
+void ExpectBodiesInEquilibrium(const Mechanism& m, const Dynamics& d, const ForceResult& r) {
+    const int nb = m.Bars.count(), ns = m.Sliders.count(), ng = m.Gears.count();
+    std::vector<Wrench> w(static_cast<std::size_t>(nb + ns + ng + 1));
+    auto node = [&](ElementRef e) {
+        switch (e.Kind) {
+            case ElementKind::Bar: return e.Index;
+            case ElementKind::Slider: return nb + e.Index;
+            case ElementKind::Gear: return nb + ns + e.Index;
+            default: return 0;
+        }
+    };
+    double scale = 1;
+    for (const PinReaction& p : r.Pins) {
+        const V2 at = Pos(m, p.Point);
+        w[node(p.On)].add(at, p.Fx, p.Fy);
+        w[node(p.By)].add(at, -p.Fx, -p.Fy);
+        scale = std::max(scale, std::hypot(p.Fx, p.Fy));
+    }
+    for (const SlideReaction& sl : r.Slides) {
+        const SliderRec& rec = m.Sliders[sl.Slider];
+        const V2 at = Pos(m, rec.Point);
+        double fx = sl.Fx, fy = sl.Fy;
+        for (const BalanceResult& b : r.Balances)
+            if (b.Driver == SliderEl(sl.Slider)) {
+                fx += b.Value * std::cos(m.Bars[rec.Guide].Angle);
+                fy += b.Value * std::sin(m.Bars[rec.Guide].Angle);
+            }
+        w[node(SliderEl(sl.Slider))].add(at, fx, fy);
+        w[node(SliderEl(sl.Slider))].m += sl.Moment;
+        w[node(sl.Guide)].add(at, -fx, -fy);
+        w[node(sl.Guide)].m -= sl.Moment;
+    }
+    for (const MeshReaction& g : r.Meshes) {
+        // The force acts at the pitch point, on the line of centres.
+        const GearRec& a = m.Gears[g.By.Index];
+        const GearRec& b = m.Gears[g.On.Index];
+        const V2 ca = Pos(m, a.Center), cb = Pos(m, b.Center);
+        const double dist = std::hypot(cb.x - ca.x, cb.y - ca.y);
+        const double ra = a.Radius * kMm, rb = b.Radius * kMm;
+        // At ra from A towards B, unless B is the ring round A: then at rb
+        // from B away from A.
+        const bool fromA = m.GearMeshes[g.Mesh].External || ra > rb;
+        const V2 at = fromA ? V2{ca.x + (cb.x - ca.x) * ra / dist, ca.y + (cb.y - ca.y) * ra / dist}
+                            : V2{cb.x - (cb.x - ca.x) * rb / dist, cb.y - (cb.y - ca.y) * rb / dist};
+        w[node(g.On)].add(at, g.Fx, g.Fy);
+        w[node(g.By)].add(at, -g.Fx, -g.Fy);
+    }
+    for (const BalanceResult& b : r.Balances)
+        if (b.Driver.Kind != ElementKind::Slider) w[node(b.Driver)].m += b.Value;
+    for (const BarMassRec& bm : d.BarMasses) {
+        const BarRec& b = m.Bars[bm.Bar];
+        const Centre c = BarCentre(m, bm.Bar, b.Length / 2, 0);
+        const double l = b.Length * kMm;
+        w[bm.Bar].add(c.s, -bm.Mass * c.a.x, -bm.Mass * (c.a.y + kGravity));
+        w[bm.Bar].m -= bm.Mass * l * l / 12 * b.Alpha;
+    }
+    for (const SliderMassRec& sm : d.SliderMasses) {
+        const int q = m.Sliders[sm.Slider].Point;
+        const V2 a = Acc(m, q);
+        w[nb + sm.Slider].add(Pos(m, q), -sm.Mass * a.x, -sm.Mass * (a.y + kGravity));
+    }
+    for (const GearMassRec& gm : d.GearMasses) {
+        const GearRec& g = m.Gears[gm.Gear];
+        const V2 a = Acc(m, g.Center);
+        w[nb + ns + gm.Gear].add(Pos(m, g.Center), -gm.Mass * a.x, -gm.Mass * (a.y + kGravity));
+        w[nb + ns + gm.Gear].m -= gm.Inertia * g.Alpha;
+    }
+    // The bodies: union-find over the elements, written here apart from the
+    // program's; the frame's elements (tracks, bars between two fixed points)
+    // are not summed.
+    std::vector<int> up(w.size());
+    std::iota(up.begin(), up.end(), 0);
+    std::function<int(int)> root = [&](int a) { return up[a] == a ? a : up[a] = root(up[a]); };
+    auto join = [&](int a, int b) { up[root(a)] = root(b); };
+    for (const BarFixRec& f : m.BarFixes) join(f.BarA, f.BarB);
+    for (const GearFixRec& f : m.GearFixes) join(f.Bar, nb + ns + f.Gear);
+    for (int s = 1; s <= ns; ++s)
+        for (int b = 1; b <= nb; ++b)
+            if (m.Bars[b].IsExtension && (m.Bars[b].EndA == m.Sliders[s].Point || m.Bars[b].EndB == m.Sliders[s].Point))
+                join(b, nb + s);
+    std::vector<bool> frame(w.size(), false);
+    for (int b = 1; b <= nb; ++b) {
+        const BarRec& bar = m.Bars[b];
+        if (bar.IsTrack || (m.Points[bar.EndA].IsFixed && m.Points[bar.EndB].IsFixed && bar.Omega == 0))
+            frame[root(b)] = true;
+    }
+    std::vector<Wrench> sum(w.size());
+    for (std::size_t e = 1; e < w.size(); ++e) {
+        const int b = root(static_cast<int>(e));
+        sum[b].fx += w[e].fx;
+        sum[b].fy += w[e].fy;
+        sum[b].m += w[e].m;
+    }
+    for (std::size_t b = 1; b < sum.size(); ++b) {
+        if (frame[b] || root(static_cast<int>(b)) != static_cast<int>(b)) continue;
+        EXPECT_NEAR(sum[b].fx, 0, 1e-9 * scale) << "body of element node " << b;
+        EXPECT_NEAR(sum[b].fy, 0, 1e-9 * scale) << "body of element node " << b;
+        EXPECT_NEAR(sum[b].m, 0, 1e-9 * scale) << "body of element node " << b;
+    }
+}
+
+TEST(Forces, EveryExampleBodyIsInEquilibriumWithItsReportedReactions) {
+    for (const ExampleMechanism& e : ClassicExamples()) {
+        SCOPED_TRACE(e.FileName);
+        Mechanism m;
+        e.Build(m);
+        ResetAnalysis(m);
+        m.ReciprocatingMode = e.Reciprocating;
+        PlanMotion(m);
+        ASSERT_TRUE(m.AnalysisOk);
+        SetTimeStep(m, 1);
+        const Dynamics d = Masses(m);
+        const ForceAnalysis fa(m, d);
+        ASSERT_TRUE(fa.ok()) << fa.message();
+        for (int tick = 0; tick <= 360; tick += 40) {
+            for (int k = 0; k < 40 && tick > 0; ++k) StepMotion(m);
+            if (m.FrameReversed || m.AssemblyFailed) continue;
+            const ForceResult r = fa.solve(m);
+            if (!r.Ok) continue;
+            SCOPED_TRACE(tick);
+            ExpectBodiesInEquilibrium(m, d, r);
+        }
+    }
+}
+
+// ---- Generated mechanisms: chains, welded strips, a proxy-driven train ----
+
+// True when some bar is not vertical but within 1e-6 of it in x.
+bool SnappedVertical(const Mechanism& m) {
+    for (const BarRec& b : m.Bars) {
+        const double dx = std::fabs(m.Points[b.EndB].X - m.Points[b.EndA].X);
+        if (dx > 0 && dx <= 1e-6) return true;
+    }
+    return false;
+}
+
+TEST(Forces, GeneratedMechanismsBalanceTheirVirtualPower) {
+    struct Case {
+        const char* name;
+        std::function<Mechanism()> build;
+    };
+    const std::vector<Case> cases = {
+        {"dyad chain", [] { return DyadChain(6); }},
+        {"capacity plan", [] { return CapacityPlanMechanism(); }},
+        {"capacity chain", [] { return CapacityChainMechanism(); }},
+        {"triangulated strip", [] { return TriangulatedChain(false); }},
+        {"triangulated strip backwards", [] { return TriangulatedChain(true); }},
+        {"gear-driven strip", [] { return TriangulatedChain(false, true); }},
+        {"proxy-driven chain", [] { return ProxyDrivenChain(4); }},
+        {"random chain 1", [] { return RandomDyadChain(8, 1); }},
+        {"random chain 2", [] { return RandomDyadChain(8, 77); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mechanism m = c.build();
+        ResetAnalysis(m);
+        PlanMotion(m);
+        ASSERT_TRUE(m.AnalysisOk);
+        SetTimeStep(m, 1);
+        const Dynamics d = Masses(m);
+        const ForceAnalysis fa(m, d);
+        ASSERT_TRUE(fa.ok()) << fa.message();
+        for (int tick = 0; tick < 360; tick += 45) {
+            for (int k = 0; k < 45 && tick > 0; ++k) ASSERT_NE(StepMotion(m), StepOutcome::Failed);
+            const ForceResult r = fa.solve(m);
+            ASSERT_TRUE(r.Ok) << r.Message;
+            // A bar within 1e-6 of vertical takes the angle ±π/2 by the
+            // engine's direction rule, not its true one: there the tables'
+            // velocities are consistent to that rounding only (about 4e-8 in
+            // the triangulated strip at ticks 90 and 270), and the check by
+            // virtual power says so. Elsewhere it holds to 1e-9.
+            if (!SnappedVertical(m)) EXPECT_LT(r.PowerResidual, 1e-9) << "tick " << tick;
+            EXPECT_LT(r.PowerResidual, 1e-6) << "tick " << tick;
+            ExpectBodiesInEquilibrium(m, d, r);
+        }
     }
 }
 
