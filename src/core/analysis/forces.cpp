@@ -600,6 +600,31 @@ bool LoadActive(const LoadRec& load, bool haveInput, double input, bool angular)
     return from <= to ? (input >= from && input <= to) : (input >= from || input <= to);
 }
 
+// False at a frame whose kinematics are not exact: a value that is not a
+// number, or a moving bar whose ends' velocities do not differ by ω × (B − A).
+// A solver that finds its group in line (an exact limit position) gives its
+// bars no rotation there; the ends then disagree by the whole relative speed,
+// where a sound frame agrees to rounding (1e-6 leaves room for the direction
+// rule of nearly vertical bars, which agree to about 1e-7).
+bool KinematicsExact(const Mechanism& m, const ForceAnalysis::Model& md) {
+    for (const PointRec& p : m.Points)
+        if (!std::isfinite(p.X + p.Y + p.Vx + p.Vy + p.Ax + p.Ay)) return false;
+    for (int b = 1; b <= md.nb; ++b) {
+        if (md.bodyOfBar(b) == kFrame) continue;
+        const BarRec& bar = m.Bars[b];
+        if (!ValidPoint(m, bar.EndA) || !ValidPoint(m, bar.EndB)) continue;
+        const PointRec& a = m.Points[bar.EndA];
+        const PointRec& e = m.Points[bar.EndB];
+        const double w = bar.Omega;
+        if (!std::isfinite(w + bar.Alpha)) return false;
+        const double ex = e.Vx - a.Vx + w * (e.Y - a.Y);
+        const double ey = e.Vy - a.Vy - w * (e.X - a.X);
+        const double scale = std::hypot(a.Vx, a.Vy) + std::hypot(e.Vx, e.Vy) + std::fabs(w) * bar.Length;
+        if (std::hypot(ex, ey) > 1e-6 * scale) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 ForceResult ForceAnalysis::solve(const Mechanism& m) const {
@@ -611,11 +636,11 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
     }
     const Dynamics& d = md.dyn;
     const Si si{m, MetresPer(d.Length), d.SecondsPerTimeUnit > 0 ? d.SecondsPerTimeUnit : 1};
-    for (const PointRec& p : m.Points)
-        if (!std::isfinite(p.X + p.Y + p.Vx + p.Vy + p.Ax + p.Ay)) {
-            out.Message = ForcesLimitPositionMessage();
-            return out;
-        }
+    // (The first solve records where the coefficients go, whatever the frame.)
+    if (md.recorded && !KinematicsExact(m, md)) {
+        out.Message = ForcesLimitPositionMessage();
+        return out;
+    }
 
     const std::size_t nbodies = md.bodies.size();
     // Each body's angular velocity, for the powers of its couples.

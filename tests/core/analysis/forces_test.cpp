@@ -680,6 +680,46 @@ TEST(Forces, MeshForceIsTheTorqueOverTheBaseRadius) {
     }
 }
 
+TEST(Forces, AnExactLimitPositionGivesNoNumbers) {
+    // A driving block on the track y = 20 pushes a rod 50 that turns a crank
+    // 20 about (40, 20), drawn with rod and crank in line along the track:
+    // the block is at its limit, the rod cannot turn the crank there, and the
+    // reactions are unbounded. The engine gives the in-line group no rotation;
+    // the force analysis gives no numbers. One unit back along the track the
+    // mechanism assembles with finite forces that balance.
+    Mechanism m;
+    MechanismBuilder b(m);
+    const int track = b.AddTrack(10, 20, 170, 20);
+    const int slider = b.AddSlider(track, 110, 20);
+    const int o = b.AddFixedPoint(40, 20);
+    const int a = b.AddPoint(60, 20);
+    const int crank = b.AddBar(o, a);
+    const int rod = b.AddBar(a, m.Sliders[slider].Point);
+    b.ConfirmTrack(track);
+    ASSERT_TRUE(b.MakeDriverSlider(slider, -100, 0));
+    b.ConfirmBar(crank);
+    b.ConfirmBar(rod);
+    ResetAnalysis(m);
+    PlanMotion(m);
+    ASSERT_TRUE(m.AnalysisOk);
+    SetTimeStep(m, 1);
+    Dynamics d = Masses(m);
+    const ForceAnalysis fa(m, d);
+    ASSERT_TRUE(fa.ok()) << fa.message();
+    const ForceResult at = fa.solve(m);
+    EXPECT_FALSE(at.Ok);
+    EXPECT_EQ(at.Message, ForcesLimitPositionMessage());
+    EXPECT_TRUE(at.Pins.empty() && at.Balances.empty());
+
+    m.Sliders[slider].Position -= 1;
+    ReplayPlan(m);
+    ASSERT_FALSE(m.AssemblyFailed);
+    const ForceResult near = fa.solve(m);
+    ASSERT_TRUE(near.Ok) << near.Message;
+    EXPECT_LT(near.PowerResidual, 1e-9);
+    ExpectBodiesInEquilibrium(m, d, near);
+}
+
 // ---- Refusals ----
 
 TEST(Forces, MoreDriversThanDegreesOfFreedomIsRefused) {
