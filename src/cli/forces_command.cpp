@@ -12,6 +12,7 @@
 #include "core/analysis/engine.h"
 #include "core/analysis/explain.h"
 #include "core/analysis/forces.h"
+#include "core/analysis/limits.h"
 #include "core/model/engine_messages.h"
 #include "core/model/mechanism_file.h"
 
@@ -180,13 +181,10 @@ void PrintForces(Csv& csv, long tick, const ForceResult& r) {
     Row(csv, tick, "power-residual", 0, nullptr, nullptr, r.PowerResidual, nullptr, nullptr, "");
 }
 
+// As the normal run: one line, the tick and the reason in the program's words.
 void ReportFailure(const Mechanism& m, long tick) {
-    const FailureRec& f = m.FailureRecord;
-    std::fprintf(stderr,
-                 "tavolin-analyze: tick %ld: the mechanism cannot be assembled; failure record "
-                 "kind %d, refs %d %d %d %d %d\n",
-                 tick, f.Kind, f.Ref1, f.Ref2, f.Ref3, f.Ref4, f.Ref5);
-    std::fprintf(stderr, "tavolin-analyze: tick %ld: %s\n", tick, ExplainFrameFailure(m).str().c_str());
+    const Text why = tick == 0 ? ExplainFrameFailure(m) : ExplainStop(m);
+    std::fprintf(stderr, "tavolin-analyze: tick %ld: %s\n", tick, why.str().c_str());
 }
 
 // One printed tick: its rows, or at an exact limit position a line on stderr

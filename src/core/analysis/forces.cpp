@@ -619,8 +619,9 @@ bool KinematicsExact(const Mechanism& m, const ForceAnalysis::Model& md) {
         if (!std::isfinite(w + bar.Alpha)) return false;
         const double ex = e.Vx - a.Vx + w * (e.Y - a.Y);
         const double ey = e.Vy - a.Vy - w * (e.X - a.X);
-        const double scale = std::hypot(a.Vx, a.Vy) + std::hypot(e.Vx, e.Vy) + std::fabs(w) * bar.Length;
-        if (std::hypot(ex, ey) > 1e-6 * scale) return false;
+        const double scale = std::fabs(a.Vx) + std::fabs(a.Vy) + std::fabs(e.Vx) + std::fabs(e.Vy) +
+                             std::fabs(w) * bar.Length;
+        if (std::fabs(ex) + std::fabs(ey) > 1e-6 * scale) return false;
     }
     return true;
 }
