@@ -4,6 +4,8 @@
 // their elements through deletion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -234,6 +236,52 @@ TEST(DynamicsFile, RecordsFollowTheirElementsThroughDeletion) {
     ASSERT_EQ(sc.Dyn.Loads.size(), 1u);
     EXPECT_EQ(sc.Dyn.Loads[0].Kind, LoadKind::Force);
     EXPECT_TRUE(MechanismFromBytes(back, Bytes(sc)).Ok);
+}
+
+TEST(DynamicsFile, MangledSectionsLoadWholeOrNameALine) {
+    // Every line of a full section cut short, doubled, emptied of a comma or
+    // given stray bytes, in memory: a load either takes the file whole or
+    // refuses it naming a line of the section, and never leaves half of it.
+    Mechanism m = SliderCrank();
+    m.Dyn = EveryRecord();
+    m.Dyn.GearMasses.clear();
+    const std::string layout = Bytes(SliderCrank());
+    const std::string section = Bytes(m).substr(layout.size());
+    const int first = static_cast<int>(std::count(layout.begin(), layout.end(), '\n')) + 1;
+    std::vector<std::string> lines;
+    for (std::size_t pos = 0; pos < section.size();) {
+        const std::size_t end = section.find("\r\n", pos);
+        lines.push_back(section.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    int refused = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        for (int variant = 0; variant < 6; ++variant) {
+            std::vector<std::string> mangled = lines;
+            std::string& l = mangled[k];
+            switch (variant) {
+                case 0: l = l.substr(0, l.size() / 2); break;
+                case 1: l += "," + l; break;
+                case 2: if (l.find(',') != std::string::npos) l.erase(l.find(','), 1); break;
+                case 3: l.insert(next() % (l.size() + 1), 1, static_cast<char>(next() % 256)); break;
+                case 4: l.clear(); break;
+                default: l[next() % l.size()] = static_cast<char>(next() % 256); break;
+            }
+            std::string bytes = layout;
+            for (const std::string& line : mangled) bytes += line + "\r\n";
+            Mechanism into = SliderCrank();
+            into.Dyn.SecondsPerTimeUnit = 7;  // what the mechanism held before
+            const FileResult r = MechanismFromBytes(into, bytes);
+            if (r.Ok) continue;
+            ++refused;
+            EXPECT_GE(r.Line, first) << bytes.substr(layout.size());
+            EXPECT_LT(r.Line, first + static_cast<int>(lines.size()) + 1) << bytes.substr(layout.size());
+            EXPECT_EQ(into.Dyn.SecondsPerTimeUnit, 7);  // nothing taken from a refused file
+        }
+    }
+    EXPECT_GT(refused, static_cast<int>(lines.size()));
 }
 
 }  // namespace
