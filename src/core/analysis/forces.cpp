@@ -200,10 +200,7 @@ bool ValidPoint(const Mechanism& m, int p) { return p >= 1 && p <= m.Points.coun
 
 // The unit vector from a bar's EndA to its EndB: from its ends, which the
 // solvers place at its Length along its Angle (no sine or cosine per frame).
-struct Vec2 {
-    double x, y;
-};
-Vec2 BarUnit(const Mechanism& m, int bar) {
+Vec BarUnit(const Mechanism& m, int bar) {
     const BarRec& b = m.Bars[bar];
     if (b.Length > 0 && ValidPoint(m, b.EndA) && ValidPoint(m, b.EndB)) {
         const PointRec& a = m.Points[b.EndA];
@@ -737,8 +734,7 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
         const BarRec& b = m.Bars[r.Bar];
         const int body = md.bodyOfBar(r.Bar);
         if (body == kFrame || !ValidPoint(m, b.EndA)) continue;
-        const Vec2 bu = BarUnit(m, r.Bar);
-        const Vec u{bu.x, bu.y};
+        const Vec u = BarUnit(m, r.Bar);
         const double along = r.CentreGiven ? r.Along : b.Length / 2;
         const double normal = r.CentreGiven ? r.Normal : 0;
         const Vec rel = si.L * (along * u + normal * Left(u));
@@ -791,8 +787,7 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
                 if (sl.Guide < 1 || sl.Guide > md.nb || !ValidPoint(m, sl.Point)) break;
                 const double v = sl.Velocity;
                 const double sign = v > 0 ? -1 : (v < 0 ? 1 : 0);
-                const Vec2 t = BarUnit(m, sl.Guide);
-                const Vec f = (sign * load.Value) * Vec{t.x, t.y};
+                const Vec f = (sign * load.Value) * BarUnit(m, sl.Guide);
                 const int body = md.bodyOfSlider(load.Slider);
                 knownForce(body, si.pos(sl.Point), f);
                 power(f, si.vel(sl.Point));
@@ -824,8 +819,7 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
         for (const auto& sl : md.slides) {
             const SliderRec& r = m.Sliders[sl.Slider];
             const Vec q = si.pos(r.Point);
-            const Vec2 tu = BarUnit(m, sl.Guide);
-            const Vec t{tu.x, tu.y};
+            const Vec t = BarUnit(m, sl.Guide);
             const Vec n = Left(t);
             unknownForce(sl.Block, sl.Unknown, q, n);
             unknownForce(sl.GuideBody, sl.Unknown, q, -1.0 * n);
@@ -952,8 +946,7 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
     for (const auto& sl : md.slides) {
         const SliderRec& r = m.Sliders[sl.Slider];
         const Vec q = si.pos(r.Point);
-        const Vec2 tu = BarUnit(m, sl.Guide);
-        const Vec t{tu.x, tu.y};
+        const Vec t = BarUnit(m, sl.Guide);
         const double normal = xv(sl.Unknown), moment = xv(sl.Unknown + 1);
         const Vec fn = normal * Left(t);
         const ElementRef guide = sl.GuideBody == kFrame ? ElementRef{} : ElementRef{ElementKind::Bar, sl.Guide};
