@@ -677,6 +677,18 @@
         <source>步长必须在0.01与10（长度单位）之间！</source>
         <translation>The step must lie between 0.01 and 10 (length units).</translation>
     </message>
+    <message>
+        <source>原动件数多于机构的自由度数，不能进行力分析！</source>
+        <translation>The mechanism has more driving members than degrees of freedom: its forces cannot be analysed!</translation>
+    </message>
+    <message>
+        <source>有构件的运动不是由分析步骤确定的，不能进行力分析！</source>
+        <translation>The motion of some member is not determined by the analysis steps: its forces cannot be analysed!</translation>
+    </message>
+    <message>
+        <source>机构处在极限位置，运动副反力无穷大，此位置没有力分析结果。</source>
+        <translation>The mechanism is at a limit position: the reactions in its pairs are unbounded, and there is no force analysis at this position.</translation>
+    </message>
 </context>
 <context>
     <name>ExampleTexts</name>
@@ -719,6 +731,14 @@
     <message>
         <source>滑块驱动的曲柄滑块机构：滑块为主动件，经连杆50推动曲柄20转动。连杆与曲柄共线时机构不能再装配，请打开往返模式，滑块到达极限位置后自动返回。</source>
         <translation>Slider-driven slider-crank: the slider drives and, through a coupler of 50, turns a crank of 20. When coupler and crank stand in line the mechanism cannot be assembled further: switch on the reciprocating mode and the slider turns back at its limit position.</translation>
+    </message>
+    <message>
+        <source>曲柄压力机：曲柄30，连杆50，滑块（冲头）沿水平滑道移动。曲柄2千克、连杆3千克、冲头10千克，计重力；曲柄转角从200°到340°为工作行程，冲头受1000牛的工作阻力。长度单位为毫米，时间单位为秒。</source>
+        <translation>Crank press: crank 30, connecting rod 50, the slider (the ram) moving along a horizontal track. Crank 2 kg, rod 3 kg, ram 10 kg, under gravity; from 200° to 340° of the crank is the working stroke, where the ram meets a working resistance of 1000 N. Lengths in millimetres, time in seconds.</translation>
+    </message>
+    <message>
+        <source>重力作用下的曲柄摇杆机构：机架60，曲柄20，连杆60，摇杆52，长度单位为厘米。曲柄1千克，连杆3千克（质心在距第一端25、偏上5处），摇杆2千克，计重力。</source>
+        <translation>Crank-rocker under gravity: frame 60, crank 20, coupler 60, rocker 52, lengths in centimetres. Crank 1 kg, coupler 3 kg (its centre of mass 25 from its first end and 5 above it), rocker 2 kg, under gravity.</translation>
     </message>
 </context>
 <context>
@@ -866,6 +886,74 @@
     <message>
         <source>%1 的数据</source>
         <translation>data of %1</translation>
+    </message>
+    <message>
+        <source>扩展部分的标记行应为“#EXTENSION,名称,版本”，读到的是“%1”。</source>
+        <translation>an extension section’s marker line should be “#EXTENSION,name,version”; it reads “%1”.</translation>
+    </message>
+    <message>
+        <source>扩展部分“%1”的版本应为正整数，读到的是“%2”。</source>
+        <translation>the version of extension section “%1” should be a positive whole number; it reads “%2”.</translation>
+    </message>
+    <message>
+        <source>扩展部分“%1”没有结束行“#END”，文件不完整。</source>
+        <translation>extension section “%1” has no closing line “#END”: the file is incomplete.</translation>
+    </message>
+    <message>
+        <source>力学数据（dynamics）出现了两次。</source>
+        <translation>the dynamics data (dynamics) appear twice.</translation>
+    </message>
+    <message>
+        <source>文件在扩展部分之后还有多余的内容。</source>
+        <translation>the file has more content after its extension sections.</translation>
+    </message>
+    <message>
+        <source>力学数据中不认识的记录“%1”。</source>
+        <translation>unknown record “%1” in the dynamics data.</translation>
+    </message>
+    <message>
+        <source>记录“%1”应有 %2 项，读到 %3 项。</source>
+        <translation>record “%1” should have %2 items; it has %3.</translation>
+    </message>
+    <message>
+        <source>第 %1 项：%2 %3 不存在。</source>
+        <translation>item %1: %2 %3 does not exist.</translation>
+    </message>
+    <message>
+        <source>第 %1 项：%2不能为负数。</source>
+        <translation>item %1: the %2 cannot be negative.</translation>
+    </message>
+    <message>
+        <source>第 %1 项的长度单位应为 mm、cm 或 m，读到的是“%2”。</source>
+        <translation>item %1, the length unit, should be mm, cm or m; it reads “%2”.</translation>
+    </message>
+    <message>
+        <source>第 %1 项：时间单位必须大于零。</source>
+        <translation>item %1: the time unit must be greater than zero.</translation>
+    </message>
+    <message>
+        <source>第 %1 项：压力角应在 0 到 π/2 之间。</source>
+        <translation>item %1: the pressure angle must lie between 0 and π/2.</translation>
+    </message>
+    <message>
+        <source>第 %1 项应为 bar 或 gear，读到的是“%2”。</source>
+        <translation>item %1 should be bar or gear; it reads “%2”.</translation>
+    </message>
+    <message>
+        <source>啮合</source>
+        <translation>mesh</translation>
+    </message>
+    <message>
+        <source>质量</source>
+        <translation>mass</translation>
+    </message>
+    <message>
+        <source>转动惯量</source>
+        <translation>moment of inertia</translation>
+    </message>
+    <message>
+        <source>工作阻力</source>
+        <translation>working resistance</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "cli/design_command.h"
+#include "cli/forces_command.h"
 #include "core/analysis/engine.h"
 #include "core/analysis/explain.h"
 #include "core/analysis/limits.h"
@@ -34,6 +35,7 @@ constexpr const char* kUsage =
     "Usage: tavolin-analyze FILE.KMA [--ticks N] [--every K] [--reciprocating]\n"
     "       tavolin-analyze FILE.KMA --limits [--ticks N]\n"
     "       tavolin-analyze FILE.KMA --loops\n"
+    "       tavolin-analyze FILE.KMA --forces [--ticks N] [--every K] [--reciprocating]\n"
     "       tavolin-analyze --design KIND OPTIONS -o OUT.KMA\n"
     "       tavolin-analyze --help | --version\n";
 
@@ -81,6 +83,11 @@ constexpr const char* kHelp =
     "                             return's (likewise)\n"
     "                    at: the input's position where the angle figures occur\n"
     "                    (a bar's angle in [0, 360) deg, a slider's position)\n"
+    "  --forces          print the forces of every printed tick instead of the\n"
+    "                    motion: tick,what,index,on,by,v1,v2,v3,unit with the\n"
+    "                    reactions in the pairs, the drivers' balancing torques\n"
+    "                    or forces, the shaking force and moment on the frame and\n"
+    "                    the residual of the virtual-power check (N, N·m)\n"
     "  --design KIND     design a mechanism from requirements and write it to\n"
     "                    -o OUT.KMA (no FILE): crank-rocker --rocker C --swing\n"
     "                    PSI --time-ratio K (--frame D | --best-transmission);\n"
@@ -462,6 +469,7 @@ int CheckOutput(int status) {
 
 int main(int argc, char** argv) {
     if (tavolin::IsDesignCommand(argc, argv)) return tavolin::RunDesignCommand(argc, argv);
+    if (tavolin::IsForcesCommand(argc, argv)) return tavolin::RunForcesCommand(argc, argv);
     tavolin::Options options;
     switch (tavolin::ParseArguments(argc, argv, options)) {
         case tavolin::ParseResult::Help:

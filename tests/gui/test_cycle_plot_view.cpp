@@ -13,6 +13,7 @@
 
 #include <cmath>
 
+#include "core/model/model_reset.h"
 #include "example_mechanisms.h"
 #include "gui/results/cycle_plot.h"
 #include "gui/results/cycle_window.h"
@@ -37,7 +38,7 @@ private slots:
 
 private:
     CyclePlot* open(const char* file) {
-        m->Points.clear();
+        ClearMechanism(*m);  // every table: the example is built on an empty model
         for (const auto& e : ClassicExamples())
             if (e.FileName == file) e.Build(*m);
         w->autoFit();

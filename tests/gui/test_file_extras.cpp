@@ -133,7 +133,7 @@ void TestFileExtras::examplesListEachWithItsRemark() {
     h->w.setExampleFolders({dir.filePath(QStringLiteral("none")), QStringLiteral(TAVOLIN_EXAMPLES_DIR)});
     QMenu* examples = menu("M_Examples");
     const QStringList shown = captions(examples);
-    QCOMPARE(shown.size(), 10);
+    QCOMPARE(shown.size(), 12);
     QVERIFY(shown.contains(QStringLiteral("曲柄摇杆机构")));
     for (QAction* a : examples->actions()) {
         Mechanism m;

@@ -373,6 +373,35 @@ void TestTranslation::theFilesMessagesAboutTheWholeFileAreTranslated() {
         damaged(3, "\"p"),                       // an open quote
         damaged(static_cast<int>(lines.size()) - 1, "7\r"),
     };
+    // The same file with a damaged extension section after its driver tables.
+    auto extended = [&](const QByteArray& section) {
+        write("extended.KMA", lines.join('\n') + section);
+        return load(base + "/extended.KMA");
+    };
+    const std::string sectionErrors[] = {
+        extended("#EXTENSION,dynamics\r\n#END\r\n"),
+        extended("#EXTENSION,dynamics,0\r\n#END\r\n"),
+        extended("#EXTENSION,dynamics,1\r\n"),
+        extended("#EXTENSION,dynamics,1\r\n#END\r\n#EXTENSION,dynamics,1\r\n#END\r\n"),
+        extended("#EXTENSION,dynamics,1\r\n#END\r\nmore\r\n"),
+        extended("#EXTENSION,dynamics,1\r\nflywheel,1\r\n#END\r\n"),
+        extended("#EXTENSION,dynamics,1\r\nslider,1\r\n#END\r\n"),
+        extended("#EXTENSION,dynamics,1\r\nbar,7,1,#FALSE#,0,0,#FALSE#,0\r\n#END\r\n"),
+        extended("#EXTENSION,dynamics,1\r\nmesh,1,0.3\r\n#END\r\n"),
+        extended("#EXTENSION,dynamics,1\r\nbar,1,-1,#FALSE#,0,0,#FALSE#,0\r\n#END\r\n"),
+        extended("#EXTENSION,dynamics,1\r\nbar,1,1,#FALSE#,0,0,#FALSE#,-2\r\n#END\r\n"),
+        extended("#EXTENSION,dynamics,1\r\nunits,km,1,#FALSE#\r\n#END\r\n"),
+        extended("#EXTENSION,dynamics,1\r\nunits,mm,0,#FALSE#\r\n#END\r\n"),
+        extended("#EXTENSION,dynamics,1\r\nunits,mm,1,no\r\n#END\r\n"),
+        extended("#EXTENSION,dynamics,1\r\ntorque,wheel,1,2,#FALSE#,0,0\r\n#END\r\n"),
+        extended("#EXTENSION,dynamics,1\r\nforce,x,0,1,0,#FALSE#,0,0\r\n#END\r\n"),
+        extended("#EXTENSION,dynamics,1\r\nslider,1,2\r\n#END\r\n"),
+    };
+    for (const std::string& e : sectionErrors) {
+        QVERIFY2(e.rfind("第 ", 0) == 0, e.c_str());
+        const QString shown = FileErrorText(e);
+        QVERIFY2(!HasChinese(shown), qPrintable(QString::fromStdString(e) + " -> " + shown));
+    }
     for (const std::string& e : errors) {
         QVERIFY2(e.rfind("第 ", 0) == 0, e.c_str());
         const QString shown = FileErrorText(e);
@@ -519,7 +548,7 @@ void TestTranslation::theExamplesAreListedAndRemarkedInEnglish() {
     QMenu* examples = w->findChild<QMenu*>(QStringLiteral("M_Examples"));
     QVERIFY(examples);
     emit examples->aboutToShow();
-    QCOMPARE(examples->actions().size(), 10);
+    QCOMPARE(examples->actions().size(), 12);
     int crankRocker = -1;
     for (QAction* a : examples->actions()) {
         Mechanism e;

@@ -33,8 +33,8 @@ status=0
 for f in "${expected[@]}"; do
     [ -f "$root/$f" ] || { echo "missing: $f"; status=1; }
 done
-[ "$(find "$root/share/tavolin/examples" -name '*.KMA' | wc -l)" -eq 10 ] ||
-    { echo "not the ten examples"; status=1; }
+[ "$(find "$root/share/tavolin/examples" -name '*.KMA' | wc -l)" -eq 12 ] ||
+    { echo "not the twelve examples"; status=1; }
 
 # The installed tool on an installed example: a header and rows.
 rows=$("$root/bin/tavolin-analyze" "$root/share/tavolin/examples/crank_rocker.KMA" --ticks 2 | wc -l)

@@ -194,6 +194,59 @@ void SliderDriven(Mechanism& m) {
                 "连杆与曲柄共线时机构不能再装配，请打开往返模式，滑块到达极限位置后自动返回。");
 }
 
+// A press: crank 30 about a pivot on the line of the track, connecting rod 50
+// to the ram. Crank 2 kg, rod 3 kg, ram 10 kg under gravity; while the crank
+// passes from 200° to 340° the ram moves out and meets a working resistance
+// of 1000 N. Lengths in mm, time in s.
+void PressSliderCrank(Mechanism& m) {
+    MechanismBuilder b(m);
+    const int track = b.AddTrack(10, 40, 190, 40);
+    const int ram = b.AddSlider(track, 80, 40);
+    const int o = b.AddFixedPoint(40, 40);
+    const int a = b.AddPoint(40, 70);
+    const int crank = b.AddBar(o, a);
+    const int rod = b.AddBar(a, m.Sliders[ram].Point);
+    b.ConfirmTrack(track);
+    b.MakeDriverBar(crank, 1, 0);
+    b.ConfirmBar(rod);
+    b.ConfirmSlider(ram);
+    Dynamics& d = m.Dyn;
+    d.Length = LengthUnit::Millimetre;
+    d.Gravity = true;
+    d.BarMasses.push_back({static_cast<Ref>(crank), 2});
+    d.BarMasses.push_back({static_cast<Ref>(rod), 3});
+    d.SliderMasses.push_back({static_cast<Ref>(ram), 10});
+    LoadRec work;
+    work.Kind = LoadKind::Resistance;
+    work.Slider = static_cast<Ref>(ram);
+    work.Value = 1000;
+    work.Ranged = true;
+    work.From = 200;
+    work.To = 340;
+    d.Loads.push_back(work);
+    b.SetRemark("曲柄压力机：曲柄30，连杆50，滑块（冲头）沿水平滑道移动。曲柄2千克、连杆3千克、"
+                "冲头10千克，计重力；曲柄转角从200°到340°为工作行程，冲头受1000牛的工作阻力。"
+                "长度单位为毫米，时间单位为秒。");
+}
+
+// The crank-rocker with masses under gravity, lengths in cm: crank 1 kg,
+// coupler 3 kg with its centre 25 along and 5 above its line, rocker 2 kg.
+void FourBarUnderGravity(Mechanism& m) {
+    MechanismBuilder b(m);
+    const auto [crank, coupler, rocker] = DrawCrankRocker(b);
+    b.MakeDriverBar(crank, 1, 0);
+    b.ConfirmBar(coupler);
+    b.ConfirmBar(rocker);
+    Dynamics& d = m.Dyn;
+    d.Length = LengthUnit::Centimetre;
+    d.Gravity = true;
+    d.BarMasses.push_back({static_cast<Ref>(crank), 1});
+    d.BarMasses.push_back({static_cast<Ref>(coupler), 3, true, 25, 5, false, 0});
+    d.BarMasses.push_back({static_cast<Ref>(rocker), 2});
+    b.SetRemark("重力作用下的曲柄摇杆机构：机架60，曲柄20，连杆60，摇杆52，长度单位为厘米。"
+                "曲柄1千克，连杆3千克（质心在距第一端25、偏上5处），摇杆2千克，计重力。");
+}
+
 }  // namespace
 
 const std::vector<ExampleMechanism>& ClassicExamples() {
@@ -208,6 +261,8 @@ const std::vector<ExampleMechanism>& ClassicExamples() {
         {"gear_train.KMA", GearTrain, false},
         {"planetary.KMA", Planetary, false},
         {"slider_driven.KMA", SliderDriven, true},
+        {"press_slider_crank.KMA", PressSliderCrank, false},
+        {"four_bar_gravity.KMA", FourBarUnderGravity, false},
     };
     return examples;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/model/dynamics.h"
 #include "core/model/solve_plan.h"
 #include "core/model/table.h"
 
@@ -185,6 +186,12 @@ struct Mechanism {
     FailureRec FailureRecord;
     GearRec ProxyGearCopy;  // the driving gear's record as the user gave it
     SolvePlan Plan;
+
+    // The force analysis' inputs, saved in the file's extension section.
+    Dynamics Dyn;
+    // The extension sections of the file this program does not know (a later
+    // version's), byte for byte, written back after its own when saved.
+    std::string KeptExtensions;
 };
 
 }  // namespace tavolin

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/io/file_io.h"
+#include "core/model/dynamics_file.h"
 #include "core/model/format.h"
 #include "core/model/gbk.h"
 
@@ -439,6 +440,9 @@ public:
         }
     }
 
+    // What is left from the read position on.
+    std::string_view Rest() const { return d_.substr(pos_); }
+
     // True when only blanks and line ends are left; otherwise `lineOut` is the
     // line of the first other character.
     bool OnlyBlankLeft(int& lineOut) {
@@ -775,6 +779,7 @@ FileResult MechanismToBytes(const Mechanism& m, std::string& bytes) {
     w.Remark(m.RemarkText);
     VisitTables(w, m);
     if (!w.result().Ok) return w.result();
+    AppendExtensions(m, out);
     bytes = std::move(out);
     return {};
 }
@@ -794,9 +799,14 @@ FileResult MechanismFromBytes(Mechanism& m, std::string_view bytes) {
     VisitTables(reader, *t);
     if (!err.Ok) return err;
 
+    // After the driver tables: nothing, or the extension sections.
     int extraLine = 0;
-    if (!s.OnlyBlankLeft(extraLine))
-        return Failure(extraLine, "文件在主动齿轮之后还有多余的内容。");
+    ExtensionResult ext;
+    if (!s.OnlyBlankLeft(extraLine)) {
+        ext = ReadExtensions(s.Rest(), extraLine, t->Points.count(), t->Bars.count(), t->Sliders.count(),
+                             t->Gears.count(), t->GearMeshes.count());
+        if (!ext.Ok) return Failure(ext.Line, ext.Error);
+    }
 
     RefChecker check(*t, reader.lines, err);
     VisitTables(check, static_cast<const StoredTables&>(*t));
@@ -814,6 +824,8 @@ FileResult MechanismFromBytes(Mechanism& m, std::string_view bytes) {
     m.DriverSliders = std::move(t->DriverSliders);
     m.DriverGears = std::move(t->DriverGears);
     m.RemarkText = std::move(t->RemarkText);
+    m.Dyn = std::move(ext.Dyn);
+    m.KeptExtensions = std::move(ext.Kept);
     return {};
 }
 

@@ -10,6 +10,12 @@
 // cleared in every loaded record; the mechanism's other members (TimeStep,
 // ReciprocatingMode, the plan, ...) are not touched.
 //
+// After the driver tables may follow the extension sections
+// (core/model/dynamics_file.h): the dynamics inputs (Mechanism::Dyn) and the
+// sections of later versions (Mechanism::KeptExtensions), both replaced by a
+// load and written back by a save. A mechanism with neither is written as the
+// layout alone, byte for byte as before the sections existed.
+//
 // Reading and saving go through the program's one reading and writing path
 // (core/io/file_io.h): only a regular file is read (a FIFO or a device node is
 // refused before a byte is read), and a save is atomic, so a failed save never

@@ -20,6 +20,8 @@ void ClearMechanism(Mechanism& m) {
     m.ProxyGearCopy = GearRec{};
     m.Plan = SolvePlan{};
     m.RemarkText.clear();
+    m.Dyn = Dynamics{};
+    m.KeptExtensions.clear();
 
     m.ReciprocatingMode = false;
     m.AnalysisOk = false;

@@ -409,6 +409,7 @@ bool DeletePoint(Mechanism& m, int point) {
         Renumber(f.Point, point);
     }
     RemoveAndRenumberIds(m.Points, point);
+    ForgetElement(m.Dyn, DynElement::Point, point);
     return true;
 }
 
@@ -449,6 +450,7 @@ void DeleteBar(Mechanism& m, int bar) {
     }
     RemoveDriver(m, bar, kDriverBar);
     RenumberList(m.DriverBars, bar);
+    ForgetElement(m.Dyn, DynElement::Bar, bar);
 }
 
 void DeleteSlider(Mechanism& m, int slider) {
@@ -461,6 +463,7 @@ void DeleteSlider(Mechanism& m, int slider) {
     }
     DeletePoint(m, m.Sliders[slider].Point);
     m.Sliders.removeAt(slider);
+    ForgetElement(m.Dyn, DynElement::Slider, slider);
 }
 
 void DeleteGear(Mechanism& m, int gear) {
@@ -470,6 +473,13 @@ void DeleteGear(Mechanism& m, int gear) {
     RemoveGearBarFixes(m, gear, 0);
     for (GearFixRec& f : m.GearFixes) Renumber(f.Gear, gear);
     m.Gears.removeAt(gear);
+    ForgetElement(m.Dyn, DynElement::Gear, gear);
+    // The meshes of the gear go, from the last down, so that each one's
+    // records follow the numbering as it shifts.
+    for (int i = m.GearMeshes.count(); i >= 1; --i) {
+        const GearMeshRec& r = m.GearMeshes[i];
+        if (r.GearA == gear || r.GearB == gear) ForgetElement(m.Dyn, DynElement::Mesh, i);
+    }
     RemoveWhere(m.GearMeshes,
                 [gear](const GearMeshRec& r) { return r.GearA == gear || r.GearB == gear; });
     for (GearMeshRec& r : m.GearMeshes) {

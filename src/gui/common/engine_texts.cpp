@@ -71,6 +71,10 @@ constexpr const char* kFiles = "FileMessages";
     QT_TRANSLATE_NOOP("EngineMessages", "该干和齿轮已经固连！"),
     QT_TRANSLATE_NOOP("EngineMessages", "该杆和齿轮无法固连,只有齿轮的中心在杆上的情况才能固连！"),
     QT_TRANSLATE_NOOP("EngineMessages", "操作成功！齿轮和杆已经固连！"),
+    // The force analysis' refusals.
+    QT_TRANSLATE_NOOP("EngineMessages", "原动件数多于机构的自由度数，不能进行力分析！"),
+    QT_TRANSLATE_NOOP("EngineMessages", "有构件的运动不是由分析步骤确定的，不能进行力分析！"),
+    QT_TRANSLATE_NOOP("EngineMessages", "机构处在极限位置，运动副反力无穷大，此位置没有力分析结果。"),
     // The cycle diagram's refused step.
     QT_TRANSLATE_NOOP("EngineMessages", "步长必须在0.01°与10°之间！"),
     QT_TRANSLATE_NOOP("EngineMessages", "步长必须在0.01与10（长度单位）之间！"),

@@ -23,6 +23,20 @@ const char* const kLineOnly = QT_TRANSLATE_NOOP("FileLineMessages", "第 %1 行�
 // What is wrong with the line. The specific forms come before the general
 // ones that would also take them ("第 2 项应为整数" before "%1应为整数").
 const char* const kMessages[] = {
+    // The extension sections after the driver tables.
+    QT_TRANSLATE_NOOP("FileLineMessages", "扩展部分的标记行应为“#EXTENSION,名称,版本”，读到的是“%1”。"),
+    QT_TRANSLATE_NOOP("FileLineMessages", "扩展部分“%1”的版本应为正整数，读到的是“%2”。"),
+    QT_TRANSLATE_NOOP("FileLineMessages", "扩展部分“%1”没有结束行“#END”，文件不完整。"),
+    QT_TRANSLATE_NOOP("FileLineMessages", "力学数据（dynamics）出现了两次。"),
+    QT_TRANSLATE_NOOP("FileLineMessages", "文件在扩展部分之后还有多余的内容。"),
+    QT_TRANSLATE_NOOP("FileLineMessages", "力学数据中不认识的记录“%1”。"),
+    QT_TRANSLATE_NOOP("FileLineMessages", "记录“%1”应有 %2 项，读到 %3 项。"),
+    QT_TRANSLATE_NOOP("FileLineMessages", "第 %1 项：%2 %3 不存在。"),
+    QT_TRANSLATE_NOOP("FileLineMessages", "第 %1 项：%2不能为负数。"),
+    QT_TRANSLATE_NOOP("FileLineMessages", "第 %1 项的长度单位应为 mm、cm 或 m，读到的是“%2”。"),
+    QT_TRANSLATE_NOOP("FileLineMessages", "第 %1 项：时间单位必须大于零。"),
+    QT_TRANSLATE_NOOP("FileLineMessages", "第 %1 项：压力角应在 0 到 π/2 之间。"),
+    QT_TRANSLATE_NOOP("FileLineMessages", "第 %1 项应为 bar 或 gear，读到的是“%2”。"),
     QT_TRANSLATE_NOOP("FileLineMessages", "第 %1 项的引号没有结束，文件不完整。"),
     QT_TRANSLATE_NOOP("FileLineMessages", "第 %1 项的引号之后有多余的字符。"),
     QT_TRANSLATE_NOOP("FileLineMessages", "第 %1 项应为整数，读到的是“%2”。"),
@@ -61,6 +75,10 @@ const char* const kMessages[] = {
     QT_TRANSLATE_NOOP("FileLineMessages", "杆"),
     QT_TRANSLATE_NOOP("FileLineMessages", "滑块"),
     QT_TRANSLATE_NOOP("FileLineMessages", "齿轮"),
+    QT_TRANSLATE_NOOP("FileLineMessages", "啮合"),
+    QT_TRANSLATE_NOOP("FileLineMessages", "质量"),
+    QT_TRANSLATE_NOOP("FileLineMessages", "转动惯量"),
+    QT_TRANSLATE_NOOP("FileLineMessages", "工作阻力"),
 };
 // The records of the tables beyond points, bars, sliders and gears, named as
 // elements are: the word, then the number.

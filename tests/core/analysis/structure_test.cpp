@@ -33,6 +33,8 @@ struct DofCase {
     {"gear_train.KMA", 3, 3, 0, 2, 1},           // three gears on pivots, two meshes
     {"planetary.KMA", 4, 4, 0, 2, 2},            // carrier, sun, planet, ring; two drivers
     {"slider_driven.KMA", 3, 3, 1, 0, 1},
+    {"press_slider_crank.KMA", 3, 3, 1, 0, 1},   // crank, rod, ram
+    {"four_bar_gravity.KMA", 3, 4, 0, 0, 1},
 };
 
 TEST(Structure, DegreesOfFreedomOfEveryExample) {

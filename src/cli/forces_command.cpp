@@ -1,0 +1,276 @@
+// The force mode of the batch tool: the mechanism is planned and stepped as
+// in the normal run, and every printed tick gives the reactions in its pairs,
+// the balancing torque or force of each driver, the shaking force and moment
+// on the frame and the residual of the virtual-power check.
+#include "cli/forces_command.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "core/analysis/engine.h"
+#include "core/analysis/explain.h"
+#include "core/analysis/forces.h"
+#include "core/analysis/limits.h"
+#include "core/model/engine_messages.h"
+#include "core/model/mechanism_file.h"
+
+namespace tavolin {
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitBadInput = 1;
+constexpr int kExitNotAnalysable = 2;
+constexpr int kExitAssemblyFailed = 3;
+constexpr long kMaxCount = 1000000000L;
+
+struct ForceOptions {
+    std::string File;
+    long Ticks = 360;
+    long Every = 1;
+    bool Reciprocating = false;
+};
+
+int Refuse(const std::string& what) {
+    std::fprintf(stderr, "tavolin-analyze: %s\n", what.c_str());
+    std::fputs("Usage: tavolin-analyze FILE.KMA --forces [--ticks N] [--every K] [--reciprocating]\n",
+               stderr);
+    return kExitBadInput;
+}
+
+// "--name N" or "--name=N": a whole number from `low` to 1000000000.
+bool TakeCount(std::string_view name, long low, int argc, char** argv, int& i, long& target,
+               bool& matched, std::string& error) {
+    const std::string_view arg = argv[i];
+    matched = false;
+    std::string_view value;
+    if (arg == name) {
+        if (i + 1 >= argc) {
+            error = std::string(name) + " needs a number";
+            matched = true;
+            return false;
+        }
+        value = argv[++i];
+    } else if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
+        value = arg.substr(name.size() + 1);
+    } else {
+        return true;
+    }
+    matched = true;
+    long v = 0;
+    const char* end = value.data() + value.size();
+    const auto [ptr, ec] = std::from_chars(value.data(), end, v);
+    if (ec != std::errc() || ptr != end || v < low || v > kMaxCount) {
+        error = std::string(name) + " takes a whole number from " + std::to_string(low) + " to " +
+                std::to_string(kMaxCount) + ", not \"" + std::string(value) + "\"";
+        return false;
+    }
+    target = v;
+    return true;
+}
+
+bool Parse(int argc, char** argv, ForceOptions& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--forces") continue;
+        if (arg == "--reciprocating") {
+            o.Reciprocating = true;
+            continue;
+        }
+        if (arg == "--limits" || arg == "--loops") {
+            error = "--forces cannot be combined with " + std::string(arg);
+            return false;
+        }
+        bool matched = false;
+        if (!TakeCount("--ticks", 0, argc, argv, i, o.Ticks, matched, error)) return false;
+        if (matched) continue;
+        if (!TakeCount("--every", 1, argc, argv, i, o.Every, matched, error)) return false;
+        if (matched) continue;
+        if (arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
+        if (!o.File.empty()) {
+            error = "only one mechanism file can be analysed";
+            return false;
+        }
+        o.File = arg;
+    }
+    if (o.File.empty()) {
+        error = "no mechanism file given";
+        return false;
+    }
+    return true;
+}
+
+class Csv {
+public:
+    ~Csv() { flush(); }
+    void text(std::string_view s) { out_.append(s); }
+    void number(double v) {
+        v += 0.0;  // a negative zero prints as 0
+        char buf[32];
+        out_.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    }
+    void integer(long v) {
+        char buf[32];
+        out_.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    }
+    void element(const ElementRef& e) {
+        switch (e.Kind) {
+            case ElementKind::Frame: text("frame"); return;
+            case ElementKind::Bar: text("bar"); break;
+            case ElementKind::Slider: text("slider"); break;
+            case ElementKind::Gear: text("gear"); break;
+        }
+        integer(e.Index);
+    }
+    void endRow() {
+        out_ += '\n';
+        if (out_.size() > (1u << 16)) flush();
+    }
+    void flush() {
+        if (!out_.empty()) std::fwrite(out_.data(), 1, out_.size(), stdout);
+        out_.clear();
+    }
+
+private:
+    std::string out_;
+};
+
+const char* const kNewton = "N";
+const char* const kNewtonMetre = "N·m";
+
+// tick,what,index,on,by,v1,v2,v3,unit; `index` 0 and a null `by` are empty.
+void Row(Csv& csv, long tick, const char* what, int index, const ElementRef* on, const ElementRef* by,
+         double v1, const double* v2, const double* v3, const char* unit) {
+    csv.integer(tick);
+    csv.text(",");
+    csv.text(what);
+    csv.text(",");
+    if (index > 0) csv.integer(index);
+    csv.text(",");
+    if (on) csv.element(*on);
+    csv.text(",");
+    if (by) csv.element(*by);
+    csv.text(",");
+    csv.number(v1);
+    csv.text(",");
+    if (v2) csv.number(*v2);
+    csv.text(",");
+    if (v3) csv.number(*v3);
+    csv.text(",");
+    csv.text(unit);
+    csv.endRow();
+}
+
+void PrintForces(Csv& csv, long tick, const ForceResult& r) {
+    for (const PinReaction& p : r.Pins) Row(csv, tick, "reaction", p.Point, &p.On, &p.By, p.Fx, &p.Fy, nullptr, kNewton);
+    for (const SlideReaction& s : r.Slides) {
+        const ElementRef on{ElementKind::Slider, s.Slider};
+        Row(csv, tick, "reaction", s.Slider, &on, &s.Guide, s.Fx, &s.Fy, &s.Moment, kNewton);
+    }
+    for (const MeshReaction& g : r.Meshes) Row(csv, tick, "reaction", g.Mesh, &g.On, &g.By, g.Fx, &g.Fy, nullptr, kNewton);
+    for (const BalanceResult& b : r.Balances)
+        Row(csv, tick, "balance", b.Driver.Index, &b.Driver, nullptr, b.Value, nullptr, nullptr,
+            b.Driver.Kind == ElementKind::Slider ? kNewton : kNewtonMetre);
+    const ElementRef frame{};
+    Row(csv, tick, "shaking", 0, &frame, nullptr, r.ShakingFx, &r.ShakingFy, &r.ShakingMoment, kNewton);
+    Row(csv, tick, "power-residual", 0, nullptr, nullptr, r.PowerResidual, nullptr, nullptr, "");
+}
+
+// As the normal run: one line, the tick and the reason in the program's words.
+void ReportFailure(const Mechanism& m, long tick) {
+    const Text why = tick == 0 ? ExplainFrameFailure(m) : ExplainStop(m);
+    std::fprintf(stderr, "tavolin-analyze: tick %ld: %s\n", tick, why.str().c_str());
+}
+
+// One printed tick: its rows, or at an exact limit position a line on stderr
+// and no rows (the reactions are unbounded there).
+void Tick(Csv& csv, const ForceAnalysis& fa, const Mechanism& m, long tick) {
+    const ForceResult r = fa.solve(m);
+    if (r.Ok) {
+        PrintForces(csv, tick, r);
+        return;
+    }
+    std::fprintf(stderr, "tavolin-analyze: tick %ld: %s\n", tick, r.Message.c_str());
+}
+
+int Run(const ForceOptions& o) {
+    static Mechanism m;  // the tables are large
+    const FileResult loaded = LoadMechanism(m, o.File);
+    if (!loaded.Ok) {
+        std::fprintf(stderr, "tavolin-analyze: %s: %s\n", o.File.c_str(), loaded.Error.c_str());
+        return kExitBadInput;
+    }
+    Csv csv;
+    csv.text("tick,what,index,on,by,v1,v2,v3,unit\n");
+    ResetAnalysis(m);
+    m.ReciprocatingMode = o.Reciprocating;
+    const PlanOutcome plan = PlanMotion(m);
+    if (m.AssemblyFailed) {
+        csv.flush();
+        ReportFailure(m, 0);
+        return kExitAssemblyFailed;
+    }
+    if (plan.HasMessage || !m.AnalysisOk) {
+        csv.flush();
+        const UserMessage msg = plan.HasMessage ? plan.Message : MissingConditionsMessage();
+        std::fprintf(stderr, "%s\n", msg.Text.c_str());
+        return kExitNotAnalysable;
+    }
+    if (o.Reciprocating && m.ProxyDrive.Active > 0) {
+        csv.flush();
+        std::fprintf(stderr, "%s\n", ReciprocatingRefusedMessage().Text.c_str());
+        return kExitNotAnalysable;
+    }
+    SetTimeStep(m, 1);
+    // The file's dynamics data; without it zero masses and loads, lengths in mm.
+    const ForceAnalysis fa(m, m.Dyn);
+    if (!fa.ok()) {
+        csv.flush();
+        std::fprintf(stderr, "%s\n", fa.message().c_str());
+        return kExitNotAnalysable;
+    }
+    Tick(csv, fa, m, 0);
+    for (long tick = 1; tick <= o.Ticks; ++tick) {
+        const StepOutcome step = StepMotion(m);
+        if (step == StepOutcome::Failed) {
+            csv.flush();
+            ReportFailure(m, tick);
+            return kExitAssemblyFailed;
+        }
+        if (step == StepOutcome::Reversed) continue;  // a failed frame is no data
+        if (tick % o.Every == 0) Tick(csv, fa, m, tick);
+    }
+    csv.flush();
+    return kExitOk;
+}
+
+}  // namespace
+
+bool IsForcesCommand(int argc, char** argv) {
+    bool forces = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h" || arg == "--version") return false;
+        if (arg == "--forces") forces = true;
+    }
+    return forces;
+}
+
+int RunForcesCommand(int argc, char** argv) {
+    ForceOptions o;
+    std::string error;
+    if (!Parse(argc, argv, o, error)) return Refuse(error);
+    const int status = Run(o);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "tavolin-analyze: the output could not be written\n");
+        return status == kExitOk ? kExitBadInput : status;
+    }
+    return status;
+}
+
+}  // namespace tavolin

@@ -1,0 +1,1002 @@
+// Kinetostatics group by group (see forces.h for the formulation).
+#include "core/analysis/forces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <numeric>
+#include <utility>
+
+#include "core/analysis/planner.h"
+#include "core/analysis/step_solvers.h"
+#include "core/model/queries.h"
+
+namespace tavolin {
+
+std::string ForcesTooManyDriversMessage() {
+    return "原动件数多于机构的自由度数，不能进行力分析！";
+}
+
+std::string ForcesGroupRefusedMessage(int step) {
+    return "第" + std::to_string(step) + "步的杆组不是静定的，不能用本方法进行力分析！";
+}
+
+std::string ForcesUndeterminedMessage() {
+    return "有构件的运动不是由分析步骤确定的，不能进行力分析！";
+}
+
+std::string ForcesLimitPositionMessage() {
+    return "机构处在极限位置，运动副反力无穷大，此位置没有力分析结果。";
+}
+
+namespace {
+
+constexpr int kFrame = 0;  // body number of the frame
+
+struct Vec {
+    double x = 0, y = 0;
+};
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
+Vec operator*(double k, Vec a) { return {k * a.x, k * a.y}; }
+double Cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
+double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
+Vec Left(Vec a) { return {-a.y, a.x}; }  // turned a quarter turn counter-clockwise
+Vec Dir(double angle) { return {std::cos(angle), std::sin(angle)}; }
+
+// Union-find over the elements: bars 1..nb, sliders nb+1..nb+ns, gears after.
+struct Sets {
+    std::vector<int> parent;
+    explicit Sets(int n) : parent(static_cast<std::size_t>(n)) {
+        std::iota(parent.begin(), parent.end(), 0);
+    }
+    int find(int a) {
+        while (parent[static_cast<std::size_t>(a)] != a) a = parent[static_cast<std::size_t>(a)] =
+            parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(a)])];
+        return a;
+    }
+    void join(int a, int b) {
+        a = find(a);
+        b = find(b);
+        if (a != b) parent[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+    }
+};
+
+}  // namespace
+
+struct ForceAnalysis::Model {
+    struct Incidence {
+        int Body = 0;
+        int Unknown = -1;  // x at Unknown, y at Unknown + 1
+        ElementRef Element;
+    };
+    struct Pin {
+        int Point = 0;
+        bool Fixed = false;
+        int Group = -1;     // the group its two equations belong to (-1: fixed)
+        int Equation = -1;  // its first equation
+        ElementRef Carrier;
+        std::vector<Incidence> At;
+    };
+    struct Slide {
+        int Slider = 0, Guide = 0;
+        int Block = 0, GuideBody = 0;
+        int Unknown = -1;  // N, then M
+        int DriveUnknown = -1;  // the balancing force of a driving slider
+    };
+    struct Mesh {
+        int Index = 0;
+        int BodyA = 0, BodyB = 0;
+        int Unknown = -1;
+        double Pressure = kDefaultPressureAngle;
+    };
+    struct Driver {
+        ElementRef Element;
+        int Body = 0, Reaction = kFrame;
+        int Unknown = -1;
+    };
+    struct Body {
+        int Group = -1;
+        int RefPoint = 0;  // moments are taken about this point
+        int Equation = -1;
+    };
+
+    int nb = 0, ns = 0, ng = 0;
+    std::vector<int> bodyOf;        // element node -> body (0 frame)
+    std::vector<int> extBarSlider;  // bar -> slider it extends (0 none)
+    std::vector<Body> bodies;       // [0] the frame
+    std::vector<Pin> pins;
+    std::vector<int> pinOfPoint;    // point -> pin (-1 none)
+    std::vector<int> pointBody;     // point -> its one body when it is no pin (0 none)
+    std::vector<Slide> slides;
+    std::vector<Mesh> meshes;
+    std::vector<Driver> drivers;
+    std::vector<int> unknownGroup;
+    std::vector<int> equationGroup;
+    std::vector<int> groups;  // descending
+    std::vector<std::vector<int>> groupUnknowns, groupEquations;  // per entry of groups
+    bool ok = true;
+    std::string message;
+    Dynamics dyn;
+
+    // The coefficients' places are the same at every frame: the first solve
+    // records the (equation, unknown) of each coefficient in the order they
+    // are written, and each group's system is assembled from that list.
+    struct Entry {
+        int Row = 0;    // row in the group's system
+        int Col = 0;    // its column, or -1 for an unknown a later group found
+        int Unknown = 0;
+        int Slot = 0;   // index into the coefficients of the frame
+    };
+    bool recorded = false;
+    std::vector<std::pair<int, int>> slots;
+    // The working storage of a frame, kept from one frame to the next so a
+    // frame allocates nothing but its result.
+    struct MeshGeometry {
+        double cx = 0, cy = 0, dx = 0, dy = 0, bx = 0, by = 0;  // contact, line of action, contact to B
+    };
+    struct Scratch {
+        std::vector<double> bodyOmega, known, vals, x, a, rhs, meshSign;
+        std::vector<char> omegaSet;
+        std::vector<std::pair<double, double>> powers;
+        std::vector<int> col;
+        std::vector<MeshGeometry> meshGeo;
+    };
+    Scratch scratch;
+    std::vector<std::vector<Entry>> groupEntries;
+    void recordEntries();
+
+    int barNode(int b) const { return b; }
+    int sliderNode(int s) const { return nb + s; }
+    int gearNode(int g) const { return nb + ns + g; }
+    int bodyOfBar(int b) const { return b >= 1 && b <= nb ? bodyOf[static_cast<std::size_t>(b)] : kFrame; }
+    int bodyOfSlider(int s) const { return bodyOf[static_cast<std::size_t>(sliderNode(s))]; }
+    int bodyOfGear(int g) const { return bodyOf[static_cast<std::size_t>(gearNode(g))]; }
+    int addUnknowns(int n, int group) {
+        const int first = static_cast<int>(unknownGroup.size());
+        for (int i = 0; i < n; ++i) unknownGroup.push_back(group);
+        return first;
+    }
+    int addEquations(int n, int group) {
+        const int first = static_cast<int>(equationGroup.size());
+        for (int i = 0; i < n; ++i) equationGroup.push_back(group);
+        return first;
+    }
+
+    void build(const Mechanism& m, const Dynamics& d);
+    void findBodies(const Mechanism& m);
+    void findGroups(const Mechanism& m);
+    void findPins(const Mechanism& m);
+    void findPairs(const Mechanism& m, const Dynamics& d);
+    void countGroups();
+};
+
+namespace {
+
+// The extension bar of slider s: the extension bar joining its two points.
+int FindExtensionBar(const Mechanism& m, int s) {
+    const SliderRec& sl = m.Sliders[s];
+    if (!sl.HasExtension) return -1;
+    for (int b = 1; b <= m.Bars.count(); ++b) {
+        const BarRec& bar = m.Bars[b];
+        if (!bar.IsExtension) continue;
+        if ((bar.EndA == sl.Point && bar.EndB == sl.ExtPoint) ||
+            (bar.EndB == sl.Point && bar.EndA == sl.ExtPoint))
+            return b;
+    }
+    return -1;
+}
+
+bool IsFrameBar(const Mechanism& m, int b) {
+    const BarRec& bar = m.Bars[b];
+    if (bar.IsTrack) return true;
+    const bool fixedA = bar.EndA >= 1 && bar.EndA <= m.Points.count() && m.Points[bar.EndA].IsFixed;
+    const bool fixedB = bar.EndB >= 1 && bar.EndB <= m.Points.count() && m.Points[bar.EndB].IsFixed;
+    return fixedA && fixedB && !IsDriverBar(m, b);
+}
+
+bool ValidPoint(const Mechanism& m, int p) { return p >= 1 && p <= m.Points.count(); }
+
+// The unit vector from a bar's EndA to its EndB: from its ends, which the
+// solvers place at its Length along its Angle (no sine or cosine per frame).
+Vec BarUnit(const Mechanism& m, int bar) {
+    const BarRec& b = m.Bars[bar];
+    if (b.Length > 0 && ValidPoint(m, b.EndA) && ValidPoint(m, b.EndB)) {
+        const PointRec& a = m.Points[b.EndA];
+        const PointRec& e = m.Points[b.EndB];
+        const double dx = e.X - a.X, dy = e.Y - a.Y;
+        const double len = std::sqrt(dx * dx + dy * dy);
+        if (len > 0) return {dx / len, dy / len};
+    }
+    return {std::cos(b.Angle), std::sin(b.Angle)};
+}
+
+}  // namespace
+
+void ForceAnalysis::Model::findBodies(const Mechanism& m) {
+    nb = m.Bars.count();
+    ns = m.Sliders.count();
+    ng = m.Gears.count();
+    const int nodes = nb + ns + ng + 1;
+    // Node 0 stands for the frame.
+    Sets sets(nodes);
+    extBarSlider.assign(static_cast<std::size_t>(nb + 1), 0);
+    for (int b = 1; b <= nb; ++b)
+        if (IsFrameBar(m, b)) sets.join(0, barNode(b));
+    for (const BarFixRec& f : m.BarFixes)
+        if (f.BarA >= 1 && f.BarA <= nb && f.BarB >= 1 && f.BarB <= nb)
+            sets.join(barNode(f.BarA), barNode(f.BarB));
+    for (const GearFixRec& f : m.GearFixes)
+        if (f.Bar >= 1 && f.Bar <= nb && f.Gear >= 1 && f.Gear <= ng)
+            sets.join(barNode(f.Bar), gearNode(f.Gear));
+    for (int s = 1; s <= ns; ++s) {
+        const int ext = FindExtensionBar(m, s);
+        if (ext < 0) continue;
+        extBarSlider[static_cast<std::size_t>(ext)] = s;
+        sets.join(sliderNode(s), barNode(ext));
+    }
+    // Number the bodies: the frame 0, then in the order of their first element.
+    std::map<int, int> number;
+    number[sets.find(0)] = kFrame;
+    bodyOf.assign(static_cast<std::size_t>(nodes), kFrame);
+    bodies.assign(1, Body{});
+    for (int n = 1; n < nodes; ++n) {
+        const int root = sets.find(n);
+        auto it = number.find(root);
+        if (it == number.end()) {
+            it = number.emplace(root, static_cast<int>(bodies.size())).first;
+            bodies.push_back(Body{});
+        }
+        bodyOf[static_cast<std::size_t>(n)] = it->second;
+    }
+}
+
+// Replays the plan on a copy whose velocities are not numbers: after each step
+// the elements whose velocity became a number are the ones it determined. A
+// body's group is the first step that determined any of its elements (0: the
+// drivers and the driving sliders' placing, before the first step). An
+// element that no step determines does not move: it joins the frame.
+void ForceAnalysis::Model::findGroups(const Mechanism& m) {
+    auto copy = std::make_unique<Mechanism>(m);
+    Mechanism& c = *copy;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // As the analysis reset has it: the fixed pivots and the tracks' end
+    // points are known before any step.
+    for (PointRec& p : c.Points)
+        if (p.IsJoint && !p.IsFixed) p.Vx = p.Vy = nan;
+    // A proxy bar that drives a gear is turned by the tick itself, before
+    // the steps, as a driving bar is.
+    const int proxy = c.ProxyDrive.Active > 0 ? c.ProxyDrive.ProxyBar : 0;
+    for (int b = 1; b <= nb; ++b)
+        if (!c.Bars[b].IsTrack && !IsDriverBar(c, b) && b != proxy) c.Bars[b].Omega = nan;
+    for (int s = 1; s <= ns; ++s)
+        if (!IsDriverSlider(c, s)) c.Sliders[s].Velocity = nan;
+    for (int g = 1; g <= ng; ++g)
+        if (c.Gears[g].IsRelative || !IsDriverGear(c, g)) c.Gears[g].Omega = nan;
+
+    auto pointKnown = [&](int p) {
+        return ValidPoint(c, p) && std::isfinite(c.Points[p].Vx);
+    };
+    auto elementKnown = [&](int node) {
+        if (node <= nb) {
+            const BarRec& b = c.Bars[node];
+            return std::isfinite(b.Omega) && (pointKnown(b.EndA) || pointKnown(b.EndB));
+        }
+        if (node <= nb + ns) return std::isfinite(c.Sliders[node - nb].Velocity);
+        const GearRec& g = c.Gears[node - nb - ns];
+        return std::isfinite(g.Omega) && pointKnown(g.Center);
+    };
+    const int nodes = nb + ns + ng;
+    auto mark = [&](int step) {
+        for (int n = 1; n <= nodes; ++n) {
+            Body& body = bodies[static_cast<std::size_t>(bodyOf[static_cast<std::size_t>(n)])];
+            if (&body != &bodies[kFrame] && body.Group < 0 && elementKnown(n)) body.Group = step;
+        }
+    };
+    PlaceDriverSliders(c);
+    mark(0);
+    for (int i = 1; i <= c.Plan.PlanLength; ++i) {
+        SolveStep(c, i);
+        mark(i);
+    }
+    // Every moving body of a planned mechanism is determined by some step; one
+    // that is not would silently join the frame and hide its forces.
+    std::vector<int> renumber(bodies.size(), kFrame);
+    std::vector<Body> kept(1);
+    for (std::size_t b = 1; b < bodies.size(); ++b) {
+        if (bodies[b].Group < 0) {
+            ok = false;
+            message = ForcesUndeterminedMessage();
+            return;
+        }
+        renumber[b] = static_cast<int>(kept.size());
+        kept.push_back(bodies[b]);
+    }
+    for (int& b : bodyOf) b = renumber[static_cast<std::size_t>(b)];
+    bodies = std::move(kept);
+}
+
+void ForceAnalysis::Model::findPins(const Mechanism& m) {
+    const int np = m.Points.count();
+    // The element by which each body meets each point: its lowest-numbered
+    // bar, else its slider block, else its gear.
+    std::vector<std::map<int, ElementRef>> at(static_cast<std::size_t>(np + 1));
+    auto meet = [&](int p, int body, ElementRef e) {
+        if (!ValidPoint(m, p) || body == kFrame) return;
+        at[static_cast<std::size_t>(p)].emplace(body, e);
+    };
+    auto barElement = [&](int b) {
+        const int s = extBarSlider[static_cast<std::size_t>(b)];
+        return s ? ElementRef{ElementKind::Slider, s} : ElementRef{ElementKind::Bar, b};
+    };
+    for (int b = 1; b <= nb; ++b) {
+        meet(m.Bars[b].EndA, bodyOfBar(b), barElement(b));
+        meet(m.Bars[b].EndB, bodyOfBar(b), barElement(b));
+        for (const ArbPointRec& a : m.ArbPoints)
+            if (a.Bar == b) meet(a.Point, bodyOfBar(b), barElement(b));
+    }
+    for (int s = 1; s <= ns; ++s) meet(m.Sliders[s].Point, bodyOfSlider(s), {ElementKind::Slider, s});
+    for (int g = 1; g <= ng; ++g) meet(m.Gears[g].Center, bodyOfGear(g), {ElementKind::Gear, g});
+
+    pinOfPoint.assign(static_cast<std::size_t>(np + 1), -1);
+    pointBody.assign(static_cast<std::size_t>(np + 1), kFrame);
+    for (int p = 1; p <= np; ++p) {
+        const auto& here = at[static_cast<std::size_t>(p)];
+        const bool fixed = m.Points[p].IsFixed;
+        if (here.empty()) continue;
+        if (here.size() == 1 && !fixed) {
+            pointBody[static_cast<std::size_t>(p)] = here.begin()->first;
+            continue;
+        }
+        Pin pin;
+        pin.Point = p;
+        pin.Fixed = fixed;
+        int earliest = std::numeric_limits<int>::max();
+        for (const auto& [body, e] : here) {
+            pin.At.push_back({body, -1, e});
+            earliest = std::min(earliest, bodies[static_cast<std::size_t>(body)].Group);
+        }
+        std::sort(pin.At.begin(), pin.At.end(), [](const Incidence& a, const Incidence& b) {
+            if (a.Element.Kind != b.Element.Kind) return a.Element.Kind < b.Element.Kind;
+            return a.Element.Index < b.Element.Index;
+        });
+        for (Incidence& i : pin.At)
+            i.Unknown = addUnknowns(2, bodies[static_cast<std::size_t>(i.Body)].Group);
+        if (fixed) {
+            pin.Carrier = {ElementKind::Frame, 0};
+        } else {
+            pin.Group = earliest;
+            pin.Equation = addEquations(2, earliest);
+            pin.Carrier = pin.At.front().Element;  // a bar when there is one: bars sort first
+        }
+        pinOfPoint[static_cast<std::size_t>(p)] = static_cast<int>(pins.size());
+        pins.push_back(std::move(pin));
+    }
+    // Every body takes its moments about one of its points.
+    for (int p = np; p >= 1; --p)
+        for (const auto& [body, e] : at[static_cast<std::size_t>(p)])
+            bodies[static_cast<std::size_t>(body)].RefPoint = p;
+}
+
+void ForceAnalysis::Model::findPairs(const Mechanism& m, const Dynamics& d) {
+    auto later = [&](int a, int b) {
+        return std::max(bodies[static_cast<std::size_t>(a)].Group, bodies[static_cast<std::size_t>(b)].Group);
+    };
+    for (int s = 1; s <= ns; ++s) {
+        const SliderRec& sl = m.Sliders[s];
+        Slide slide;
+        slide.Slider = s;
+        slide.Guide = sl.Guide;
+        slide.Block = bodyOfSlider(s);
+        slide.GuideBody = bodyOfBar(sl.Guide);
+        if (slide.Block == kFrame && slide.GuideBody == kFrame) continue;
+        if (slide.Block == slide.GuideBody) continue;
+        const int group = later(slide.Block, slide.GuideBody);
+        slide.Unknown = addUnknowns(2, group);
+        if (IsDriverSlider(m, s)) {
+            slide.DriveUnknown = addUnknowns(1, group);
+            drivers.push_back({{ElementKind::Slider, s}, slide.Block, slide.GuideBody, slide.DriveUnknown});
+        }
+        slides.push_back(slide);
+    }
+    for (int k = 1; k <= m.GearMeshes.count(); ++k) {
+        const GearMeshRec& r = m.GearMeshes[k];
+        Mesh mesh;
+        mesh.Index = k;
+        mesh.BodyA = bodyOfGear(r.GearA);
+        mesh.BodyB = bodyOfGear(r.GearB);
+        if (mesh.BodyA == mesh.BodyB) continue;
+        for (const MeshAngleRec& a : d.MeshAngles)
+            if (a.Mesh == k) mesh.Pressure = a.PressureAngle;
+        mesh.Unknown = addUnknowns(1, later(mesh.BodyA, mesh.BodyB));
+        meshes.push_back(mesh);
+    }
+    for (int b : m.DriverBars) {
+        const int body = bodyOfBar(b);
+        if (body == kFrame) continue;
+        drivers.push_back({{ElementKind::Bar, b}, body, kFrame,
+                           addUnknowns(1, bodies[static_cast<std::size_t>(body)].Group)});
+    }
+    for (int g : m.DriverGears) {
+        const int body = bodyOfGear(g);
+        if (body == kFrame) continue;
+        const GearRec& gear = m.Gears[g];
+        const int reaction = gear.IsRelative ? bodyOfBar(gear.RefBar) : kFrame;
+        drivers.push_back({{ElementKind::Gear, g}, body, reaction,
+                           addUnknowns(1, bodies[static_cast<std::size_t>(body)].Group)});
+    }
+    std::sort(drivers.begin(), drivers.end(), [](const Driver& a, const Driver& b) {
+        if (a.Element.Kind != b.Element.Kind) return a.Element.Kind < b.Element.Kind;
+        return a.Element.Index < b.Element.Index;
+    });
+}
+
+void ForceAnalysis::Model::countGroups() {
+    for (std::size_t b = 1; b < bodies.size(); ++b)
+        bodies[b].Equation = addEquations(3, bodies[b].Group);
+    if (unknownGroup.size() > equationGroup.size()) {
+        ok = false;
+        message = ForcesTooManyDriversMessage();
+        return;
+    }
+    std::map<int, std::pair<std::vector<int>, std::vector<int>>, std::greater<int>> byGroup;
+    for (std::size_t u = 0; u < unknownGroup.size(); ++u)
+        byGroup[unknownGroup[u]].first.push_back(static_cast<int>(u));
+    for (std::size_t e = 0; e < equationGroup.size(); ++e)
+        byGroup[equationGroup[e]].second.push_back(static_cast<int>(e));
+    for (auto& [group, sets] : byGroup) {
+        if (sets.first.size() != sets.second.size()) {
+            ok = false;
+            message = ForcesGroupRefusedMessage(group);
+            return;
+        }
+        groups.push_back(group);
+        groupUnknowns.push_back(std::move(sets.first));
+        groupEquations.push_back(std::move(sets.second));
+    }
+}
+
+void ForceAnalysis::Model::build(const Mechanism& m, const Dynamics& d) {
+    findBodies(m);
+    findGroups(m);
+    if (!ok) return;
+    findPins(m);
+    findPairs(m, d);
+    countGroups();
+}
+
+void ForceAnalysis::Model::recordEntries() {
+    std::vector<int> row(equationGroup.size(), -1), col(unknownGroup.size(), -1);
+    std::vector<int> groupOf(equationGroup.size(), -1);
+    for (std::size_t gi = 0; gi < groups.size(); ++gi) {
+        for (std::size_t i = 0; i < groupEquations[gi].size(); ++i) {
+            row[static_cast<std::size_t>(groupEquations[gi][i])] = static_cast<int>(i);
+            groupOf[static_cast<std::size_t>(groupEquations[gi][i])] = static_cast<int>(gi);
+        }
+        for (std::size_t j = 0; j < groupUnknowns[gi].size(); ++j)
+            col[static_cast<std::size_t>(groupUnknowns[gi][j])] = static_cast<int>(j);
+    }
+    groupEntries.assign(groups.size(), {});
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+        const auto [e, u] = slots[k];
+        const int gi = groupOf[static_cast<std::size_t>(e)];
+        if (gi < 0) continue;
+        const bool local = unknownGroup[static_cast<std::size_t>(u)] == equationGroup[static_cast<std::size_t>(e)];
+        groupEntries[static_cast<std::size_t>(gi)].push_back(
+            {row[static_cast<std::size_t>(e)], local ? col[static_cast<std::size_t>(u)] : -1, u, static_cast<int>(k)});
+    }
+    recorded = true;
+}
+
+ForceAnalysis::ForceAnalysis(const Mechanism& m, const Dynamics& d) : model_(std::make_unique<Model>()) {
+    model_->dyn = d;
+    model_->build(m, d);
+    if (model_->ok) {
+        solve(m);  // records where the coefficients go
+        model_->recordEntries();
+    }
+}
+
+ForceAnalysis::~ForceAnalysis() = default;
+bool ForceAnalysis::ok() const { return model_->ok; }
+const std::string& ForceAnalysis::message() const { return model_->message; }
+
+
+namespace {
+
+// The kinematics of the frame in metres, seconds and radians.
+struct Si {
+    const Mechanism& m;
+    double L, T;
+    Vec pos(int p) const { return {m.Points[p].X * L, m.Points[p].Y * L}; }
+    Vec vel(int p) const { return {m.Points[p].Vx * L / T, m.Points[p].Vy * L / T}; }
+    Vec acc(int p) const { return {m.Points[p].Ax * L / T / T, m.Points[p].Ay * L / T / T}; }
+    double omega(double w) const { return w / T; }
+    double alpha(double a) const { return a / T / T; }
+};
+
+// The linear equations of one frame, row e reading Σ coefficient·x + known = 0:
+// the coefficients in the order they are written (their places recorded once).
+struct Rows {
+    std::vector<double>& vals;
+    std::vector<double>& known;
+    std::vector<std::pair<int, int>>* record = nullptr;
+    void add(int e, int u, double c) {
+        vals.push_back(c);
+        if (record) record->emplace_back(e, u);
+    }
+};
+
+// Gaussian elimination with partial pivoting on a row-equilibrated n×n system;
+// false when a pivot vanishes (the group cannot carry its loads: a limit
+// position, or a group that is not determinate).
+bool SolveDense(std::vector<double>& a, std::vector<double>& b, int n) {
+    auto A = [&](int i, int j) -> double& { return a[static_cast<std::size_t>(i * n + j)]; };
+    for (int i = 0; i < n; ++i) {
+        double big = 0;
+        for (int j = 0; j < n; ++j) big = std::max(big, std::fabs(A(i, j)));
+        if (big == 0 || !std::isfinite(big)) return false;
+        for (int j = 0; j < n; ++j) A(i, j) /= big;
+        b[static_cast<std::size_t>(i)] /= big;
+    }
+    for (int k = 0; k < n; ++k) {
+        int piv = k;
+        for (int i = k + 1; i < n; ++i)
+            if (std::fabs(A(i, k)) > std::fabs(A(piv, k))) piv = i;
+        if (!(std::fabs(A(piv, k)) > 1e-11)) return false;
+        if (piv != k) {
+            for (int j = 0; j < n; ++j) std::swap(A(k, j), A(piv, j));
+            std::swap(b[static_cast<std::size_t>(k)], b[static_cast<std::size_t>(piv)]);
+        }
+        for (int i = k + 1; i < n; ++i) {
+            const double f = A(i, k) / A(k, k);
+            if (f == 0) continue;
+            for (int j = k; j < n; ++j) A(i, j) -= f * A(k, j);
+            b[static_cast<std::size_t>(i)] -= f * b[static_cast<std::size_t>(k)];
+        }
+    }
+    for (int k = n - 1; k >= 0; --k) {
+        double v = b[static_cast<std::size_t>(k)];
+        for (int j = k + 1; j < n; ++j) v -= A(k, j) * b[static_cast<std::size_t>(j)];
+        b[static_cast<std::size_t>(k)] = v / A(k, k);
+    }
+    return true;
+}
+
+// The input's position for the ranged loads: the first driving bar's or
+// gear's angle in degrees within 0..360, else the first driving slider's
+// position.
+bool InputPosition(const Mechanism& m, double& value, bool& angular) {
+    angular = true;
+    if (m.DriverBars.count() > 0) {
+        value = m.Bars[m.DriverBars[1]].Angle;
+    } else if (m.DriverSliders.count() > 0) {
+        value = m.Sliders[m.DriverSliders[1]].Position;
+        angular = false;
+        return true;
+    } else if (m.DriverGears.count() > 0) {
+        value = m.Gears[m.DriverGears[1]].Angle;
+    } else {
+        return false;
+    }
+    value = std::fmod(value * 180 / kPi, 360.0);
+    if (value < 0) value += 360;
+    return true;
+}
+
+bool LoadActive(const LoadRec& load, bool haveInput, double input, bool angular) {
+    if (!load.Ranged) return true;
+    if (!haveInput) return false;
+    if (!angular) return input >= std::min(load.From, load.To) && input <= std::max(load.From, load.To);
+    auto round = [](double a) {
+        a = std::fmod(a, 360.0);
+        return a < 0 ? a + 360 : a;
+    };
+    const double from = round(load.From), to = round(load.To);
+    return from <= to ? (input >= from && input <= to) : (input >= from || input <= to);
+}
+
+// False at a frame whose kinematics are not exact: a value that is not a
+// number, or a moving bar whose ends' velocities do not differ by ω × (B − A).
+// A solver that finds its group in line (an exact limit position) gives its
+// bars no rotation there; the ends then disagree by the whole relative speed,
+// where a sound frame agrees to rounding (1e-6 leaves room for the direction
+// rule of nearly vertical bars, which agree to about 1e-7).
+bool KinematicsExact(const Mechanism& m, const ForceAnalysis::Model& md) {
+    for (const PointRec& p : m.Points)
+        if (!std::isfinite(p.X + p.Y + p.Vx + p.Vy + p.Ax + p.Ay)) return false;
+    for (int b = 1; b <= md.nb; ++b) {
+        if (md.bodyOfBar(b) == kFrame) continue;
+        const BarRec& bar = m.Bars[b];
+        if (!ValidPoint(m, bar.EndA) || !ValidPoint(m, bar.EndB)) continue;
+        const PointRec& a = m.Points[bar.EndA];
+        const PointRec& e = m.Points[bar.EndB];
+        const double w = bar.Omega;
+        if (!std::isfinite(w + bar.Alpha)) return false;
+        const double ex = e.Vx - a.Vx + w * (e.Y - a.Y);
+        const double ey = e.Vy - a.Vy - w * (e.X - a.X);
+        const double scale = std::fabs(a.Vx) + std::fabs(a.Vy) + std::fabs(e.Vx) + std::fabs(e.Vy) +
+                             std::fabs(w) * bar.Length;
+        if (std::fabs(ex) + std::fabs(ey) > 1e-6 * scale) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ForceResult ForceAnalysis::solve(const Mechanism& m) const {
+    const Model& md = *model_;
+    ForceResult out;
+    if (!md.ok) {
+        out.Message = md.message;
+        return out;
+    }
+    const Dynamics& d = md.dyn;
+    const Si si{m, MetresPer(d.Length), d.SecondsPerTimeUnit > 0 ? d.SecondsPerTimeUnit : 1};
+    // (The first solve records where the coefficients go, whatever the frame.)
+    if (md.recorded && !KinematicsExact(m, md)) {
+        out.Message = ForcesLimitPositionMessage();
+        return out;
+    }
+
+    const std::size_t nbodies = md.bodies.size();
+    // Each body's angular velocity, for the powers of its couples.
+    ForceAnalysis::Model::Scratch& sc = model_->scratch;
+    std::vector<double>& bodyOmega = sc.bodyOmega;
+    std::vector<char>& omegaSet = sc.omegaSet;
+    bodyOmega.assign(nbodies, 0);
+    omegaSet.assign(nbodies, 0);
+    auto setOmega = [&](int body, double w) {
+        if (body == kFrame || omegaSet[static_cast<std::size_t>(body)]) return;
+        bodyOmega[static_cast<std::size_t>(body)] = w;
+        omegaSet[static_cast<std::size_t>(body)] = 1;
+    };
+    for (int b = 1; b <= md.nb; ++b) setOmega(md.bodyOfBar(b), si.omega(m.Bars[b].Omega));
+    for (int g = 1; g <= md.ng; ++g) setOmega(md.bodyOfGear(g), si.omega(m.Gears[g].Omega));
+    for (int s = 1; s <= md.ns; ++s) {
+        const int guide = m.Sliders[s].Guide;
+        const bool moving = guide >= 1 && guide <= md.nb && md.bodyOfBar(guide) != kFrame;
+        setOmega(md.bodyOfSlider(s), moving ? si.omega(m.Bars[guide].Omega) : 0);
+    }
+
+    // Each power with the largest value it could take at this frame (|F|·|v|,
+    // |M|·|ω|): the residual is relative to their sum, so a frame where every
+    // power vanishes (a weight moving sideways, a uniform crank) is not judged
+    // by its rounding errors alone.
+    std::vector<std::pair<double, double>>& powers = sc.powers;
+    powers.clear();
+    powers.reserve(2 * (d.BarMasses.size() + d.SliderMasses.size() + d.GearMasses.size()) + d.Loads.size() +
+                   md.drivers.size());
+    auto power = [&](Vec f, Vec v) {
+        powers.emplace_back(Dot(f, v), std::sqrt(Dot(f, f) * Dot(v, v)));
+    };
+    auto turning = [&](double moment, double w) { powers.emplace_back(moment * w, std::fabs(moment * w)); };
+    sc.known.assign(md.equationGroup.size(), 0);
+    sc.vals.clear();
+    Rows rows{sc.vals, sc.known};
+    if (!md.recorded) {
+        model_->slots.clear();
+        rows.record = &model_->slots;
+    }
+    auto refPos = [&](int body) { return si.pos(md.bodies[static_cast<std::size_t>(body)].RefPoint); };
+    auto knownForce = [&](int body, Vec at, Vec f) {
+        if (body == kFrame) return;
+        const int e = md.bodies[static_cast<std::size_t>(body)].Equation;
+        rows.known[static_cast<std::size_t>(e)] += f.x;
+        rows.known[static_cast<std::size_t>(e + 1)] += f.y;
+        rows.known[static_cast<std::size_t>(e + 2)] += Cross(at - refPos(body), f);
+    };
+    auto knownCouple = [&](int body, double c) {
+        if (body == kFrame) return;
+        rows.known[static_cast<std::size_t>(md.bodies[static_cast<std::size_t>(body)].Equation + 2)] += c;
+    };
+    auto unknownForce = [&](int body, int u, Vec at, Vec w) {
+        if (body == kFrame) return;
+        const int e = md.bodies[static_cast<std::size_t>(body)].Equation;
+        rows.add(e, u, w.x);
+        rows.add(e + 1, u, w.y);
+        rows.add(e + 2, u, Cross(at - refPos(body), w));
+    };
+    auto unknownCouple = [&](int body, int u, double sign) {
+        if (body == kFrame) return;
+        rows.add(md.bodies[static_cast<std::size_t>(body)].Equation + 2, u, sign);
+    };
+    // A known force at a point: the pin's when the point joins bodies (the
+    // pin is part of its carrier, so the carrier takes the load), else its
+    // one body's; a fixed point's loads stay in the frame.
+    auto forceAtPoint = [&](int p, Vec f) {
+        if (!ValidPoint(m, p)) return;
+        power(f, si.vel(p));
+        const int pin = md.pinOfPoint[static_cast<std::size_t>(p)];
+        if (pin >= 0) {
+            const auto& pn = md.pins[static_cast<std::size_t>(pin)];
+            if (pn.Fixed) return;
+            // The massless pin: Σ (force the pin exerts on each body) = f.
+            rows.known[static_cast<std::size_t>(pn.Equation)] -= f.x;
+            rows.known[static_cast<std::size_t>(pn.Equation + 1)] -= f.y;
+            return;
+        }
+        knownForce(md.pointBody[static_cast<std::size_t>(p)], si.pos(p), f);
+    };
+    // A mass's inertia force and couple and its weight, applied to its body.
+    auto massAt = [&](int body, Vec s, Vec v, Vec a, double mass, double inertia, double w, double al) {
+        if (body == kFrame || (mass == 0 && inertia == 0)) return;
+        const Vec f = (-mass) * a + Vec{0, d.Gravity ? -mass * kGravity : 0};
+        knownForce(body, s, f);
+        knownCouple(body, -inertia * al);
+        power(f, v);
+        turning(-inertia * al, w);
+    };
+
+    for (const BarMassRec& r : d.BarMasses) {
+        if (r.Bar < 1 || r.Bar > md.nb) continue;
+        const BarRec& b = m.Bars[r.Bar];
+        const int body = md.bodyOfBar(r.Bar);
+        if (body == kFrame || !ValidPoint(m, b.EndA)) continue;
+        const Vec u = BarUnit(m, r.Bar);
+        const double along = r.CentreGiven ? r.Along : b.Length / 2;
+        const double normal = r.CentreGiven ? r.Normal : 0;
+        const Vec rel = si.L * (along * u + normal * Left(u));
+        const double w = si.omega(b.Omega), al = si.alpha(b.Alpha);
+        const Vec s = si.pos(b.EndA) + rel;
+        const Vec v = si.vel(b.EndA) + w * Left(rel);
+        const Vec a = si.acc(b.EndA) + al * Left(rel) - (w * w) * rel;
+        const double len = b.Length * si.L;
+        const double inertia = r.InertiaGiven ? r.Inertia : r.Mass * len * len / 12;
+        massAt(body, s, v, a, r.Mass, inertia, w, al);
+    }
+    for (const SliderMassRec& r : d.SliderMasses) {
+        if (r.Slider < 1 || r.Slider > md.ns) continue;
+        const int p = m.Sliders[r.Slider].Point;
+        if (!ValidPoint(m, p)) continue;
+        massAt(md.bodyOfSlider(r.Slider), si.pos(p), si.vel(p), si.acc(p), r.Mass, 0, 0, 0);
+    }
+    for (const GearMassRec& r : d.GearMasses) {
+        if (r.Gear < 1 || r.Gear > md.ng) continue;
+        const GearRec& g = m.Gears[r.Gear];
+        if (!ValidPoint(m, g.Center)) continue;
+        massAt(md.bodyOfGear(r.Gear), si.pos(g.Center), si.vel(g.Center), si.acc(g.Center), r.Mass,
+               r.Inertia, si.omega(g.Omega), si.alpha(g.Alpha));
+    }
+
+    double input = 0;
+    bool angular = true;
+    const bool haveInput = InputPosition(m, input, angular);
+    for (const LoadRec& load : d.Loads) {
+        if (!LoadActive(load, haveInput, input, angular)) continue;
+        switch (load.Kind) {
+            case LoadKind::Force: {
+                double dir = load.Direction;
+                if (load.Bar >= 1 && load.Bar <= md.nb) dir += m.Bars[load.Bar].Angle;
+                forceAtPoint(load.Point, load.Value * Dir(dir));
+                break;
+            }
+            case LoadKind::Torque: {
+                int body = kFrame;
+                if (load.Bar >= 1 && load.Bar <= md.nb) body = md.bodyOfBar(load.Bar);
+                else if (load.Gear >= 1 && load.Gear <= md.ng) body = md.bodyOfGear(load.Gear);
+                if (body == kFrame) break;
+                knownCouple(body, load.Value);
+                turning(load.Value, bodyOmega[static_cast<std::size_t>(body)]);
+                break;
+            }
+            case LoadKind::Resistance: {
+                if (load.Slider < 1 || load.Slider > md.ns) break;
+                const SliderRec& sl = m.Sliders[load.Slider];
+                if (sl.Guide < 1 || sl.Guide > md.nb || !ValidPoint(m, sl.Point)) break;
+                const double v = sl.Velocity;
+                const double sign = v > 0 ? -1 : (v < 0 ? 1 : 0);
+                const Vec f = (sign * load.Value) * BarUnit(m, sl.Guide);
+                const int body = md.bodyOfSlider(load.Slider);
+                knownForce(body, si.pos(sl.Point), f);
+                power(f, si.vel(sl.Point));
+                break;
+            }
+        }
+    }
+
+    // The unknowns' coefficients; the meshes' lines of action take the sign
+    // `meshSign` chooses.
+    std::vector<double>& meshSign = sc.meshSign;
+    meshSign.assign(md.meshes.size(), 1.0);
+    auto& meshGeo = sc.meshGeo;
+    meshGeo.resize(md.meshes.size());
+    auto fillCoefficients = [&]() {
+        rows.vals.clear();
+        if (rows.record) rows.record->clear();
+        for (const auto& pin : md.pins) {
+            const Vec at = si.pos(pin.Point);
+            for (const auto& i : pin.At) {
+                unknownForce(i.Body, i.Unknown, at, {1, 0});
+                unknownForce(i.Body, i.Unknown + 1, at, {0, 1});
+                if (!pin.Fixed) {
+                    rows.add(pin.Equation, i.Unknown, 1);
+                    rows.add(pin.Equation + 1, i.Unknown + 1, 1);
+                }
+            }
+        }
+        for (const auto& sl : md.slides) {
+            const SliderRec& r = m.Sliders[sl.Slider];
+            const Vec q = si.pos(r.Point);
+            const Vec t = BarUnit(m, sl.Guide);
+            const Vec n = Left(t);
+            unknownForce(sl.Block, sl.Unknown, q, n);
+            unknownForce(sl.GuideBody, sl.Unknown, q, -1.0 * n);
+            unknownCouple(sl.Block, sl.Unknown + 1, 1);
+            unknownCouple(sl.GuideBody, sl.Unknown + 1, -1);
+            if (sl.DriveUnknown >= 0) {
+                unknownForce(sl.Block, sl.DriveUnknown, q, t);
+                unknownForce(sl.GuideBody, sl.DriveUnknown, q, -1.0 * t);
+            }
+        }
+        for (std::size_t k = 0; k < md.meshes.size(); ++k) {
+            const auto& mesh = md.meshes[k];
+            const GearMeshRec& r = m.GearMeshes[mesh.Index];
+            const GearRec& ga = m.Gears[r.GearA];
+            const GearRec& gb = m.Gears[r.GearB];
+            const Vec a = si.pos(ga.Center), b = si.pos(gb.Center);
+            const Vec ab = b - a;
+            const double dist = std::hypot(ab.x, ab.y);
+            const Vec e = dist > 0 ? (1 / dist) * ab : Vec{1, 0};
+            const double ra = ga.Radius * si.L, rb = gb.Radius * si.L;
+            const Vec c = (r.External || ra > rb) ? a + ra * e : b - rb * e;
+            const Vec dir = std::cos(mesh.Pressure) * Left(e) + (meshSign[k] * std::sin(mesh.Pressure)) * e;
+            meshGeo[k] = {c.x, c.y, dir.x, dir.y, b.x - c.x, b.y - c.y};
+            unknownForce(mesh.BodyB, mesh.Unknown, c, dir);
+            unknownForce(mesh.BodyA, mesh.Unknown, c, -1.0 * dir);
+        }
+        for (const auto& dr : md.drivers) {
+            if (dr.Element.Kind == ElementKind::Slider) continue;
+            unknownCouple(dr.Body, dr.Unknown, 1);
+            unknownCouple(dr.Reaction, dr.Unknown, -1);
+        }
+    };
+    fillCoefficients();
+
+    std::vector<double>& x = sc.x;
+    std::vector<int>& col = sc.col;
+    std::vector<double>& a = sc.a;
+    std::vector<double>& rhs = sc.rhs;
+    x.assign(md.unknownGroup.size(), 0);
+    col.assign(md.unknownGroup.size(), -1);
+    auto solveGroup = [&](std::size_t gi) {
+        const auto& us = md.groupUnknowns[gi];
+        const auto& es = md.groupEquations[gi];
+        const int n = static_cast<int>(us.size());
+        a.assign(static_cast<std::size_t>(n * n), 0);
+        rhs.assign(static_cast<std::size_t>(n), 0);
+        for (int i = 0; i < n; ++i) rhs[static_cast<std::size_t>(i)] = -rows.known[static_cast<std::size_t>(es[static_cast<std::size_t>(i)])];
+        if (md.recorded) {
+            for (const Model::Entry& en : md.groupEntries[gi]) {
+                const double c = rows.vals[static_cast<std::size_t>(en.Slot)];
+                if (en.Col >= 0) a[static_cast<std::size_t>(en.Row * n + en.Col)] += c;
+                else rhs[static_cast<std::size_t>(en.Row)] -= c * x[static_cast<std::size_t>(en.Unknown)];
+            }
+        } else {
+            // The first solve, while the places are recorded: search them.
+            for (int j = 0; j < n; ++j) col[static_cast<std::size_t>(us[static_cast<std::size_t>(j)])] = j;
+            for (std::size_t k = 0; k < md.slots.size(); ++k) {
+                const auto [e, u] = md.slots[k];
+                const auto it = std::find(es.begin(), es.end(), e);
+                if (it == es.end()) continue;
+                const int i = static_cast<int>(it - es.begin());
+                const int j = col[static_cast<std::size_t>(u)];
+                if (j >= 0) a[static_cast<std::size_t>(i * n + j)] += rows.vals[k];
+                else rhs[static_cast<std::size_t>(i)] -= rows.vals[k] * x[static_cast<std::size_t>(u)];
+            }
+        }
+        const bool solved = SolveDense(a, rhs, n);
+        for (int j = 0; j < n; ++j) {
+            const auto u = static_cast<std::size_t>(us[static_cast<std::size_t>(j)]);
+            col[u] = -1;
+            if (solved) x[u] = rhs[static_cast<std::size_t>(j)];
+        }
+        return solved;
+    };
+    for (std::size_t gi = 0; gi < md.groups.size(); ++gi) {
+        if (md.groupUnknowns[gi].empty()) continue;
+        // A mesh's teeth push: the force on each gear points from the contact
+        // towards its own axis. A solution that pulls takes the other line of
+        // action, once.
+        for (std::size_t tries = 0;; ++tries) {
+            if (!solveGroup(gi)) {
+                out.Message = ForcesLimitPositionMessage();
+                return out;
+            }
+            bool flipped = false;
+            for (std::size_t k = 0; k < md.meshes.size() && tries < md.meshes.size(); ++k) {
+                const auto& mesh = md.meshes[k];
+                if (md.unknownGroup[static_cast<std::size_t>(mesh.Unknown)] != md.groups[gi]) continue;
+                const double f = x[static_cast<std::size_t>(mesh.Unknown)];
+                const auto& geo = meshGeo[k];
+                const double radial = f * (geo.dx * geo.bx + geo.dy * geo.by);
+                if (radial < 0 && meshSign[k] > 0) {
+                    meshSign[k] = -1;
+                    flipped = true;
+                }
+            }
+            if (!flipped) break;
+            fillCoefficients();
+        }
+    }
+
+    // The reactions as the user reads them.
+    out.Pins.reserve(md.unknownGroup.size() / 2);
+    out.Slides.reserve(md.slides.size());
+    out.Meshes.reserve(md.meshes.size());
+    out.Balances.reserve(md.drivers.size());
+    auto xv = [&](int u) { return x[static_cast<std::size_t>(u)]; };
+    Vec shakeF;
+    double shakeM = 0;
+    auto onFrame = [&](Vec at, Vec f) {
+        shakeF = shakeF + f;
+        shakeM += Cross(at, f);
+    };
+    for (const auto& pin : md.pins) {
+        const Vec at = si.pos(pin.Point);
+        for (std::size_t k = 0; k < pin.At.size(); ++k) {
+            const auto& i = pin.At[k];
+            const Vec f = {-xv(i.Unknown), -xv(i.Unknown + 1)};  // what i exerts on the pin
+            if (pin.Fixed) onFrame(at, f);
+            if (!pin.Fixed && k == 0) continue;
+            out.Pins.push_back({pin.Point, pin.Carrier, i.Element, f.x, f.y});
+        }
+    }
+    for (const auto& sl : md.slides) {
+        const SliderRec& r = m.Sliders[sl.Slider];
+        const Vec q = si.pos(r.Point);
+        const Vec t = BarUnit(m, sl.Guide);
+        const double normal = xv(sl.Unknown), moment = xv(sl.Unknown + 1);
+        const Vec fn = normal * Left(t);
+        const ElementRef guide = sl.GuideBody == kFrame ? ElementRef{} : ElementRef{ElementKind::Bar, sl.Guide};
+        out.Slides.push_back({sl.Slider, guide, fn.x, fn.y, normal, moment});
+        const Vec onBlock = fn + (sl.DriveUnknown >= 0 ? xv(sl.DriveUnknown) : 0) * t;
+        if (sl.GuideBody == kFrame) {
+            onFrame(q, -1.0 * onBlock);
+            shakeM -= moment;
+        } else if (sl.Block == kFrame) {
+            onFrame(q, onBlock);
+            shakeM += moment;
+        }
+    }
+    for (std::size_t k = 0; k < md.meshes.size(); ++k) {
+        const auto& mesh = md.meshes[k];
+        const GearMeshRec& r = m.GearMeshes[mesh.Index];
+        const double f = xv(mesh.Unknown);
+        const Vec onB = f * Vec{meshGeo[k].dx, meshGeo[k].dy};
+        const Vec contact{meshGeo[k].cx, meshGeo[k].cy};
+        out.Meshes.push_back({mesh.Index, {ElementKind::Gear, r.GearB}, {ElementKind::Gear, r.GearA}, onB.x,
+                              onB.y, std::fabs(f)});
+        if (mesh.BodyA == kFrame) onFrame(contact, -1.0 * onB);
+        if (mesh.BodyB == kFrame) onFrame(contact, onB);
+    }
+    for (const auto& dr : md.drivers) {
+        const double value = xv(dr.Unknown);
+        out.Balances.push_back({dr.Element, value});
+        double p = 0;
+        if (dr.Element.Kind == ElementKind::Slider) {
+            p = value * m.Sliders[dr.Element.Index].Velocity * si.L / si.T;
+        } else {
+            p = value * (bodyOmega[static_cast<std::size_t>(dr.Body)] -
+                         bodyOmega[static_cast<std::size_t>(dr.Reaction)]);
+            if (dr.Reaction == kFrame) shakeM -= value;
+        }
+        out.InputPower += p;
+        powers.emplace_back(p, std::fabs(p));
+    }
+    out.ShakingFx = shakeF.x;
+    out.ShakingFy = shakeF.y;
+    out.ShakingMoment = shakeM;
+
+    double sum = 0, total = 0;
+    for (const auto& [p, bound] : powers) {
+        sum += p;
+        total += bound;
+    }
+    out.PowerResidual = total > 0 ? std::fabs(sum) / total : 0;
+    out.Ok = true;
+    return out;
+}
+
+}  // namespace tavolin

@@ -1,0 +1,748 @@
+// The force analysis against answers worked out independently: Newton–Euler
+// written out per body and solved as one linear system here, the balance of
+// virtual power computed from the tables, the lever rule of a static crank,
+// the shaking force of a crank with and without its counterweight, a gear
+// pair's mesh force against the torque over the base radius.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <vector>
+
+#include "core/analysis/engine.h"
+#include "core/analysis/forces.h"
+#include "analysis_mechanisms.h"
+#include "example_mechanisms.h"
+#include "mechanism_builder.h"
+
+namespace tavolin::testing {
+namespace {
+
+constexpr double kMm = 0.001;  // metres per length unit in these tests
+
+// Plans the mechanism (1 degree per tick) and runs `ticks` steps.
+void PlanAndRun(Mechanism& m, int ticks) {
+    ResetAnalysis(m);
+    PlanMotion(m);
+    ASSERT_TRUE(m.AnalysisOk);
+    SetTimeStep(m, 1);
+    for (int t = 0; t < ticks; ++t) ASSERT_EQ(StepMotion(m), StepOutcome::Good) << "tick " << t;
+}
+
+// n×n Gauss–Jordan with full row search, written apart from the program's.
+std::vector<double> SolveByHand(std::vector<std::vector<double>> a, std::vector<double> b) {
+    const std::size_t n = b.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        std::size_t p = k;
+        for (std::size_t i = k; i < n; ++i)
+            if (std::fabs(a[i][k]) > std::fabs(a[p][k])) p = i;
+        std::swap(a[k], a[p]);
+        std::swap(b[k], b[p]);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i == k) continue;
+            const double f = a[i][k] / a[k][k];
+            for (std::size_t j = 0; j < n; ++j) a[i][j] -= f * a[k][j];
+            b[i] -= f * b[k];
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) b[i] /= a[i][i];
+    return b;
+}
+
+struct V2 {
+    double x, y;
+};
+V2 Pos(const Mechanism& m, int p) { return {m.Points[p].X * kMm, m.Points[p].Y * kMm}; }
+V2 Acc(const Mechanism& m, int p) { return {m.Points[p].Ax * kMm, m.Points[p].Ay * kMm}; }
+V2 Vel(const Mechanism& m, int p) { return {m.Points[p].Vx * kMm, m.Points[p].Vy * kMm}; }
+
+// A bar's centre of mass `along` and `normal` length units from EndA, with
+// its acceleration and velocity (rigid-body formulas, in SI).
+struct Centre {
+    V2 s, v, a;
+};
+Centre BarCentre(const Mechanism& m, int bar, double along, double normal) {
+    const BarRec& b = m.Bars[bar];
+    const double c = std::cos(b.Angle), sn = std::sin(b.Angle);
+    const V2 r = {(along * c - normal * sn) * kMm, (along * sn + normal * c) * kMm};
+    const V2 pa = Pos(m, b.EndA), va = Vel(m, b.EndA), aa = Acc(m, b.EndA);
+    const double w = b.Omega, al = b.Alpha;
+    return {{pa.x + r.x, pa.y + r.y},
+            {va.x - w * r.y, va.y + w * r.x},
+            {aa.x - al * r.y - w * w * r.x, aa.y + al * r.x - w * w * r.y}};
+}
+
+// The moment arm coefficients of a force (Fx, Fy) at p about c: M = rx·Fy − ry·Fx.
+double Rx(V2 p, V2 c) { return p.x - c.x; }
+double Ry(V2 p, V2 c) { return p.y - c.y; }
+
+const PinReaction* FindPin(const ForceResult& r, int point, ElementRef on, ElementRef by) {
+    for (const PinReaction& p : r.Pins)
+        if (p.Point == point && p.On == on && p.By == by) return &p;
+    return nullptr;
+}
+
+ElementRef Bar(int i) { return {ElementKind::Bar, i}; }
+ElementRef SliderEl(int i) { return {ElementKind::Slider, i}; }
+const ElementRef kFrameEl{};
+
+// ---- The offset slider-crank, worked by hand ----
+
+struct SliderCrank {
+    Mechanism m;
+    int track = 0, slider = 0, o = 0, a = 0, crank = 0, rod = 0, b = 0;
+};
+
+void BuildSliderCrank(SliderCrank& sc, double omega, double alpha) {
+    MechanismBuilder b(sc.m);
+    sc.track = b.AddTrack(10, 20, 170, 20);
+    sc.slider = b.AddSlider(sc.track, 100, 20);
+    sc.o = b.AddFixedPoint(60, 30);
+    sc.a = b.AddPoint(60, 50);
+    sc.crank = b.AddBar(sc.o, sc.a);
+    sc.b = sc.m.Sliders[sc.slider].Point;
+    sc.rod = b.AddBar(sc.a, sc.b);
+    b.ConfirmTrack(sc.track);
+    b.MakeDriverBar(sc.crank, omega, alpha);
+    b.ConfirmBar(sc.rod);
+    b.ConfirmSlider(sc.slider);
+}
+
+TEST(Forces, SliderCrankAgainstNewtonEulerOfTheWholeMechanism) {
+    // Crank 2 kg at its midpoint, inertia by default; rod 3 kg with its centre
+    // 20 along and 4 to the left, inertia 0.004 kg·m²; block 1.5 kg; gravity;
+    // a working resistance of 150 N on the block; a torque of 2 N·m on the rod.
+    const double m1 = 2, m2 = 3, j2 = 0.004, m3 = 1.5, resist = 150, t2 = 2;
+    for (const int ticks : {0, 37, 95, 181, 250, 333}) {
+        SliderCrank sc;
+        BuildSliderCrank(sc, 40, 7);
+        PlanAndRun(sc.m, ticks);
+        const Mechanism& m = sc.m;
+        Dynamics d;
+        d.Gravity = true;
+        d.BarMasses.push_back({static_cast<Ref>(sc.crank), m1});
+        BarMassRec rod{static_cast<Ref>(sc.rod), m2, true, 20, 4, true, j2};
+        d.BarMasses.push_back(rod);
+        d.SliderMasses.push_back({static_cast<Ref>(sc.slider), m3});
+        LoadRec r;
+        r.Kind = LoadKind::Resistance;
+        r.Slider = static_cast<Ref>(sc.slider);
+        r.Value = resist;
+        d.Loads.push_back(r);
+        LoadRec t;
+        t.Kind = LoadKind::Torque;
+        t.Bar = static_cast<Ref>(sc.rod);
+        t.Value = t2;
+        d.Loads.push_back(t);
+
+        const double g = kGravity;
+        const double len1 = m.Bars[sc.crank].Length * kMm;
+        const double j1 = m1 * len1 * len1 / 12;
+        const Centre c1 = BarCentre(m, sc.crank, m.Bars[sc.crank].Length / 2, 0);
+        const Centre c2 = BarCentre(m, sc.rod, 20, 4);
+        const V2 o = Pos(m, sc.o), a = Pos(m, sc.a), b = Pos(m, sc.b);
+        const V2 a3 = Acc(m, sc.b);
+        const double al1 = m.Bars[sc.crank].Alpha, al2 = m.Bars[sc.rod].Alpha;
+        // The track runs along +X: the block's normal is +Y; the resistance
+        // opposes the block's velocity.
+        const double v3 = m.Sliders[sc.slider].Velocity;
+        const double fr = v3 > 0 ? -resist : (v3 < 0 ? resist : 0);
+
+        // Unknowns: FO (frame on crank), FA (rod on crank), FB (block on rod),
+        // N (track on block, along +Y), Ms (track's couple on block), Mb.
+        std::vector<std::vector<double>> A(9, std::vector<double>(9, 0));
+        std::vector<double> rhs(9, 0);
+        // Crank: FO + FA = m1 a1 − W1; about its centre (O−S1)×FO + (A−S1)×FA + Mb = J1 α1.
+        A[0][0] = 1, A[0][2] = 1, rhs[0] = m1 * c1.a.x;
+        A[1][1] = 1, A[1][3] = 1, rhs[1] = m1 * c1.a.y + m1 * g;
+        A[2][0] = -Ry(o, c1.s), A[2][1] = Rx(o, c1.s), A[2][2] = -Ry(a, c1.s), A[2][3] = Rx(a, c1.s);
+        A[2][8] = 1, rhs[2] = j1 * al1;
+        // Rod: −FA + FB = m2 a2 − W2; about S2: (A−S2)×(−FA) + (B−S2)×FB + T2 = J2 α2.
+        A[3][2] = -1, A[3][4] = 1, rhs[3] = m2 * c2.a.x;
+        A[4][3] = -1, A[4][5] = 1, rhs[4] = m2 * c2.a.y + m2 * g;
+        A[5][2] = Ry(a, c2.s), A[5][3] = -Rx(a, c2.s), A[5][4] = -Ry(b, c2.s), A[5][5] = Rx(b, c2.s);
+        rhs[5] = j2 * al2 - t2;
+        // Block: −FB + N·(0, 1) + R = m3 a3 − W3; about B: Ms = 0.
+        A[6][4] = -1, rhs[6] = m3 * a3.x - fr;
+        A[7][5] = -1, A[7][6] = 1, rhs[7] = m3 * a3.y + m3 * g;
+        A[8][7] = 1;
+        const std::vector<double> x = SolveByHand(A, rhs);
+
+        const ForceAnalysis fa(m, d);
+        ASSERT_TRUE(fa.ok()) << fa.message();
+        const ForceResult res = fa.solve(m);
+        ASSERT_TRUE(res.Ok) << res.Message;
+        const double tol = 1e-9 * (1 + std::fabs(x[8]) * 1000);
+        SCOPED_TRACE(ticks);
+        ASSERT_EQ(res.Balances.size(), 1u);
+        EXPECT_NEAR(res.Balances[0].Value, x[8], 1e-9 * (1 + std::fabs(x[8])));
+        const PinReaction* po = FindPin(res, sc.o, kFrameEl, Bar(sc.crank));
+        const PinReaction* pa = FindPin(res, sc.a, Bar(sc.crank), Bar(sc.rod));
+        const PinReaction* pb = FindPin(res, sc.b, Bar(sc.rod), SliderEl(sc.slider));
+        ASSERT_TRUE(po && pa && pb);
+        EXPECT_NEAR(po->Fx, -x[0], tol);  // the crank's force on the frame
+        EXPECT_NEAR(po->Fy, -x[1], tol);
+        EXPECT_NEAR(pa->Fx, x[2], tol);
+        EXPECT_NEAR(pa->Fy, x[3], tol);
+        EXPECT_NEAR(pb->Fx, x[4], tol);
+        EXPECT_NEAR(pb->Fy, x[5], tol);
+        ASSERT_EQ(res.Slides.size(), 1u);
+        EXPECT_NEAR(res.Slides[0].Normal, x[6], tol);
+        EXPECT_NEAR(res.Slides[0].Fy, x[6], tol);
+        EXPECT_NEAR(res.Slides[0].Moment, x[7], tol);
+        // The frame takes −FO at O and −N from the track, and −Mb.
+        EXPECT_NEAR(res.ShakingFx, -x[0], tol);
+        EXPECT_NEAR(res.ShakingFy, -x[1] - x[6], tol);
+        const double moment = -(o.x * x[1] - o.y * x[0]) - (b.x * x[6]) - x[8];
+        EXPECT_NEAR(res.ShakingMoment, moment, tol);
+        EXPECT_LT(res.PowerResidual, 1e-9);
+    }
+}
+
+// ---- The crank-rocker, worked by hand ----
+
+TEST(Forces, CrankRockerAgainstNewtonEulerOfTheWholeMechanism) {
+    const double m1 = 1.2, m2 = 2.5, m3 = 1.8, j3 = 0.002;
+    for (const int ticks : {0, 60, 140, 222, 300}) {
+        Mechanism m;
+        MechanismBuilder b(m);
+        const int o2 = b.AddFixedPoint(50, 30);
+        const int a = b.AddPoint(62, 46);
+        const int crank = b.AddBar(o2, a);
+        const int bp = b.AddPoint(110, 82);
+        const int coupler = b.AddBar(a, bp);
+        const int o4 = b.AddFixedPoint(110, 30);
+        const int rocker = b.AddBar(bp, o4);
+        b.MakeDriverBar(crank, -25, 0);
+        b.ConfirmBar(coupler);
+        b.ConfirmBar(rocker);
+        PlanAndRun(m, ticks);
+        Dynamics d;
+        d.Gravity = true;
+        d.BarMasses.push_back({static_cast<Ref>(crank), m1});
+        d.BarMasses.push_back({static_cast<Ref>(coupler), m2, true, 35, -6, false, 0});
+        d.BarMasses.push_back({static_cast<Ref>(rocker), m3, false, 0, 0, true, j3});
+        // A force of 80 N at B turning with the rocker, square to it.
+        LoadRec f;
+        f.Kind = LoadKind::Force;
+        f.Point = static_cast<Ref>(bp);
+        f.Bar = static_cast<Ref>(rocker);
+        f.Direction = kHalfPi;
+        f.Value = 80;
+        d.Loads.push_back(f);
+
+        const double g = kGravity;
+        const double l1 = m.Bars[crank].Length * kMm, l2 = m.Bars[coupler].Length * kMm;
+        const double j1 = m1 * l1 * l1 / 12, j2 = m2 * l2 * l2 / 12;
+        const Centre c1 = BarCentre(m, crank, m.Bars[crank].Length / 2, 0);
+        const Centre c2 = BarCentre(m, coupler, 35, -6);
+        const Centre c3 = BarCentre(m, rocker, m.Bars[rocker].Length / 2, 0);
+        const V2 O2 = Pos(m, o2), A_ = Pos(m, a), B_ = Pos(m, bp), O4 = Pos(m, o4);
+        const double phi = m.Bars[rocker].Angle + kHalfPi;
+        const V2 F = {80 * std::cos(phi), 80 * std::sin(phi)};
+
+        // Unknowns: F12 (frame on crank at O2), F21 (coupler on crank at A),
+        // F32 (rocker on coupler at B), F43 (frame on rocker at O4), Mb. The
+        // load at B acts on the pin's carrier, the coupler (the lower bar).
+        std::vector<std::vector<double>> A(9, std::vector<double>(9, 0));
+        std::vector<double> rhs(9, 0);
+        A[0][0] = 1, A[0][2] = 1, rhs[0] = m1 * c1.a.x;
+        A[1][1] = 1, A[1][3] = 1, rhs[1] = m1 * (c1.a.y + g);
+        A[2][0] = -Ry(O2, c1.s), A[2][1] = Rx(O2, c1.s), A[2][2] = -Ry(A_, c1.s), A[2][3] = Rx(A_, c1.s);
+        A[2][8] = 1, rhs[2] = j1 * m.Bars[crank].Alpha;
+        A[3][2] = -1, A[3][4] = 1, rhs[3] = m2 * c2.a.x - F.x;
+        A[4][3] = -1, A[4][5] = 1, rhs[4] = m2 * (c2.a.y + g) - F.y;
+        A[5][2] = Ry(A_, c2.s), A[5][3] = -Rx(A_, c2.s), A[5][4] = -Ry(B_, c2.s), A[5][5] = Rx(B_, c2.s);
+        rhs[5] = j2 * m.Bars[coupler].Alpha - (Rx(B_, c2.s) * F.y - Ry(B_, c2.s) * F.x);
+        A[6][4] = -1, A[6][6] = 1, rhs[6] = m3 * c3.a.x;
+        A[7][5] = -1, A[7][7] = 1, rhs[7] = m3 * (c3.a.y + g);
+        A[8][4] = Ry(B_, c3.s), A[8][5] = -Rx(B_, c3.s), A[8][6] = -Ry(O4, c3.s), A[8][7] = Rx(O4, c3.s);
+        rhs[8] = j3 * m.Bars[rocker].Alpha;
+        const std::vector<double> x = SolveByHand(A, rhs);
+
+        const ForceAnalysis fa(m, d);
+        ASSERT_TRUE(fa.ok()) << fa.message();
+        const ForceResult res = fa.solve(m);
+        ASSERT_TRUE(res.Ok) << res.Message;
+        SCOPED_TRACE(ticks);
+        const double tol = 1e-9 * 100;
+        EXPECT_NEAR(res.Balances.at(0).Value, x[8], 1e-9 * (1 + std::fabs(x[8])));
+        const PinReaction* p1 = FindPin(res, o2, kFrameEl, Bar(crank));
+        const PinReaction* p2 = FindPin(res, a, Bar(crank), Bar(coupler));
+        const PinReaction* p3 = FindPin(res, bp, Bar(coupler), Bar(rocker));
+        const PinReaction* p4 = FindPin(res, o4, kFrameEl, Bar(rocker));
+        ASSERT_TRUE(p1 && p2 && p3 && p4);
+        EXPECT_NEAR(p1->Fx, -x[0], tol);
+        EXPECT_NEAR(p1->Fy, -x[1], tol);
+        EXPECT_NEAR(p2->Fx, x[2], tol);
+        EXPECT_NEAR(p2->Fy, x[3], tol);
+        EXPECT_NEAR(p3->Fx, x[4], tol);
+        EXPECT_NEAR(p3->Fy, x[5], tol);
+        EXPECT_NEAR(p4->Fx, -x[6], tol);
+        EXPECT_NEAR(p4->Fy, -x[7], tol);
+        EXPECT_LT(res.PowerResidual, 1e-9);
+    }
+}
+
+// ---- Virtual power, over whole cycles of the gallery ----
+
+// The powers of the inertia forces, the weights and the loads, summed from
+// the tables with no reaction: the balancing power is their negative.
+double AppliedPower(const Mechanism& m, const Dynamics& d) {
+    double p = 0;
+    for (const BarMassRec& r : d.BarMasses) {
+        const BarRec& b = m.Bars[r.Bar];
+        const Centre c = BarCentre(m, r.Bar, b.Length / 2, 0);
+        const double l = b.Length * kMm;
+        const double j = r.Mass * l * l / 12;
+        p += -r.Mass * (c.a.x * c.v.x + c.a.y * c.v.y) - r.Mass * kGravity * c.v.y - j * b.Alpha * b.Omega;
+    }
+    for (const SliderMassRec& r : d.SliderMasses) {
+        const int q = m.Sliders[r.Slider].Point;
+        const V2 v = Vel(m, q), a = Acc(m, q);
+        p += -r.Mass * (a.x * v.x + a.y * v.y) - r.Mass * kGravity * v.y;
+    }
+    for (const GearMassRec& r : d.GearMasses) {
+        const GearRec& g = m.Gears[r.Gear];
+        const V2 v = Vel(m, g.Center), a = Acc(m, g.Center);
+        p += -r.Mass * (a.x * v.x + a.y * v.y) - r.Mass * kGravity * v.y - r.Inertia * g.Alpha * g.Omega;
+    }
+    return p;
+}
+
+// Every bar 0.5 kg per 10 units, every block 1 kg, every gear 0.8 kg with
+// 0.001 kg·m², under gravity.
+Dynamics Masses(const Mechanism& m) {
+    Dynamics d;
+    d.Gravity = true;
+    for (int i = 1; i <= m.Bars.count(); ++i)
+        if (!m.Bars[i].IsTrack) d.BarMasses.push_back({static_cast<Ref>(i), 0.05 * m.Bars[i].Length});
+    for (int i = 1; i <= m.Sliders.count(); ++i) d.SliderMasses.push_back({static_cast<Ref>(i), 1});
+    for (int i = 1; i <= m.Gears.count(); ++i) d.GearMasses.push_back({static_cast<Ref>(i), 0.8, 0.001});
+    return d;
+}
+
+TEST(Forces, EveryExampleBalancesItsVirtualPowerOverACycle) {
+    for (const ExampleMechanism& e : ClassicExamples()) {
+        SCOPED_TRACE(e.FileName);
+        Mechanism m;
+        e.Build(m);
+        ResetAnalysis(m);
+        m.ReciprocatingMode = e.Reciprocating;
+        PlanMotion(m);
+        ASSERT_TRUE(m.AnalysisOk);
+        SetTimeStep(m, 1);
+        const Dynamics d = Masses(m);
+        const ForceAnalysis fa(m, d);
+        ASSERT_TRUE(fa.ok()) << fa.message();
+        int solved = 0;
+        for (int tick = 0; tick <= 360; tick += 5) {
+            if (tick > 0)
+                for (int k = 0; k < 5; ++k) StepMotion(m);
+            if (m.FrameReversed || m.AssemblyFailed) continue;
+            const ForceResult r = fa.solve(m);
+            if (!r.Ok) continue;  // an exact limit position gives no numbers
+            ++solved;
+            EXPECT_LT(r.PowerResidual, 1e-9) << "tick " << tick;
+            // With one driver the balancing power is the negative of the rest,
+            // summed here from the tables alone.
+            if (r.Balances.size() == 1 && m.DriverBars.count() == 1 && m.Gears.count() == 0) {
+                const double w = m.Bars[m.DriverBars[1]].Omega;
+                const double expected = -AppliedPower(m, d) / w;
+                EXPECT_NEAR(r.Balances[0].Value, expected, 1e-9 * (1 + std::fabs(expected)))
+                    << "tick " << tick;
+            }
+        }
+        EXPECT_GT(solved, 60);
+    }
+}
+
+// ---- Every body in equilibrium with the reactions as reported ----
+
+// Rebuilds, from the reported reactions alone, the force and moment (about
+// the origin) on every element, adds its weight and d'Alembert forces, and
+// sums them over each body (welded bars and gears, a block with its extension
+// bar): each sum must vanish. This checks the reported pair forces one by one,
+// which the balance of virtual power cannot see.
+struct Wrench {
+    double fx = 0, fy = 0, m = 0;
+    void add(V2 at, double x, double y) {
+        fx += x;
+        fy += y;
+        m += at.x * y - at.y * x;
+    }
+};
+
+void ExpectBodiesInEquilibrium(const Mechanism& m, const Dynamics& d, const ForceResult& r) {
+    const int nb = m.Bars.count(), ns = m.Sliders.count(), ng = m.Gears.count();
+    std::vector<Wrench> w(static_cast<std::size_t>(nb + ns + ng + 1));
+    auto node = [&](ElementRef e) {
+        switch (e.Kind) {
+            case ElementKind::Bar: return e.Index;
+            case ElementKind::Slider: return nb + e.Index;
+            case ElementKind::Gear: return nb + ns + e.Index;
+            default: return 0;
+        }
+    };
+    double scale = 1;
+    for (const PinReaction& p : r.Pins) {
+        const V2 at = Pos(m, p.Point);
+        w[node(p.On)].add(at, p.Fx, p.Fy);
+        w[node(p.By)].add(at, -p.Fx, -p.Fy);
+        scale = std::max(scale, std::hypot(p.Fx, p.Fy));
+    }
+    for (const SlideReaction& sl : r.Slides) {
+        const SliderRec& rec = m.Sliders[sl.Slider];
+        const V2 at = Pos(m, rec.Point);
+        double fx = sl.Fx, fy = sl.Fy;
+        for (const BalanceResult& b : r.Balances)
+            if (b.Driver == SliderEl(sl.Slider)) {
+                fx += b.Value * std::cos(m.Bars[rec.Guide].Angle);
+                fy += b.Value * std::sin(m.Bars[rec.Guide].Angle);
+            }
+        w[node(SliderEl(sl.Slider))].add(at, fx, fy);
+        w[node(SliderEl(sl.Slider))].m += sl.Moment;
+        w[node(sl.Guide)].add(at, -fx, -fy);
+        w[node(sl.Guide)].m -= sl.Moment;
+    }
+    for (const MeshReaction& g : r.Meshes) {
+        // The force acts at the pitch point, on the line of centres.
+        const GearRec& a = m.Gears[g.By.Index];
+        const GearRec& b = m.Gears[g.On.Index];
+        const V2 ca = Pos(m, a.Center), cb = Pos(m, b.Center);
+        const double dist = std::hypot(cb.x - ca.x, cb.y - ca.y);
+        const double ra = a.Radius * kMm, rb = b.Radius * kMm;
+        // At ra from A towards B, unless B is the ring round A: then at rb
+        // from B away from A.
+        const bool fromA = m.GearMeshes[g.Mesh].External || ra > rb;
+        const V2 at = fromA ? V2{ca.x + (cb.x - ca.x) * ra / dist, ca.y + (cb.y - ca.y) * ra / dist}
+                            : V2{cb.x - (cb.x - ca.x) * rb / dist, cb.y - (cb.y - ca.y) * rb / dist};
+        w[node(g.On)].add(at, g.Fx, g.Fy);
+        w[node(g.By)].add(at, -g.Fx, -g.Fy);
+    }
+    for (const BalanceResult& b : r.Balances)
+        if (b.Driver.Kind != ElementKind::Slider) w[node(b.Driver)].m += b.Value;
+    for (const BarMassRec& bm : d.BarMasses) {
+        const BarRec& b = m.Bars[bm.Bar];
+        const Centre c = BarCentre(m, bm.Bar, b.Length / 2, 0);
+        const double l = b.Length * kMm;
+        w[bm.Bar].add(c.s, -bm.Mass * c.a.x, -bm.Mass * (c.a.y + kGravity));
+        w[bm.Bar].m -= bm.Mass * l * l / 12 * b.Alpha;
+    }
+    for (const SliderMassRec& sm : d.SliderMasses) {
+        const int q = m.Sliders[sm.Slider].Point;
+        const V2 a = Acc(m, q);
+        w[nb + sm.Slider].add(Pos(m, q), -sm.Mass * a.x, -sm.Mass * (a.y + kGravity));
+    }
+    for (const GearMassRec& gm : d.GearMasses) {
+        const GearRec& g = m.Gears[gm.Gear];
+        const V2 a = Acc(m, g.Center);
+        w[nb + ns + gm.Gear].add(Pos(m, g.Center), -gm.Mass * a.x, -gm.Mass * (a.y + kGravity));
+        w[nb + ns + gm.Gear].m -= gm.Inertia * g.Alpha;
+    }
+    // The bodies: union-find over the elements, written here apart from the
+    // program's; the frame's elements (tracks, bars between two fixed points)
+    // are not summed.
+    std::vector<int> up(w.size());
+    std::iota(up.begin(), up.end(), 0);
+    std::function<int(int)> root = [&](int a) { return up[a] == a ? a : up[a] = root(up[a]); };
+    auto join = [&](int a, int b) { up[root(a)] = root(b); };
+    for (const BarFixRec& f : m.BarFixes) join(f.BarA, f.BarB);
+    for (const GearFixRec& f : m.GearFixes) join(f.Bar, nb + ns + f.Gear);
+    for (int s = 1; s <= ns; ++s)
+        for (int b = 1; b <= nb; ++b)
+            if (m.Bars[b].IsExtension && (m.Bars[b].EndA == m.Sliders[s].Point || m.Bars[b].EndB == m.Sliders[s].Point))
+                join(b, nb + s);
+    std::vector<bool> frame(w.size(), false);
+    for (int b = 1; b <= nb; ++b) {
+        const BarRec& bar = m.Bars[b];
+        if (bar.IsTrack || (m.Points[bar.EndA].IsFixed && m.Points[bar.EndB].IsFixed && bar.Omega == 0))
+            frame[root(b)] = true;
+    }
+    std::vector<Wrench> sum(w.size());
+    for (std::size_t e = 1; e < w.size(); ++e) {
+        const int b = root(static_cast<int>(e));
+        sum[b].fx += w[e].fx;
+        sum[b].fy += w[e].fy;
+        sum[b].m += w[e].m;
+    }
+    for (std::size_t b = 1; b < sum.size(); ++b) {
+        if (frame[b] || root(static_cast<int>(b)) != static_cast<int>(b)) continue;
+        EXPECT_NEAR(sum[b].fx, 0, 1e-9 * scale) << "body of element node " << b;
+        EXPECT_NEAR(sum[b].fy, 0, 1e-9 * scale) << "body of element node " << b;
+        EXPECT_NEAR(sum[b].m, 0, 1e-9 * scale) << "body of element node " << b;
+    }
+}
+
+TEST(Forces, EveryExampleBodyIsInEquilibriumWithItsReportedReactions) {
+    for (const ExampleMechanism& e : ClassicExamples()) {
+        SCOPED_TRACE(e.FileName);
+        Mechanism m;
+        e.Build(m);
+        ResetAnalysis(m);
+        m.ReciprocatingMode = e.Reciprocating;
+        PlanMotion(m);
+        ASSERT_TRUE(m.AnalysisOk);
+        SetTimeStep(m, 1);
+        const Dynamics d = Masses(m);
+        const ForceAnalysis fa(m, d);
+        ASSERT_TRUE(fa.ok()) << fa.message();
+        for (int tick = 0; tick <= 360; tick += 40) {
+            for (int k = 0; k < 40 && tick > 0; ++k) StepMotion(m);
+            if (m.FrameReversed || m.AssemblyFailed) continue;
+            const ForceResult r = fa.solve(m);
+            if (!r.Ok) continue;
+            SCOPED_TRACE(tick);
+            ExpectBodiesInEquilibrium(m, d, r);
+        }
+    }
+}
+
+// ---- Generated mechanisms: chains, welded strips, a proxy-driven train ----
+
+// True when some bar is not vertical but within 1e-6 of it in x.
+bool SnappedVertical(const Mechanism& m) {
+    for (const BarRec& b : m.Bars) {
+        const double dx = std::fabs(m.Points[b.EndB].X - m.Points[b.EndA].X);
+        if (dx > 0 && dx <= 1e-6) return true;
+    }
+    return false;
+}
+
+TEST(Forces, GeneratedMechanismsBalanceTheirVirtualPower) {
+    struct Case {
+        const char* name;
+        std::function<Mechanism()> build;
+    };
+    const std::vector<Case> cases = {
+        {"dyad chain", [] { return DyadChain(6); }},
+        {"capacity plan", [] { return CapacityPlanMechanism(); }},
+        {"capacity chain", [] { return CapacityChainMechanism(); }},
+        {"triangulated strip", [] { return TriangulatedChain(false); }},
+        {"triangulated strip backwards", [] { return TriangulatedChain(true); }},
+        {"gear-driven strip", [] { return TriangulatedChain(false, true); }},
+        {"proxy-driven chain", [] { return ProxyDrivenChain(4); }},
+        {"random chain 1", [] { return RandomDyadChain(8, 1); }},
+        {"random chain 2", [] { return RandomDyadChain(8, 77); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mechanism m = c.build();
+        ResetAnalysis(m);
+        PlanMotion(m);
+        ASSERT_TRUE(m.AnalysisOk);
+        SetTimeStep(m, 1);
+        const Dynamics d = Masses(m);
+        const ForceAnalysis fa(m, d);
+        ASSERT_TRUE(fa.ok()) << fa.message();
+        for (int tick = 0; tick < 360; tick += 45) {
+            for (int k = 0; k < 45 && tick > 0; ++k) ASSERT_NE(StepMotion(m), StepOutcome::Failed);
+            const ForceResult r = fa.solve(m);
+            ASSERT_TRUE(r.Ok) << r.Message;
+            // A bar within 1e-6 of vertical takes the angle ±π/2 by the
+            // engine's direction rule, not its true one: there the tables'
+            // velocities are consistent to that rounding only (about 4e-8 in
+            // the triangulated strip at ticks 90 and 270), and the check by
+            // virtual power says so. Elsewhere it holds to 1e-9.
+            if (!SnappedVertical(m)) EXPECT_LT(r.PowerResidual, 1e-9) << "tick " << tick;
+            EXPECT_LT(r.PowerResidual, 1e-6) << "tick " << tick;
+            ExpectBodiesInEquilibrium(m, d, r);
+        }
+    }
+}
+
+// ---- Statics, the lever rule ----
+
+TEST(Forces, StaticCrankHoldsItsWeightByTheLeverRule) {
+    // A crank at rest under gravity, its mass 4 kg at 30 along and 10 to the
+    // left: the weight's arm about the pivot is 30·cosθ − 10·sinθ, and the
+    // pivot carries the whole weight.
+    struct Case {
+        double x, y;
+    };
+    for (const Case c : {Case{90, 40}, Case{60, 80}, Case{20, 10}, Case{50, 90}}) {
+        Mechanism m;
+        MechanismBuilder b(m);
+        const int o = b.AddFixedPoint(50, 40);
+        const int a = b.AddPoint(c.x, c.y);
+        const int crank = b.AddBar(o, a);
+        b.MakeDriverBar(crank, 0, 0);
+        PlanAndRun(m, 0);
+        Dynamics d;
+        d.Gravity = true;
+        d.Length = LengthUnit::Centimetre;
+        d.BarMasses.push_back({static_cast<Ref>(crank), 4, true, 30, 10, false, 0});
+        const ForceResult r = ForceAnalysis(m, d).solve(m);
+        ASSERT_TRUE(r.Ok) << r.Message;
+        const double th = m.Bars[crank].Angle;
+        const double arm = (30 * std::cos(th) - 10 * std::sin(th)) * 0.01;
+        EXPECT_NEAR(r.Balances.at(0).Value, 4 * kGravity * arm, 1e-12);
+        const PinReaction* p = FindPin(r, o, kFrameEl, Bar(crank));
+        ASSERT_TRUE(p);
+        EXPECT_NEAR(p->Fx, 0, 1e-12);
+        EXPECT_NEAR(p->Fy, -4 * kGravity, 1e-12);
+        EXPECT_NEAR(r.ShakingFy, -4 * kGravity, 1e-12);
+    }
+}
+
+// ---- Shaking force of a crank with and without its counterweight ----
+
+TEST(Forces, CounterweightCancelsTheCranksShakingForce) {
+    // Crank 20 with 2 kg at its midpoint; a counterweight arm 10 welded on
+    // opposite, 4 kg at its midpoint: 2·10 = 4·5. The coupler and rocker are
+    // massless, so the moving parts shake the frame by the crank's centrifugal
+    // force alone: m·ω²·r outwards, zero with the counterweight.
+    for (const bool balanced : {false, true}) {
+        Mechanism m;
+        MechanismBuilder b(m);
+        const int o2 = b.AddFixedPoint(50, 30);
+        const int a = b.AddPoint(62, 46);
+        const int crank = b.AddBar(o2, a);
+        const int bp = b.AddPoint(110, 82);
+        const int coupler = b.AddBar(a, bp);
+        const int o4 = b.AddFixedPoint(110, 30);
+        const int rocker = b.AddBar(bp, o4);
+        const int c = b.AddPoint(44, 22);
+        const int arm = b.AddBar(o2, c);
+        b.FixBars(crank, arm);
+        b.MakeDriverBar(crank, 30, 0);
+        b.ConfirmBar(coupler);
+        b.ConfirmBar(rocker);
+        b.ConfirmBar(arm);
+        ResetAnalysis(m);
+        PlanMotion(m);
+        ASSERT_TRUE(m.AnalysisOk);
+        SetTimeStep(m, 1);
+        Dynamics d;
+        d.BarMasses.push_back({static_cast<Ref>(crank), 2});
+        if (balanced) d.BarMasses.push_back({static_cast<Ref>(arm), 4});
+        const ForceAnalysis fa(m, d);
+        ASSERT_TRUE(fa.ok()) << fa.message();
+        for (int tick = 0; tick < 360; tick += 45) {
+            for (int k = 0; k < 45 && tick > 0; ++k) StepMotion(m);
+            const ForceResult r = fa.solve(m);
+            ASSERT_TRUE(r.Ok) << r.Message;
+            const double th = m.Bars[crank].Angle;
+            const double f = balanced ? 0 : 2 * 30.0 * 30.0 * 0.010;
+            EXPECT_NEAR(r.ShakingFx, f * std::cos(th), 1e-9);
+            EXPECT_NEAR(r.ShakingFy, f * std::sin(th), 1e-9);
+        }
+    }
+}
+
+// ---- A gear pair ----
+
+TEST(Forces, MeshForceIsTheTorqueOverTheBaseRadius) {
+    // Gear 1 (radius 20) drives gear 2 (radius 30) on fixed centres; gear 2
+    // carries a torque T. The mesh force along the line of action is
+    // |T| / (r2·cos φ), its radial part pushes the gears apart, and the
+    // balancing torque on gear 1 is T·r1/r2: with ω2 = −ω1·r1/r2 its power
+    // cancels T·ω2.
+    struct Case {
+        double omega, torque, pressureDeg;
+    };
+    for (const Case c : {Case{10, -5, 20}, Case{10, 5, 20}, Case{-3, -2, 25}, Case{4, 7, 14.5}}) {
+        Mechanism m;
+        MechanismBuilder b(m);
+        const int g1 = b.AddGear(b.AddFixedPoint(40, 50), 20);
+        const int g2 = b.AddGear(b.AddFixedPoint(90, 50), 30);
+        ASSERT_TRUE(b.MakeDriverGear(g1, c.omega, 0));
+        ASSERT_TRUE(b.ConfirmGear(g2));
+        PlanAndRun(m, 17);
+        Dynamics d;
+        LoadRec t;
+        t.Kind = LoadKind::Torque;
+        t.Gear = static_cast<Ref>(g2);
+        t.Value = c.torque;
+        d.Loads.push_back(t);
+        d.MeshAngles.push_back({1, c.pressureDeg * kPi / 180});
+        const ForceResult r = ForceAnalysis(m, d).solve(m);
+        ASSERT_TRUE(r.Ok) << r.Message;
+        SCOPED_TRACE(c.torque);
+        const double phi = c.pressureDeg * kPi / 180;
+        ASSERT_EQ(r.Meshes.size(), 1u);
+        const MeshReaction& mesh = r.Meshes[0];
+        EXPECT_EQ(mesh.On, (ElementRef{ElementKind::Gear, g2}));
+        EXPECT_EQ(mesh.By, (ElementRef{ElementKind::Gear, g1}));
+        EXPECT_NEAR(mesh.Force, std::fabs(c.torque) / (0.030 * std::cos(phi)), 1e-9);
+        EXPECT_NEAR(std::hypot(mesh.Fx, mesh.Fy), mesh.Force, 1e-9);
+        // The centres lie on a horizontal line: the force on gear 2 has its
+        // radial part along +X (pushing it away) and makes φ with the tangent.
+        EXPECT_NEAR(mesh.Fx, mesh.Force * std::sin(phi), 1e-9);
+        EXPECT_NEAR(std::fabs(mesh.Fy), mesh.Force * std::cos(phi), 1e-9);
+        // About its centre the mesh force balances T.
+        EXPECT_NEAR(-0.030 * mesh.Fy + c.torque, 0, 1e-9);
+        ASSERT_EQ(r.Balances.size(), 1u);
+        EXPECT_NEAR(r.Balances[0].Value, c.torque * 20.0 / 30.0, 1e-9);
+        EXPECT_LT(r.PowerResidual, 1e-9);
+    }
+}
+
+TEST(Forces, AnExactLimitPositionGivesNoNumbers) {
+    // A driving block on the track y = 20 pushes a rod 50 that turns a crank
+    // 20 about (40, 20), drawn with rod and crank in line along the track:
+    // the block is at its limit, the rod cannot turn the crank there, and the
+    // reactions are unbounded. The engine gives the in-line group no rotation;
+    // the force analysis gives no numbers. One unit back along the track the
+    // mechanism assembles with finite forces that balance.
+    Mechanism m;
+    MechanismBuilder b(m);
+    const int track = b.AddTrack(10, 20, 170, 20);
+    const int slider = b.AddSlider(track, 110, 20);
+    const int o = b.AddFixedPoint(40, 20);
+    const int a = b.AddPoint(60, 20);
+    const int crank = b.AddBar(o, a);
+    const int rod = b.AddBar(a, m.Sliders[slider].Point);
+    b.ConfirmTrack(track);
+    ASSERT_TRUE(b.MakeDriverSlider(slider, -100, 0));
+    b.ConfirmBar(crank);
+    b.ConfirmBar(rod);
+    ResetAnalysis(m);
+    PlanMotion(m);
+    ASSERT_TRUE(m.AnalysisOk);
+    SetTimeStep(m, 1);
+    Dynamics d = Masses(m);
+    const ForceAnalysis fa(m, d);
+    ASSERT_TRUE(fa.ok()) << fa.message();
+    const ForceResult at = fa.solve(m);
+    EXPECT_FALSE(at.Ok);
+    EXPECT_EQ(at.Message, ForcesLimitPositionMessage());
+    EXPECT_TRUE(at.Pins.empty() && at.Balances.empty());
+
+    m.Sliders[slider].Position -= 1;
+    ReplayPlan(m);
+    ASSERT_FALSE(m.AssemblyFailed);
+    const ForceResult near = fa.solve(m);
+    ASSERT_TRUE(near.Ok) << near.Message;
+    EXPECT_LT(near.PowerResidual, 1e-9);
+    ExpectBodiesInEquilibrium(m, d, near);
+}
+
+// ---- Refusals ----
+
+TEST(Forces, MoreDriversThanDegreesOfFreedomIsRefused) {
+    Mechanism m;
+    MechanismBuilder b(m);
+    const int o2 = b.AddFixedPoint(50, 30);
+    const int a = b.AddPoint(62, 46);
+    const int crank = b.AddBar(o2, a);
+    const int bp = b.AddPoint(110, 82);
+    const int coupler = b.AddBar(a, bp);
+    const int o4 = b.AddFixedPoint(110, 30);
+    const int rocker = b.AddBar(bp, o4);
+    b.MakeDriverBar(crank, 1, 0);
+    b.MakeDriverBar(rocker, 1, 0);
+    b.ConfirmBar(coupler);
+    ResetAnalysis(m);
+    PlanMotion(m);
+    if (!m.AnalysisOk) GTEST_SKIP() << "the planner refuses it already";
+    const ForceAnalysis fa(m, Dynamics{});
+    EXPECT_FALSE(fa.ok());
+    EXPECT_EQ(fa.message(), ForcesTooManyDriversMessage());
+    EXPECT_FALSE(fa.solve(m).Ok);
+}
+
+}  // namespace
+}  // namespace tavolin::testing
