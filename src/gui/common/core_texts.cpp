@@ -15,6 +15,8 @@ constexpr const char* kCoreTexts = "CoreTexts";
 [[maybe_unused]] const char* const kTemplates[] = {
     // An enumeration.
     QT_TRANSLATE_NOOP("CoreTexts", "%1、%2"),
+    // Figures joined on one line.
+    QT_TRANSLATE_NOOP("CoreTexts", "%1；%2"),
     // Group kinds, limits and failures explained.
     QT_TRANSLATE_NOOP("CoreTexts", "杆端点（已知转动）"),
     QT_TRANSLATE_NOOP("CoreTexts", "RRR 二级杆组"),

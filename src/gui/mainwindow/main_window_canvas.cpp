@@ -37,6 +37,9 @@ void MainWindow::canvasMouseDown(double x, double y, int button, int shift) {
         RedrawCanvas();
     }
     ShanGan = ShanDian = ShanChiLun = ShanGuLian = 0;
+    if (drag_.active()) return;  // another button during a drag
+    if (!All_Watch && button == kLeftButton && dragPress(x, y, shift)) return;
+    if (!All_Watch && button == kRightButton && shift == kCtrlMask && lockClick(x, y)) return;
     if (All_Watch)
         watchStateClick(x, y, button, shift);
     else if (FenXiStation)
@@ -82,6 +85,11 @@ void MainWindow::watchStateClick(double x, double y, int, int shift) {
 }
 
 void MainWindow::canvasMouseMove(double x, double y, int, int) {
+    if (drag_.active()) {
+        dragMoveTo(x, y);
+        canvas_->setToolTip(QString::fromStdString(MousePositionTip(x, y)));
+        return;
+    }
     ToolSelection tools = toolSelection();
     // A block waiting for its extension bar follows the mouse only while the
     // mechanism is drawn: in analysis state it would move a mechanism that is

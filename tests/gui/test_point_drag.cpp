@@ -1,0 +1,230 @@
+// Dragging points of the drawing on the main window's canvas: Ctrl+drag and
+// drag mode move a point with the mouse as one undo step, Escape puts the
+// drawing back, plain presses keep their meaning with drag mode off, locked
+// bars hold a point on their circle or refuse the drag, and the whole-cycle
+// paths and figures follow a drag that turns a crank-rocker into a triple
+// rocker.
+//
+// With TAVOLIN_SCREENSHOT_DIR set, the six-bar with its paths during a drag
+// and the crank-rocker dragged out of Grashof are written there.
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+#include "core/editing/edit_history.h"
+#include "core/plots/live_paths.h"
+#include "example_mechanisms.h"
+#include "gui/canvas/canvas_widget.h"
+#include "mechanism_builder.h"
+#include "window_harness.h"
+
+using namespace tavolin;
+using tavolin::testing::MechanismBuilder;
+using tavolin::testing::WindowHarness;
+
+class TestPointDrag : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        h = std::make_unique<WindowHarness>();
+        h->w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h->w));
+        canvas = h->w.canvas();
+    }
+    void cleanup() { h.reset(); }
+
+    void ctrlDragMovesAJointAsOneUndoStep();
+    void escapePutsTheDrawingBack();
+    void pressesKeepTheirMeaningWithDragModeOff();
+    void dragModeDragsOnAPlainPress();
+    void lockedBarsHoldThePointOrRefuse();
+    void pathsAndFiguresFollowADragOutOfGrashof();
+    void sixBarPathsDuringADrag();
+
+private:
+    QPoint pixel(double x, double y) const { return canvas->surface().toPixels(x, y).toPoint(); }
+    QPointF user(QPoint p) const { return canvas->toUser(QPointF(p)); }
+    QString hint() const { return h->child<QLineEdit>("Text_Info")->text(); }
+    const PointRec& pt(int p) const { return h->m.Points[p]; }
+
+    // Crank 20, coupler 70, rocker 90, frame 60, the crank driving; the view
+    // fitted to it.
+    void crankRocker() {
+        MechanismBuilder mb(h->m);
+        const int o2 = mb.AddFixedPoint(0, 0);
+        a = mb.AddPoint(20, 0);
+        b = mb.AddPoint(0, std::sqrt(4500.0));
+        o4 = mb.AddFixedPoint(60, 0);
+        crank = mb.AddBar(o2, a);
+        coupler = mb.AddBar(a, b);
+        rocker = mb.AddBar(b, o4);
+        mb.MakeDriverBar(crank, 1, 0);
+        h->w.autoFit();
+    }
+    // Press at the point, move through the way to `to`, release there.
+    void drag(int p, QPoint to, Qt::KeyboardModifiers mods = Qt::ControlModifier, bool release = true) {
+        const QPoint from = pixel(pt(p).X, pt(p).Y);
+        QTest::mousePress(canvas, Qt::LeftButton, mods, from);
+        QTest::mouseMove(canvas, (from + to) / 2);
+        QTest::mouseMove(canvas, to);
+        QCoreApplication::processEvents();
+        if (release) QTest::mouseRelease(canvas, Qt::LeftButton, mods, to);
+    }
+    // Room for the pictures: a larger window.
+    void pictureSize() {
+        h->w.resize(1000, 720);
+        QCoreApplication::processEvents();
+    }
+    void shot(const char* name) {
+        const QString dir = qEnvironmentVariable("TAVOLIN_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) QVERIFY(h->w.grab().save(dir + "/" + name));
+    }
+
+    std::unique_ptr<WindowHarness> h;
+    CanvasWidget* canvas = nullptr;
+    int a = 0, b = 0, o4 = 0, crank = 0, coupler = 0, rocker = 0;
+};
+
+void TestPointDrag::ctrlDragMovesAJointAsOneUndoStep() {
+    crankRocker();
+    const Mechanism before = h->m;
+    const int steps = h->w.history().undoSteps();
+    const QPoint to = pixel(-15, 55);
+    drag(b, to);
+    const QPointF u = user(to);
+    QCOMPARE(pt(b).X, u.x());
+    QCOMPARE(pt(b).Y, u.y());
+    QVERIFY(std::abs(h->m.Bars[coupler].Length - std::hypot(u.x() - 20, u.y())) < 1e-9);
+    QVERIFY(std::abs(h->m.Bars[rocker].Length - std::hypot(u.x() - 60, u.y())) < 1e-9);
+    QCOMPARE(h->m.Bars[crank].Length, before.Bars[crank].Length);
+    QCOMPARE(h->m.Points.count(), before.Points.count());
+    QCOMPARE(h->w.history().undoSteps(), steps + 1);  // the whole drag, one step
+    h->trigger("MS_CheXiao");
+    QVERIFY(SameTables(before, h->m));
+}
+
+void TestPointDrag::escapePutsTheDrawingBack() {
+    crankRocker();
+    const Mechanism before = h->m;
+    const int steps = h->w.history().undoSteps();
+    drag(o4, pixel(80, 20), Qt::ControlModifier, false);
+    QVERIFY(h->w.dragging());
+    QVERIFY(!SameTables(before, h->m));
+    QTest::keyClick(h->child<QLineEdit>("Text_Info"), Qt::Key_Escape);  // wherever the focus is
+    QVERIFY(!h->w.dragging());
+    QVERIFY(SameTables(before, h->m));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, pixel(80, 20));
+    QVERIFY(SameTables(before, h->m));
+    QCOMPARE(h->w.history().undoSteps(), steps);
+}
+
+void TestPointDrag::pressesKeepTheirMeaningWithDragModeOff() {
+    crankRocker();
+    h->trigger("MS_GuDingDian");
+    const int points = h->m.Points.count();
+    const double bx = pt(b).X, by = pt(b).Y;
+    // A plain press and release on the joint: the tool makes it a fixed
+    // pivot in place, as designed; nothing moves.
+    drag(b, pixel(bx + 20, by), Qt::NoModifier);
+    QCOMPARE(pt(b).X, bx);
+    QCOMPARE(pt(b).Y, by);
+    QVERIFY(pt(b).IsFixed);
+    // A plain press on an empty place puts a fixed pivot there.
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, pixel(40, -30));
+    QCOMPARE(h->m.Points.count(), points + 1);
+    // Ctrl+press on an empty place is no drag and, as before, no tool click.
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::ControlModifier, pixel(-30, -30));
+    QCOMPARE(h->m.Points.count(), points + 1);
+}
+
+void TestPointDrag::dragModeDragsOnAPlainPress() {
+    crankRocker();
+    h->trigger("MS_GuDingDian");
+    h->trigger("MS_TuoDong");
+    QVERIFY(h->w.dragMode());
+    const int points = h->m.Points.count();
+    const QPoint to = pixel(10, 50);
+    drag(b, to, Qt::NoModifier);
+    QCOMPARE(pt(b).X, user(to).x());
+    QVERIFY(!pt(b).IsFixed);  // dragged, not made a pivot
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, pixel(40, -30));
+    QCOMPARE(h->m.Points.count(), points);  // no tool acts in drag mode
+    h->trigger("MS_TuoDong");
+    QVERIFY(!h->w.dragMode());
+}
+
+void TestPointDrag::lockedBarsHoldThePointOrRefuse() {
+    crankRocker();
+    const QPoint mid = pixel((20 + pt(b).X) / 2, pt(b).Y / 2);
+    QTest::mouseClick(canvas, Qt::RightButton, Qt::ControlModifier, mid);
+    QVERIFY(h->w.barLocked(coupler));
+    QCOMPARE(h->m.Points.count(), 4);  // the right click purged nothing
+    const QPoint to = pixel(50, 80);
+    drag(b, to);
+    QVERIFY(std::abs(h->m.Bars[coupler].Length - 70) < 1e-12);
+    QVERIFY(std::abs(std::hypot(pt(b).X - 20, pt(b).Y) - 70) < 1e-9);
+    // On the ray from A towards the cursor.
+    const QPointF u = user(to);
+    const double cross = (u.x() - 20) * pt(b).Y - u.y() * (pt(b).X - 20);
+    QVERIFY(std::abs(cross) < 1e-9 * 70 * 70);
+
+    QTest::mouseClick(canvas, Qt::RightButton, Qt::ControlModifier,
+                      pixel((60 + pt(b).X) / 2, pt(b).Y / 2));
+    QVERIFY(h->w.barLocked(rocker));
+    const Mechanism before = h->m;
+    drag(b, pixel(0, 0));
+    QVERIFY(SameTables(before, h->m));
+    QVERIFY2(hint().contains(QStringLiteral("锁定")), qPrintable(hint()));
+    // Unlocked again, it moves.
+    QTest::mouseClick(canvas, Qt::RightButton, Qt::ControlModifier,
+                      pixel((60 + pt(b).X) / 2, pt(b).Y / 2));
+    QVERIFY(!h->w.barLocked(rocker));
+}
+
+void TestPointDrag::pathsAndFiguresFollowADragOutOfGrashof() {
+    pictureSize();
+    crankRocker();
+    h->trigger("MS_ZhengZhou");
+    QVERIFY(h->w.livePathsShown());
+    QVERIFY(h->w.livePaths() && h->w.livePaths()->Ok);
+    QCOMPARE(h->w.livePaths()->End, CycleEnd::FullCycle);
+    QCOMPARE(h->w.livePaths()->Loops.front().Figures.Class, LoopClass::CrankRocker);
+    // Coupler and rocker near 30 each: 20 + 60 > 30 + 30, no link turns.
+    drag(b, pixel(40, std::sqrt(500.0)), Qt::ControlModifier, false);
+    QVERIFY(h->w.dragging());
+    const LivePaths* live = h->w.livePaths();
+    QVERIFY(live && live->Ok);
+    QCOMPARE(live->Loops.front().Figures.Class, LoopClass::TripleRocker);
+    QCOMPARE(live->End, CycleEnd::Limit);
+    QVERIFY2(hint().contains(QStringLiteral("杆")), qPrintable(hint()));  // the lengths that change
+    QVERIFY2(hint().contains(QStringLiteral("没有曲柄：双摇杆机构")), qPrintable(hint()));  // the class
+    shot("drag_out_of_grashof.png");
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, pixel(40, std::sqrt(500.0)));
+    h->trigger("MS_ZhengZhou");
+    QVERIFY(!h->w.livePaths());
+}
+
+void TestPointDrag::sixBarPathsDuringADrag() {
+    for (const testing::ExampleMechanism& e : testing::ClassicExamples())
+        if (e.FileName == "six_bar.KMA") e.Build(h->m);
+    QVERIFY(h->m.Points.count() > 0);
+    pictureSize();
+    h->w.autoFit();
+    h->trigger("MS_ZhengZhou");
+    QVERIFY(h->w.livePaths() && h->w.livePaths()->Ok);
+    // The last fixed pivot, pulled a little.
+    int pivot = 0;
+    for (int p = 1; p <= h->m.Points.count(); ++p)
+        if (pt(p).IsFixed) pivot = p;
+    const QPoint from = pixel(pt(pivot).X, pt(pivot).Y);
+    drag(pivot, from + QPoint(12, -8), Qt::ControlModifier, false);
+    QVERIFY(h->w.dragging());
+    QVERIFY(h->w.livePaths() && !h->w.livePaths()->Paths.empty());
+    shot("drag_six_bar_paths.png");
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, from + QPoint(12, -8));
+}
+
+QTEST_MAIN(TestPointDrag)
+#include "test_point_drag.moc"
