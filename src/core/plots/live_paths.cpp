@@ -44,6 +44,12 @@ LivePaths ComputeLivePaths(const Mechanism& m, double stepDegrees) {
     return out;
 }
 
+double LivePathStep(const Mechanism& m) {
+    int moving = 0;
+    for (const PointRec& p : m.Points) moving += p.IsFixed ? 0 : 1;
+    return std::clamp(moving / 50.0, kDefaultCycleStep, kMaxCycleStep);
+}
+
 void DrawLivePaths(const LivePaths& paths, Surface& s, Color c) {
     if (!paths.Ok) return;
     s.setPenWidth(1);

@@ -34,6 +34,11 @@ struct LivePaths {
 // not touched (the cycle runs on a planned copy).
 LivePaths ComputeLivePaths(const Mechanism& m, double stepDegrees = kDefaultCycleStep);
 
+// The step of the live paths: 1 degree up to 50 moving points, coarser in
+// proportion beyond (at most kMaxCycleStep), so that a large drawing follows
+// the hand; the figures do not depend on it.
+double LivePathStep(const Mechanism& m);
+
 // The paths drawn thinly in `c`, an end at a limit position (or failure)
 // marked by a small circle; nothing is flushed.
 void DrawLivePaths(const LivePaths& paths, Surface& s, Color c);

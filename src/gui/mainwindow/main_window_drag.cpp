@@ -231,7 +231,7 @@ void MainWindow::updateLivePaths() {
         live_.reset();
         return;
     }
-    live_ = std::make_unique<LivePaths>(ComputeLivePaths(m_));
+    live_ = std::make_unique<LivePaths>(ComputeLivePaths(m_, LivePathStep(m_)));
 }
 
 void MainWindow::showDragFigures() {
