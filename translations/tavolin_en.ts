@@ -2637,6 +2637,10 @@ for courses in the theory of machines.</translation>
         <source>轨迹到此为止：%1</source>
         <translation>The paths end here: %1</translation>
     </message>
+    <message>
+        <source>拉动机构：主动件位于 %1</source>
+        <translation>Pulling the mechanism: the driver at %1</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::OverlayControl</name>

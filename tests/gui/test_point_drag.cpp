@@ -1,12 +1,14 @@
 // Dragging points of the drawing on the main window's canvas: Ctrl+drag and
 // drag mode move a point with the mouse as one undo step, Escape puts the
 // drawing back, plain presses keep their meaning with drag mode off, locked
-// bars hold a point on their circle or refuse the drag, and the whole-cycle
+// bars hold a point on their circle or refuse the drag, the whole-cycle
 // paths and figures follow a drag that turns a crank-rocker into a triple
-// rocker.
+// rocker, and in watch state a held coupler point pulls the mechanism along
+// its cycle.
 //
-// With TAVOLIN_SCREENSHOT_DIR set, the six-bar with its paths during a drag
-// and the crank-rocker dragged out of Grashof are written there.
+// With TAVOLIN_SCREENSHOT_DIR set, the six-bar with its paths during a drag,
+// the crank-rocker dragged out of Grashof and the pull of a coupler point
+// are written there.
 #include <QtTest>
 
 #include <cmath>
@@ -42,6 +44,7 @@ private slots:
     void lockedBarsHoldThePointOrRefuse();
     void pathsAndFiguresFollowADragOutOfGrashof();
     void sixBarPathsDuringADrag();
+    void grabAndPullMovesTheMechanismAlongItsCycle();
 
 private:
     QPoint pixel(double x, double y) const { return canvas->surface().toPixels(x, y).toPoint(); }
@@ -224,6 +227,42 @@ void TestPointDrag::sixBarPathsDuringADrag() {
     QVERIFY(h->w.livePaths() && !h->w.livePaths()->Paths.empty());
     shot("drag_six_bar_paths.png");
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, from + QPoint(12, -8));
+}
+
+void TestPointDrag::grabAndPullMovesTheMechanismAlongItsCycle() {
+    pictureSize();
+    crankRocker();
+    MechanismBuilder mb(h->m);
+    const int e = mb.AddArbPointAlong(coupler, 30);
+    h->w.autoFit();
+    // Room for the whole motion in the picture: the view zoomed out two notches.
+    QWheelEvent wheel(QPointF(canvas->width() / 2, canvas->height() / 2), canvas->mapToGlobal(QPointF(0, 0)),
+                      QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &wheel);
+    h->trigger("MS_ZhengZhou");
+    h->w.Cmd_Finish_Click();
+    h->w.Cmd_Watch_Click();
+    QVERIFY(h->w.All_Watch);
+    QVERIFY(!h->w.timer(1)->isActive());
+    const int steps = h->w.history().undoSteps();
+    // Where E is with the crank at 90 degrees, worked by hand: A = (0, 20),
+    // B on the circles of 70 about A and 90 about O4 = (60, 0), on the side
+    // it was drawn.
+    const double ax = 0, ay = 20, dx = 60 - ax, dy = -ay, l = std::hypot(dx, dy);
+    const double along = (70.0 * 70 - 90.0 * 90 + l * l) / (2 * l), hgt = std::sqrt(70.0 * 70 - along * along);
+    const double bx = ax + along * dx / l - hgt * dy / l, by = ay + along * dy / l + hgt * dx / l;
+    const double ex = ax + 30 * (bx - ax) / 70, ey = ay + 30 * (by - ay) / 70;
+    drag(e, pixel(ex, ey), Qt::ControlModifier, false);
+    QVERIFY(h->w.pulling());
+    QVERIFY(std::abs(pt(a).X - ax) < 1e-9 && std::abs(pt(a).Y - ay) < 1e-9);
+    QVERIFY(std::abs(pt(b).X - bx) < 1e-9 && std::abs(pt(b).Y - by) < 1e-9);
+    QVERIFY(std::abs(pt(e).X - ex) < 1e-9 && std::abs(pt(e).Y - ey) < 1e-9);
+    QVERIFY(std::abs(std::hypot(pt(b).X - 60, pt(b).Y) - 90) < 1e-9);  // lengths kept: motion, no edit
+    QVERIFY2(hint().contains(QStringLiteral("90")), qPrintable(hint()));
+    shot("grab_and_pull_coupler_point.png");
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, pixel(ex, ey));
+    QVERIFY(!h->w.pulling());
+    QCOMPARE(h->w.history().undoSteps(), steps);
 }
 
 QTEST_MAIN(TestPointDrag)

@@ -31,6 +31,7 @@
 #include "core/drawing/render.h"
 #include "core/editing/pending.h"
 #include "core/editing/take_lengths.h"
+#include "core/analysis/cycle.h"
 #include "core/plots/live_paths.h"
 #include "gui/canvas/canvas_widget.h"
 #include "gui/canvas/frame_stats.h"

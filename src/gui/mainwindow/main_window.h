@@ -47,6 +47,7 @@ class FrameStats;
 class OverlayControl;
 class ScaleDialog;
 struct LivePaths;
+struct CycleResult;
 
 // The canvas colour: the classic colour of highlighted items, fixed so that
 // the bright element colours stand out whatever the desktop theme.
@@ -205,6 +206,9 @@ public:
     void setLivePathsShown(bool on);
     // The paths and figures last worked out (null while the switch is off).
     const LivePaths* livePaths() const { return live_.get(); }
+    // Watch state, paused: a point held with the mouse pulls the mechanism
+    // along its cycle (no edit).
+    bool pulling() const { return pull_ != nullptr; }
 
 signals:
     // "退出" answered Yes: the program ends.
@@ -265,7 +269,9 @@ private:
     // A left press that drags (Ctrl held, or drag mode on): true when it was
     // taken as a drag (started or refused with a hint).
     bool dragPress(double x, double y, int shift);
-    bool lockClick(double x, double y);  // Ctrl+right click: true when a bar was hit
+    bool lockClick(double x, double y);
+    bool pullPress(double x, double y, int shift);  // grab and pull in watch state
+    void pullTo(double x, double y);  // Ctrl+right click: true when a bar was hit
     void dragMoveTo(double x, double y);
     void applyDragStep();
     void finishDrag();
@@ -364,6 +370,7 @@ private:
     bool dragStepQueued_ = false;  // pointer moves coalesced: the latest one only
     double dragX_ = 0, dragY_ = 0;
     std::unique_ptr<LivePaths> live_;
+    std::unique_ptr<CycleResult> pull_;  // the cycle a pulled point moves along
 
     Color chosenColor_ = 0;  // the colour dialog's value, kept between uses
     bool exiting_ = false;

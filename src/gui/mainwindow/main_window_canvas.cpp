@@ -37,7 +37,8 @@ void MainWindow::canvasMouseDown(double x, double y, int button, int shift) {
         RedrawCanvas();
     }
     ShanGan = ShanDian = ShanChiLun = ShanGuLian = 0;
-    if (drag_.active()) return;  // another button during a drag
+    if (drag_.active() || pulling()) return;  // another button during a drag
+    if (All_Watch && button == kLeftButton && pullPress(x, y, shift)) return;
     if (!All_Watch && button == kLeftButton && dragPress(x, y, shift)) return;
     if (!All_Watch && button == kRightButton && shift == kCtrlMask && lockClick(x, y)) return;
     if (All_Watch)
@@ -85,7 +86,7 @@ void MainWindow::watchStateClick(double x, double y, int, int shift) {
 }
 
 void MainWindow::canvasMouseMove(double x, double y, int, int) {
-    if (drag_.active()) {
+    if (drag_.active() || pulling()) {
         dragMoveTo(x, y);
         canvas_->setToolTip(QString::fromStdString(MousePositionTip(x, y)));
         return;

@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include "core/analysis/cycle.h"
 #include "core/editing/hit_tests.h"
 #include "core/model/format.h"
 #include "core/plots/live_paths.h"
@@ -194,6 +195,10 @@ void MainWindow::dragMoveTo(double x, double y) {
 }
 
 void MainWindow::applyDragStep() {
+    if (pull_) {
+        pullTo(dragX_, dragY_);
+        return;
+    }
     if (!drag_.active()) return;
     drag_.moveTo(m_, dragX_, dragY_);
     updateLivePaths();
@@ -221,7 +226,61 @@ void MainWindow::cancelDrag() {
 }
 
 void MainWindow::canvasMouseUp(double, double, int button, int) {
-    if (button == kLeftButton) finishDrag();
+    if (button != kLeftButton) return;
+    if (pull_) {
+        pullTo(dragX_, dragY_);
+        pull_.reset();
+        return;
+    }
+    finishDrag();
+}
+
+// ---- grab and pull ----
+
+bool MainWindow::pullPress(double x, double y, int shift) {
+    if ((shift & kCtrlMask) == 0 && !dragMode()) return false;
+    if (timer(1)->isActive()) return false;  // only while the motion is paused
+    const int p = HitPoint(m_, x, y, Tol50(canvas_->surface().scaleWidth()));
+    if (p < 1 || m_.Points[p].IsFixed) return dragMode();
+    CycleRequest request;
+    request.Channels = {{CycleElement::Point, p, CycleQuantity::X}, {CycleElement::Point, p, CycleQuantity::Y}};
+    auto cycle = std::make_unique<CycleResult>(ComputeCycle(m_, request));
+    if (!cycle->Ok || cycle->count() < 1) {
+        BZT(QString::fromStdString(cycle->Message.Text));
+        return true;
+    }
+    clearDisplayCopy();
+    pull_ = std::move(cycle);
+    dragX_ = x;
+    dragY_ = y;
+    return true;
+}
+
+void MainWindow::pullTo(double x, double y) {
+    const CycleResult& c = *pull_;
+    int best = 0;
+    double nearest = 0;
+    for (int k = 0; k < c.count(); ++k) {
+        const double dx = c.Values[0][static_cast<std::size_t>(k)] - x;
+        const double dy = c.Values[1][static_cast<std::size_t>(k)] - y;
+        const double d = dx * dx + dy * dy;
+        if (k == 0 || d < nearest) {
+            nearest = d;
+            best = k;
+        }
+    }
+    Mechanism frame;
+    if (!PositionCopy(c, best, frame)) return;
+    // The motion only: positions, velocities and accelerations of the frame;
+    // the tables and the analysis state stay the model's.
+    m_.Points = frame.Points;
+    m_.Bars = frame.Bars;
+    m_.Sliders = frame.Sliders;
+    m_.Gears = frame.Gears;
+    RedrawCanvas();
+    QString where = QString::fromStdString(FormatNumber(c.Driver1[static_cast<std::size_t>(best)], "0.##"));
+    if (c.Driver.Rotary) where += QStringLiteral("°");
+    BZT(tr("拉动机构：主动件位于 %1").arg(where));
 }
 
 // ---- paths, figures, marks ----
