@@ -45,6 +45,7 @@ private slots:
     void pathsAndFiguresFollowADragOutOfGrashof();
     void sixBarPathsDuringADrag();
     void grabAndPullMovesTheMechanismAlongItsCycle();
+    void aDragPastWhereTheBranchesMeetKeepsTheLastPaths();
 
 private:
     QPoint pixel(double x, double y) const { return canvas->surface().toPixels(x, y).toPoint(); }
@@ -263,6 +264,28 @@ void TestPointDrag::grabAndPullMovesTheMechanismAlongItsCycle() {
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, pixel(ex, ey));
     QVERIFY(!h->w.pulling());
     QCOMPARE(h->w.history().undoSteps(), steps);
+}
+
+void TestPointDrag::aDragPastWhereTheBranchesMeetKeepsTheLastPaths() {
+    crankRocker();
+    h->trigger("MS_ZhengZhou");
+    const std::vector<PointPath> drawn = h->w.livePaths()->Paths;
+    // B taken below the line A O4: the group's other branch.
+    drag(b, pixel(40, -20), Qt::ControlModifier, false);
+    QCOMPARE(pt(b).X, user(pixel(40, -20)).x());  // the drawing is where the hand put it
+    QVERIFY2(hint().contains(QStringLiteral("装配形式")), qPrintable(hint()));
+    auto pathOfB = [this](const std::vector<PointPath>& paths) {
+        for (const PointPath& p : paths)
+            if (p.Point == b) return p.X;
+        return std::vector<double>{};
+    };
+    QVERIFY(!pathOfB(drawn).empty());
+    QCOMPARE(pathOfB(h->w.livePaths()->Paths), pathOfB(drawn));  // the paths before it
+    // Back on its side, the paths follow again.
+    QTest::mouseMove(canvas, pixel(10, 60));
+    QTRY_VERIFY(!hint().contains(QStringLiteral("装配形式")));
+    QVERIFY(pathOfB(h->w.livePaths()->Paths) != pathOfB(drawn));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, pixel(10, 60));
 }
 
 QTEST_MAIN(TestPointDrag)

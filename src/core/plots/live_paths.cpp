@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+
+#include "core/analysis/engine.h"
 
 namespace tavolin {
 
@@ -42,6 +45,45 @@ LivePaths ComputeLivePaths(const Mechanism& m, double stepDegrees) {
     }
     out.Loops = AnalyseLoops(m);
     return out;
+}
+
+namespace {
+
+int SideOf(const Mechanism& m, int p, int q, int r) {
+    const PointRec &a = m.Points[p], &b = m.Points[q], &c = m.Points[r];
+    const double cross = (c.X - a.X) * (b.Y - a.Y) - (c.Y - a.Y) * (b.X - a.X);
+    return cross > 0 ? 1 : cross < 0 ? -1 : 0;
+}
+
+}  // namespace
+
+std::vector<DrawnBranch> DrawnBranches(const Mechanism& m) {
+    std::vector<DrawnBranch> out;
+    auto copy = std::make_unique<Mechanism>(m);
+    ResetAnalysis(*copy);
+    PlanMotion(*copy);
+    if (!copy->AnalysisOk) return out;
+    const SolvePlan& plan = copy->Plan;
+    for (int n = 1; n <= plan.PlanLength; ++n) {
+        if (plan.PlanKinds[static_cast<std::size_t>(n)] != kStepDyadRRR) continue;
+        const DyadRRRRow& row = plan.DyadRRR.Rows[static_cast<std::size_t>(plan.PlanRows[static_cast<std::size_t>(n)])];
+        if (!m.Points.inUse(row.P) || !m.Points.inUse(row.Q) || !m.Points.inUse(row.R)) continue;
+        out.push_back({row.P, row.Q, row.R, row.Bar1, row.Bar2, SideOf(m, row.P, row.Q, row.R)});
+    }
+    return out;
+}
+
+Text BranchChange(const std::vector<DrawnBranch>& before, const Mechanism& now) {
+    for (const DrawnBranch& d : before) {
+        if (!now.Points.inUse(d.P) || !now.Points.inUse(d.Q) || !now.Points.inUse(d.R)) continue;
+        const int side = SideOf(now, d.P, d.Q, d.R);
+        if (d.Side != 0 && side != d.Side) {
+            auto bar = [&](int b) { return NameText(now.Bars.inUse(b) ? now.Bars[b].Name : std::string()); };
+            return Tr("RRR 二级杆组（%1、%2）被拖过两种装配形式相遇的位置，不再是按下时的装配形式：轨迹停在此前",
+                      {bar(d.Bar1), bar(d.Bar2)});
+        }
+    }
+    return Text{};
 }
 
 double LivePathStep(const Mechanism& m) {

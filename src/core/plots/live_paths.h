@@ -34,6 +34,21 @@ struct LivePaths {
 // not touched (the cycle runs on a planned copy).
 LivePaths ComputeLivePaths(const Mechanism& m, double stepDegrees = kDefaultCycleStep);
 
+// The assembly branch of every RRR group as the drawing shows it: the side
+// of the line from P to R its joint Q lies on (+1 left, -1 right). The groups
+// are those of the plan of a copy; empty when it cannot be planned.
+struct DrawnBranch {
+    int P = 0, Q = 0, R = 0;
+    int Bar1 = 0, Bar2 = 0;
+    int Side = 0;
+};
+std::vector<DrawnBranch> DrawnBranches(const Mechanism& m);
+
+// The first group whose joint now lies on the other side of its line than
+// in `before` (a drag took it through the position where its two branches
+// meet): in words, naming the group; empty when every group kept its branch.
+Text BranchChange(const std::vector<DrawnBranch>& before, const Mechanism& now);
+
 // The step of the live paths: 1 degree up to 50 moving points, coarser in
 // proportion beyond (at most kMaxCycleStep), so that a large drawing follows
 // the hand; the figures do not depend on it.

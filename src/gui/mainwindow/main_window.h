@@ -26,6 +26,7 @@
 #include "gui/mainwindow/analysis_engine.h"
 #include "core/model/mechanism.h"
 #include "core/plots/curve_history.h"
+#include "core/plots/live_paths.h"
 
 class QAction;
 class QCheckBox;
@@ -46,7 +47,6 @@ class CanvasWidget;
 class FrameStats;
 class OverlayControl;
 class ScaleDialog;
-struct LivePaths;
 struct CycleResult;
 
 // The canvas colour: the classic colour of highlighted items, fixed so that
@@ -370,6 +370,8 @@ private:
     bool dragStepQueued_ = false;  // pointer moves coalesced: the latest one only
     double dragX_ = 0, dragY_ = 0;
     std::unique_ptr<LivePaths> live_;
+    std::vector<DrawnBranch> branches_;  // every group's branch at the press
+    Text branchNote_;                    // the group a drag took to its other branch
     std::unique_ptr<CycleResult> pull_;  // the cycle a pulled point moves along
 
     Color chosenColor_ = 0;  // the colour dialog's value, kept between uses

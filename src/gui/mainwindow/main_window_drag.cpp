@@ -176,6 +176,8 @@ bool MainWindow::dragPress(double x, double y, int shift) {
         cmdWatch_->hide();
     }
     clearDisplayCopy();
+    branches_ = DrawnBranches(m_);
+    branchNote_ = Text{};
     static_cast<DragEscape*>(dragEscape_)->setEnabled(true);
     dragX_ = x;
     dragY_ = y;
@@ -201,7 +203,11 @@ void MainWindow::applyDragStep() {
     }
     if (!drag_.active()) return;
     drag_.moveTo(m_, dragX_, dragY_);
-    updateLivePaths();
+    // Every group keeps the branch it had at the press: past the position
+    // where a group's branches meet, the paths stay those of the last step
+    // before it.
+    branchNote_ = BranchChange(branches_, m_);
+    if (branchNote_.empty()) updateLivePaths();
     RedrawCanvas();
     showDragFigures();
 }
@@ -302,6 +308,7 @@ void MainWindow::showDragFigures() {
                      QString::fromStdString(FormatNumber(m_.Bars[b].Length, "0.###"));
     }
     QString text = parts.join(QStringLiteral("，"));
+    if (!branchNote_.empty()) text += QStringLiteral("；") + CoreText(branchNote_);
     if (live_) {
         const Text figures = LiveFiguresText(live_->Loops);
         if (!figures.empty()) text += QStringLiteral("；") + CoreText(figures);

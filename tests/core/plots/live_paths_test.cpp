@@ -106,6 +106,33 @@ TEST(LivePaths, DragTurningTheCrankRockerIntoATripleRockerEndsThePathsAtTheLimit
     EXPECT_NEAR(std::remainder(fig.InputHigh * kDeg - limit, 2 * 180 * kDeg), 0, 1e-9);
 }
 
+TEST(LivePaths, ADragKeepsEveryGroupsBranchOrSaysWhichItChanged) {
+    struct Case {
+        const char* name;
+        double x, y;
+        bool changes;
+    } cases[] = {
+        {"moved on its side", -1, 6, false},
+        // A to O4 runs along y = 0: B a hair above it, where both branches
+        // nearly meet, is still the branch drawn.
+        {"nearly in line, same side", 4, 1e-9, false},
+        {"across the line", 4, -1e-9, true},
+        {"far across", 3, -5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CrankRocker f;
+        const std::vector<DrawnBranch> before = DrawnBranches(f.m);
+        ASSERT_EQ(before.size(), 1u);
+        PointDrag d;
+        ASSERT_EQ(d.begin(f.m, {}, 0, std::sqrt(45.0), 0.5), DragStart::Started);
+        d.moveTo(f.m, c.x, c.y);
+        const Text change = BranchChange(before, f.m);
+        EXPECT_EQ(!change.empty(), c.changes);
+        if (c.changes) EXPECT_NE(change.str().find("杆 2、杆 3"), std::string::npos) << change.str();
+    }
+}
+
 TEST(LivePaths, NoDriverNoCycle) {
     Mechanism m;
     MechanismBuilder mb(m);
