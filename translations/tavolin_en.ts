@@ -3028,6 +3028,10 @@ for courses in the theory of machines.</translation>
         <source>%1 由代用主动杆 %2 带动。</source>
         <translation>%1 is driven through the proxy bar %2.</translation>
     </message>
+    <message>
+        <source>锁定长度的杆：%1</source>
+        <translation>Bars of locked length: %1</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::TrackDialog</name>

@@ -9,6 +9,7 @@
 // With TAVOLIN_SCREENSHOT_DIR set, the six-bar with its paths during a drag,
 // the crank-rocker dragged out of Grashof and the pull of a coupler point
 // are written there.
+#include <QLabel>
 #include <QtTest>
 
 #include <cmath>
@@ -18,6 +19,8 @@
 #include "core/plots/live_paths.h"
 #include "example_mechanisms.h"
 #include "gui/canvas/canvas_widget.h"
+#include "gui/results/cycle_window.h"
+#include "gui/results/structure_window.h"
 #include "mechanism_builder.h"
 #include "window_harness.h"
 
@@ -46,6 +49,7 @@ private slots:
     void sixBarPathsDuringADrag();
     void grabAndPullMovesTheMechanismAlongItsCycle();
     void aDragPastWhereTheBranchesMeetKeepsTheLastPaths();
+    void theCycleDiagramAndTheStructureWindowFollowTheDrag();
 
 private:
     QPoint pixel(double x, double y) const { return canvas->surface().toPixels(x, y).toPoint(); }
@@ -286,6 +290,26 @@ void TestPointDrag::aDragPastWhereTheBranchesMeetKeepsTheLastPaths() {
     QTRY_VERIFY(!hint().contains(QStringLiteral("装配形式")));
     QVERIFY(pathOfB(h->w.livePaths()->Paths) != pathOfB(drawn));
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, pixel(10, 60));
+}
+
+void TestPointDrag::theCycleDiagramAndTheStructureWindowFollowTheDrag() {
+    crankRocker();
+    CycleWindow* cycle = CycleWindow::open(h->w, CycleWindow::DefaultChannels(h->w));
+    QVERIFY(cycle);
+    StructureWindow* structure = StructureWindow::open(h->w);
+    QVERIFY(structure);
+    QCOMPARE(cycle->loops().front().Figures.Class, LoopClass::CrankRocker);
+    QTest::mouseClick(canvas, Qt::RightButton, Qt::ControlModifier, pixel((60 + pt(b).X) / 2, pt(b).Y / 2));
+    QTRY_VERIFY(structure->findChild<QLabel*>("Label_Drivers")->text().contains(QStringLiteral("锁定长度的杆：杆 3")));
+    QTest::mouseClick(canvas, Qt::RightButton, Qt::ControlModifier, pixel((60 + pt(b).X) / 2, pt(b).Y / 2));
+    // Coupler and rocker near 30 each, held: the diagram is of the drawing
+    // under the hand.
+    drag(b, pixel(40, std::sqrt(500.0)), Qt::ControlModifier, false);
+    QCOMPARE(cycle->loops().front().Figures.Class, LoopClass::TripleRocker);
+    QVERIFY(!cycle->outOfDate());
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, pixel(40, std::sqrt(500.0)));
+    QVERIFY(!cycle->outOfDate());  // the end of the drag is no edit it missed
+    QTRY_VERIFY(!structure->findChild<QLabel*>("Label_Drivers")->text().contains(QStringLiteral("锁定")));
 }
 
 QTEST_MAIN(TestPointDrag)

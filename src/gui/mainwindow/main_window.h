@@ -220,6 +220,10 @@ signals:
     void mechanismReplaced();
     // "完 成" analysed the mechanism again:
     void mechanismAnalysed();
+    // A drag moved a point of the drawing (every step, the cancel and the
+    // end), or a bar's length was locked or unlocked: the windows that show
+    // the drawing's motion follow it live.
+    void drawingDragged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

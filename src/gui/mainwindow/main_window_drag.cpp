@@ -137,6 +137,7 @@ void MainWindow::toggleBarLock(int bar) {
     const QString name = CoreText(NameText(m_.Bars[bar].Name));
     BZT(locks_[i] ? tr("%1 的长度已锁定，拖动时保持不变").arg(name) : tr("%1 的长度已解锁").arg(name));
     RedrawCanvas();
+    emit drawingDragged();
 }
 
 void MainWindow::checkLocks() {
@@ -210,6 +211,7 @@ void MainWindow::applyDragStep() {
     if (branchNote_.empty()) updateLivePaths();
     RedrawCanvas();
     showDragFigures();
+    emit drawingDragged();
 }
 
 void MainWindow::finishDrag() {
@@ -220,6 +222,7 @@ void MainWindow::finishDrag() {
     if (before) recordEdit(*before);
     updateLivePaths();
     RedrawCanvas();
+    emit drawingDragged();
 }
 
 void MainWindow::cancelDrag() {
@@ -229,6 +232,7 @@ void MainWindow::cancelDrag() {
     updateLivePaths();
     RedrawCanvas();
     BZT(tr("拖动已取消，机构恢复原样"));
+    emit drawingDragged();
 }
 
 void MainWindow::canvasMouseUp(double, double, int button, int) {
