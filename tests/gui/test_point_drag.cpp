@@ -50,6 +50,7 @@ private slots:
     void grabAndPullMovesTheMechanismAlongItsCycle();
     void aDragPastWhereTheBranchesMeetKeepsTheLastPaths();
     void theCycleDiagramAndTheStructureWindowFollowTheDrag();
+    void aDragInAnalysisStateStopsTheMotionForANewPlan();
 
 private:
     QPoint pixel(double x, double y) const { return canvas->surface().toPixels(x, y).toPoint(); }
@@ -185,7 +186,8 @@ void TestPointDrag::lockedBarsHoldThePointOrRefuse() {
     drag(b, pixel(0, 0));
     QVERIFY(SameTables(before, h->m));
     QVERIFY2(hint().contains(QStringLiteral("锁定")), qPrintable(hint()));
-    // Unlocked again, it moves.
+    shot("locked_bars.png");
+    // Unlocked again.
     QTest::mouseClick(canvas, Qt::RightButton, Qt::ControlModifier,
                       pixel((60 + pt(b).X) / 2, pt(b).Y / 2));
     QVERIFY(!h->w.barLocked(rocker));
@@ -310,6 +312,22 @@ void TestPointDrag::theCycleDiagramAndTheStructureWindowFollowTheDrag() {
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, pixel(40, std::sqrt(500.0)));
     QVERIFY(!cycle->outOfDate());  // the end of the drag is no edit it missed
     QTRY_VERIFY(!structure->findChild<QLabel*>("Label_Drivers")->text().contains(QStringLiteral("锁定")));
+}
+
+void TestPointDrag::aDragInAnalysisStateStopsTheMotionForANewPlan() {
+    crankRocker();
+    h->w.Cmd_Finish_Click();
+    QVERIFY(h->w.FenXiStation);
+    QVERIFY(h->w.timer(1)->isActive());
+    QVERIFY(!h->button("Cmd_Finish")->isEnabled());
+    const int steps = h->w.history().undoSteps();
+    const QPoint to = pixel(-10, 60);
+    drag(b, to);
+    QCOMPARE(pt(b).X, user(to).x());
+    QVERIFY(!h->w.timer(1)->isActive());
+    QVERIFY(h->button("Cmd_Finish")->isEnabled());  // "完 成" plans the new drawing
+    QVERIFY(h->w.FenXiStation);
+    QCOMPARE(h->w.history().undoSteps(), steps + 1);
 }
 
 QTEST_MAIN(TestPointDrag)
