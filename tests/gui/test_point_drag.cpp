@@ -5,10 +5,7 @@
 // paths and figures follow a drag that turns a crank-rocker into a triple
 // rocker, and in watch state a held coupler point pulls the mechanism along
 // its cycle.
-//
-// With TAVOLIN_SCREENSHOT_DIR set, the six-bar with its paths during a drag,
-// the crank-rocker dragged out of Grashof and the pull of a coupler point
-// are written there.
+
 #include <QLabel>
 #include <QtTest>
 
@@ -80,15 +77,6 @@ private:
         QTest::mouseMove(canvas, to);
         QCoreApplication::processEvents();
         if (release) QTest::mouseRelease(canvas, Qt::LeftButton, mods, to);
-    }
-    // Room for the pictures: a larger window.
-    void pictureSize() {
-        h->w.resize(1000, 720);
-        QCoreApplication::processEvents();
-    }
-    void shot(const char* name) {
-        const QString dir = qEnvironmentVariable("TAVOLIN_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) QVERIFY(h->w.grab().save(dir + "/" + name));
     }
 
     std::unique_ptr<WindowHarness> h;
@@ -186,7 +174,6 @@ void TestPointDrag::lockedBarsHoldThePointOrRefuse() {
     drag(b, pixel(0, 0));
     QVERIFY(SameTables(before, h->m));
     QVERIFY2(hint().contains(QStringLiteral("锁定")), qPrintable(hint()));
-    shot("locked_bars.png");
     // Unlocked again.
     QTest::mouseClick(canvas, Qt::RightButton, Qt::ControlModifier,
                       pixel((60 + pt(b).X) / 2, pt(b).Y / 2));
@@ -194,7 +181,6 @@ void TestPointDrag::lockedBarsHoldThePointOrRefuse() {
 }
 
 void TestPointDrag::pathsAndFiguresFollowADragOutOfGrashof() {
-    pictureSize();
     crankRocker();
     h->trigger("MS_ZhengZhou");
     QVERIFY(h->w.livePathsShown());
@@ -210,7 +196,6 @@ void TestPointDrag::pathsAndFiguresFollowADragOutOfGrashof() {
     QCOMPARE(live->End, CycleEnd::Limit);
     QVERIFY2(hint().contains(QStringLiteral("杆")), qPrintable(hint()));  // the lengths that change
     QVERIFY2(hint().contains(QStringLiteral("没有曲柄：双摇杆机构")), qPrintable(hint()));  // the class
-    shot("drag_out_of_grashof.png");
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, pixel(40, std::sqrt(500.0)));
     h->trigger("MS_ZhengZhou");
     QVERIFY(!h->w.livePaths());
@@ -220,7 +205,6 @@ void TestPointDrag::sixBarPathsDuringADrag() {
     for (const testing::ExampleMechanism& e : testing::ClassicExamples())
         if (e.FileName == "six_bar.KMA") e.Build(h->m);
     QVERIFY(h->m.Points.count() > 0);
-    pictureSize();
     h->w.autoFit();
     h->trigger("MS_ZhengZhou");
     QVERIFY(h->w.livePaths() && h->w.livePaths()->Ok);
@@ -232,21 +216,14 @@ void TestPointDrag::sixBarPathsDuringADrag() {
     drag(pivot, from + QPoint(12, -8), Qt::ControlModifier, false);
     QVERIFY(h->w.dragging());
     QVERIFY(h->w.livePaths() && !h->w.livePaths()->Paths.empty());
-    shot("drag_six_bar_paths.png");
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, from + QPoint(12, -8));
 }
 
 void TestPointDrag::grabAndPullMovesTheMechanismAlongItsCycle() {
-    pictureSize();
     crankRocker();
     MechanismBuilder mb(h->m);
     const int e = mb.AddArbPointAlong(coupler, 30);
     h->w.autoFit();
-    // Room for the whole motion in the picture: the view zoomed out two notches.
-    QWheelEvent wheel(QPointF(canvas->width() / 2, canvas->height() / 2), canvas->mapToGlobal(QPointF(0, 0)),
-                      QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(canvas, &wheel);
-    h->trigger("MS_ZhengZhou");
     h->w.Cmd_Finish_Click();
     h->w.Cmd_Watch_Click();
     QVERIFY(h->w.All_Watch);
@@ -266,7 +243,6 @@ void TestPointDrag::grabAndPullMovesTheMechanismAlongItsCycle() {
     QVERIFY(std::abs(pt(e).X - ex) < 1e-9 && std::abs(pt(e).Y - ey) < 1e-9);
     QVERIFY(std::abs(std::hypot(pt(b).X - 60, pt(b).Y) - 90) < 1e-9);  // lengths kept: motion, no edit
     QVERIFY2(hint().contains(QStringLiteral("90")), qPrintable(hint()));
-    shot("grab_and_pull_coupler_point.png");
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, pixel(ex, ey));
     QVERIFY(!h->w.pulling());
     QCOMPARE(h->w.history().undoSteps(), steps);
