@@ -4,7 +4,8 @@
 // loop until the coalesced drag step has moved the point, worked out the
 // paths and figures, redrawn the canvas and painted it into the backing
 // store. On the six-bar example, the chain of 100 dyads and the capacity
-// scene, each dragging its last fixed pivot to and fro by two pixels.
+// scene, each dragging the last fixed pivot a press picks to and fro by two
+// pixels (the counter "missed" counts moves the step did not follow: 0).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include "core/editing/hit_tests.h"
 #include "core/model/mechanism.h"
 #include "core/plots/live_paths.h"
 #include "gui/canvas/canvas_widget.h"
@@ -55,17 +57,19 @@ void DragLatency(benchmark::State& state, const std::string& file) {
     window.autoFit();
     window.setLivePathsShown(true);
     QApplication::processEvents();
-    int pivot = 0;
-    for (int p = 1; p <= m.Points.count(); ++p)
-        if (m.Points[p].IsFixed) pivot = p;
+    // The last fixed pivot a press picks (no other point within reach).
     CanvasWidget* canvas = window.canvas();
+    const double tol = Tol50(canvas->surface().scaleWidth());
+    int pivot = 0;
+    for (int p = m.Points.count(); p >= 1 && pivot == 0; --p)
+        if (m.Points[p].IsFixed && HitPoint(m, m.Points[p].X, m.Points[p].Y, tol) == p) pivot = p;
     const QPointF at = canvas->surface().toPixels(m.Points[pivot].X, m.Points[pivot].Y);
     Send(canvas, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     if (!window.dragging()) {
         state.SkipWithError("no drag started");
         return;
     }
-    int k = 0;
+    int k = 0, missed = 0;
     for (auto _ : state) {
         const QPointF to = at + QPointF((++k % 2) ? 2 : -2, 0);
         Send(canvas, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
@@ -73,7 +77,9 @@ void DragLatency(benchmark::State& state, const std::string& file) {
         QApplication::processEvents();
         QApplication::sendPostedEvents();
         QApplication::processEvents();
+        if (m.Points[pivot].X != canvas->toUser(to).x()) ++missed;
     }
+    state.counters["missed"] = missed;  // steps the loop did not reach: must be 0
     const LivePaths* live = window.livePaths();
     state.counters["paths"] = live && live->Ok ? static_cast<double>(live->Paths.size()) : -1;
     state.counters["samples"] = live && !live->Paths.empty() ? static_cast<double>(live->Paths.front().X.size()) : 0;
