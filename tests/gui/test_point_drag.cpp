@@ -48,6 +48,7 @@ private slots:
     void aDragPastWhereTheBranchesMeetKeepsTheLastPaths();
     void theCycleDiagramAndTheStructureWindowFollowTheDrag();
     void aDragInAnalysisStateStopsTheMotionForANewPlan();
+    void aReleaseLostToAPanEndsTheDragAtTheNextMove();
 
 private:
     QPoint pixel(double x, double y) const { return canvas->surface().toPixels(x, y).toPoint(); }
@@ -303,6 +304,25 @@ void TestPointDrag::aDragInAnalysisStateStopsTheMotionForANewPlan() {
     QVERIFY(!h->w.timer(1)->isActive());
     QVERIFY(h->button("Cmd_Finish")->isEnabled());  // "完 成" plans the new drawing
     QVERIFY(h->w.FenXiStation);
+    QCOMPARE(h->w.history().undoSteps(), steps + 1);
+}
+
+void TestPointDrag::aReleaseLostToAPanEndsTheDragAtTheNextMove() {
+    crankRocker();
+    const int steps = h->w.history().undoSteps();
+    const QPoint to = pixel(-10, 60);
+    drag(b, to, Qt::ControlModifier, false);
+    // The middle button pans meanwhile and takes the left button's release.
+    QTest::mousePress(canvas, Qt::MiddleButton, Qt::ControlModifier, to);
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, to);
+    QTest::mouseRelease(canvas, Qt::MiddleButton, Qt::NoModifier, to);
+    QVERIFY(h->w.dragging());
+    const double x = pt(b).X;
+    QMouseEvent hover(QEvent::MouseMove, QPointF(to + QPoint(30, 30)), canvas->mapToGlobal(QPointF(to + QPoint(30, 30))),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &hover);
+    QVERIFY(!h->w.dragging());
+    QCOMPARE(pt(b).X, x);  // a hover moves nothing
     QCOMPARE(h->w.history().undoSteps(), steps + 1);
 }
 

@@ -85,7 +85,13 @@ void MainWindow::watchStateClick(double x, double y, int, int shift) {
     OpenResultWindow(*this, out.Window);
 }
 
-void MainWindow::canvasMouseMove(double x, double y, int, int) {
+void MainWindow::canvasMouseMove(double x, double y, int buttons, int) {
+    // A release the canvas did not pass on (it went to a pan begun with the
+    // middle button, or to another window) ends the drag at the next move.
+    if ((drag_.active() || pulling()) && (buttons & kLeftButton) == 0) {
+        canvasMouseUp(x, y, kLeftButton, 0);
+        return;
+    }
     if (drag_.active() || pulling()) {
         dragMoveTo(x, y);
         canvas_->setToolTip(QString::fromStdString(MousePositionTip(x, y)));
