@@ -37,7 +37,7 @@ void DragStep(benchmark::State& state, Mechanism m) {
         state.SkipWithError("no pivot to drag");
         return;
     }
-    std::size_t samples = 0;
+    std::size_t samples = 0, paths = 0;
     int k = 0;
     for (auto _ : state) {
         const double step = (++k % 2) ? 1e-3 : -1e-3;
@@ -46,9 +46,11 @@ void DragStep(benchmark::State& state, Mechanism m) {
         const Text figures = LiveFiguresText(live.Loops);
         benchmark::DoNotOptimize(figures.Source.data());
         samples = live.Paths.empty() ? 0 : live.Paths.front().X.size();
+        paths = live.Paths.size();
         if (!live.Ok) state.SkipWithError("the dragged drawing did not plan");
     }
     state.counters["samples"] = static_cast<double>(samples);
+    state.counters["paths"] = static_cast<double>(paths);
 }
 
 // The reference of the same run: the six-bar's whole cycle at 1 degree with
