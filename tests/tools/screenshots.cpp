@@ -183,6 +183,10 @@ private slots:
             const int crank = b.AddBar(o2, a), coupler = b.AddBar(a, j);
             b.AddBar(j, o4);
             b.MakeDriverBar(crank, 1, 0);
+            // The model was replaced behind the window's back: the paths
+            // switched off and on are of the new drawing.
+            harness->trigger("MS_ZhengZhou");
+            harness->trigger("MS_ZhengZhou");
             mw.autoFit();
             QWheelEvent wheel(QPointF(canvas->width() / 2, canvas->height() / 2), canvas->mapToGlobal(QPointF(0, 0)),
                               QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
