@@ -463,6 +463,14 @@
         <source>运动越过极限位置：%1；%2；超出 %3，仍在装配容差之内，继续运动</source>
         <translation>Limit position passed: %1; %2; exceeded by %3, within the assembly tolerance, the motion goes on</translation>
     </message>
+    <message>
+        <source>%1；%2</source>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>RRR 二级杆组（%1、%2）被拖过两种装配形式相遇的位置，不再是按下时的装配形式：轨迹停在此前</source>
+        <translation>The RRR group (%1, %2) was dragged past the position where its two branches meet and no longer has the branch it had at the press: the paths stop before it</translation>
+    </message>
 </context>
 <context>
     <name>ElementNames</name>
@@ -2270,6 +2278,22 @@ for courses in the theory of machines.</translation>
         <source>按 Ctrl+F6键是使整个运动适应画布</source>
         <translation>Ctrl+F6 fits the whole motion into the canvas</translation>
     </message>
+    <message>
+        <source>按 Ctrl+6键是显示/隐藏整周轨迹</source>
+        <translation>Ctrl+6: show or hide the whole-cycle paths</translation>
+    </message>
+    <message>
+        <source>按 F10键是拖动模式</source>
+        <translation>F10: drag mode</translation>
+    </message>
+    <message>
+        <source>按住 Ctrl 键和左键拖动点是修改机构，按 Esc 键取消</source>
+        <translation>Ctrl+left drag on a point: reshape the mechanism; Esc cancels</translation>
+    </message>
+    <message>
+        <source>按住 Ctrl 键右键点击杆是锁定/解锁杆长</source>
+        <translation>Ctrl+right click on a bar: lock or unlock its length</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::MainWindow</name>
@@ -2669,6 +2693,46 @@ for courses in the theory of machines.</translation>
         <source>未命名</source>
         <translation>Untitled</translation>
     </message>
+    <message>
+        <source>拖动模式</source>
+        <translation>Drag mode</translation>
+    </message>
+    <message>
+        <source>拖动模式：按下左键拖动固定点或铰链点，按 Esc 键取消本次拖动</source>
+        <translation>Drag mode: press the left button on a fixed pivot or joint and drag it; Esc cancels the drag</translation>
+    </message>
+    <message>
+        <source>拖动模式已关闭：按住 Ctrl 键拖动点</source>
+        <translation>Drag mode off: hold Ctrl to drag a point</translation>
+    </message>
+    <message>
+        <source>整周轨迹</source>
+        <translation>Whole-cycle paths</translation>
+    </message>
+    <message>
+        <source>%1 的长度已锁定，拖动时保持不变</source>
+        <translation>The length of %1 is locked and kept while dragging</translation>
+    </message>
+    <message>
+        <source>%1 的长度已解锁</source>
+        <translation>The length of %1 is unlocked</translation>
+    </message>
+    <message>
+        <source>这个点上有两根或更多锁定长度的杆，不能单独拖动；Ctrl+右键点击杆可以解锁</source>
+        <translation>Two or more bars of locked length hold this point: it cannot be dragged alone; Ctrl+right click on a bar unlocks it</translation>
+    </message>
+    <message>
+        <source>拖动已取消，机构恢复原样</source>
+        <translation>Drag cancelled: the mechanism is as it was</translation>
+    </message>
+    <message>
+        <source>轨迹到此为止：%1</source>
+        <translation>The paths end here: %1</translation>
+    </message>
+    <message>
+        <source>拉动机构：主动件位于 %1</source>
+        <translation>Pulling the mechanism: the driver at %1</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::OverlayControl</name>
@@ -3051,6 +3115,10 @@ for courses in the theory of machines.</translation>
     <message>
         <source>%1 由代用主动杆 %2 带动。</source>
         <translation>%1 is driven through the proxy bar %2.</translation>
+    </message>
+    <message>
+        <source>锁定长度的杆：%1</source>
+        <translation>Bars of locked length: %1</translation>
     </message>
 </context>
 <context>

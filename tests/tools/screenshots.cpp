@@ -138,6 +138,102 @@ private slots:
         QVERIFY(w->grab().save(PathOf(QStringLiteral("canvas_zoomed_panned"))));
     }
 
+    // Dragging with the mouse: the six-bar's whole-cycle paths while its last
+    // pivot is held; a crank-rocker whose joint was dragged until no link
+    // turns (its paths ending at the marked limits, the figures on the hint
+    // line); the rings of two locked bars and the refused drag; a coupler
+    // point pulled round in watch state, the crank at 90 degrees.
+    void drag() {
+        harness = std::make_unique<WindowHarness>();
+        MainWindow& mw = harness->w;
+        mw.resize(1000, 720);
+        mw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mw));
+        CanvasWidget* canvas = mw.canvas();
+        Mechanism& mm = harness->m;
+        auto pixel = [&](double x, double y) { return canvas->surface().toPixels(x, y).toPoint(); };
+        auto hold = [&](int p, QPoint to) {
+            const QPoint from = pixel(mm.Points[p].X, mm.Points[p].Y);
+            QTest::mousePress(canvas, Qt::LeftButton, Qt::ControlModifier, from);
+            QTest::mouseMove(canvas, (from + to) / 2);
+            QTest::mouseMove(canvas, to);
+            QCoreApplication::processEvents();
+        };
+        auto release = [&](QPoint at) { QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, at); };
+        harness->trigger("MS_ZhengZhou");
+
+        for (const ExampleMechanism& e : ClassicExamples())
+            if (e.FileName == "six_bar.KMA") e.Build(mm);
+        mw.autoFit();
+        int pivot = 0;
+        for (int p = 1; p <= mm.Points.count(); ++p)
+            if (mm.Points[p].IsFixed) pivot = p;
+        const QPoint to = pixel(mm.Points[pivot].X, mm.Points[pivot].Y) + QPoint(12, -8);
+        hold(pivot, to);
+        QVERIFY(mw.dragging() && mw.livePaths() && mw.livePaths()->Ok);
+        QVERIFY(mw.grab().save(PathOf(QStringLiteral("drag_six_bar_paths"))));
+        release(to);
+
+        // Crank 20, coupler 70, rocker 90, frame 60; E on the coupler.
+        auto crankRocker = [&]() {
+            mm = Mechanism{};
+            MechanismBuilder b(mm);
+            const int o2 = b.AddFixedPoint(0, 0), a = b.AddPoint(20, 0), j = b.AddPoint(0, std::sqrt(4500.0));
+            const int o4 = b.AddFixedPoint(60, 0);
+            const int crank = b.AddBar(o2, a), coupler = b.AddBar(a, j);
+            b.AddBar(j, o4);
+            b.MakeDriverBar(crank, 1, 0);
+            // The model was replaced behind the window's back: the paths
+            // switched off and on are of the new drawing.
+            harness->trigger("MS_ZhengZhou");
+            harness->trigger("MS_ZhengZhou");
+            mw.autoFit();
+            QWheelEvent wheel(QPointF(canvas->width() / 2, canvas->height() / 2), canvas->mapToGlobal(QPointF(0, 0)),
+                              QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(canvas, &wheel);
+            return std::pair<int, int>{j, coupler};
+        };
+        auto [joint, coupler] = crankRocker();
+        const QPoint flat = pixel(40, std::sqrt(500.0));
+        hold(joint, flat);
+        QVERIFY(mw.livePaths() && mw.livePaths()->End == CycleEnd::Limit);
+        QVERIFY(mw.grab().save(PathOf(QStringLiteral("drag_out_of_grashof"))));
+        release(flat);
+
+        std::tie(joint, coupler) = crankRocker();
+        auto toggleLocks = [&] {
+            for (int bar : {2, 3}) {
+                const BarRec& r = mm.Bars[bar];
+                const PointRec &p = mm.Points[r.EndA], &q = mm.Points[r.EndB];
+                QTest::mouseClick(canvas, Qt::RightButton, Qt::ControlModifier, pixel((p.X + q.X) / 2, (p.Y + q.Y) / 2));
+            }
+        };
+        toggleLocks();
+        QVERIFY(mw.barLocked(2) && mw.barLocked(3));
+        hold(joint, pixel(0, 0));
+        QVERIFY(!mw.dragging());
+        QVERIFY(mw.grab().save(PathOf(QStringLiteral("drag_locked_bars"))));
+        release(pixel(0, 0));
+        toggleLocks();
+        QVERIFY(!mw.barLocked(2) && !mw.barLocked(3));
+
+        std::tie(joint, coupler) = crankRocker();
+        const int e = MechanismBuilder(mm).AddArbPointAlong(coupler, 30);
+        mw.RedrawCanvas();
+        mw.Cmd_Finish_Click();
+        mw.Cmd_Watch_Click();
+        // E with the crank at 90 degrees: A = (0, 20), the joint on the circles
+        // of 70 about A and 90 about (60, 0).
+        const double l = std::hypot(60.0, 20.0), along = (4900 - 8100 + l * l) / (2 * l);
+        const double h = std::sqrt(4900 - along * along);
+        const double bx = along * 60 / l + h * 20 / l, by = 20 - along * 20 / l + h * 60 / l;
+        const QPoint pull = pixel(30 * bx / 70, 20 + 30 * (by - 20) / 70);
+        hold(e, pull);
+        QVERIFY(mw.pulling());
+        QVERIFY(mw.grab().save(PathOf(QStringLiteral("grab_and_pull"))));
+        release(pull);
+    }
+
     // A mechanism drawn by clicks, as the student draws it: a slider-crank
     // with a gear pair, one gear on the crank's pivot, and a bar being drawn
     // with its rubber band.

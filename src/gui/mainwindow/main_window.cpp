@@ -31,6 +31,8 @@
 #include "core/drawing/render.h"
 #include "core/editing/pending.h"
 #include "core/editing/take_lengths.h"
+#include "core/analysis/cycle.h"
+#include "core/plots/live_paths.h"
 #include "gui/canvas/canvas_widget.h"
 #include "gui/canvas/frame_stats.h"
 #include "gui/common/main_layout.h"
@@ -131,6 +133,7 @@ void MainWindow::buildControls() {
     canvas_->surface().setBackColor(kCanvasBackground);
     connect(canvas_, &CanvasWidget::mousePressed, this, &MainWindow::canvasMouseDown);
     connect(canvas_, &CanvasWidget::mouseMoved, this, &MainWindow::canvasMouseMove);
+    connect(canvas_, &CanvasWidget::mouseReleased, this, &MainWindow::canvasMouseUp);
     canvas_->setViewNavigation(true);
     connect(canvas_, &CanvasWidget::viewChanged, this, &MainWindow::canvasViewChanged);
 
@@ -271,8 +274,13 @@ void MainWindow::buildMenus() {
     clever->setEnabled(false);
 
     overlays_ = AddOverlayMenu(*this);
-    // The overlays end every picture of the canvas, in its region redraw.
-    canvas_->setExtraDrawing([this](Surface& s) { overlays_->draw(displayed(), s); });
+    buildDragActions();
+    // The overlays end every picture of the canvas, in its region redraw,
+    // after the whole-cycle paths and the marks of the locked bars.
+    canvas_->setExtraDrawing([this](Surface& s) {
+        drawLiveExtras(s);
+        overlays_->draw(displayed(), s);
+    });
 
     QMenu* help = menu(QT_TR_NOOP("帮助"), "M_BangZhu");
     item(help, QT_TR_NOOP("改背景色变"), "MS_ChangeColor", "F11", [this] { changeColorCommand(); });

@@ -20,11 +20,13 @@
 #include "gui/common/prompt.h"
 #include "core/editing/canvas_input.h"
 #include "core/editing/edit_history.h"
+#include "core/editing/point_drag.h"
 #include "core/drawing/view_scale.h"
 #include "core/editing/editor_state.h"
 #include "gui/mainwindow/analysis_engine.h"
 #include "core/model/mechanism.h"
 #include "core/plots/curve_history.h"
+#include "core/plots/live_paths.h"
 
 class QAction;
 class QCheckBox;
@@ -45,6 +47,7 @@ class CanvasWidget;
 class FrameStats;
 class OverlayControl;
 class ScaleDialog;
+struct CycleResult;
 
 // The canvas colour: the classic colour of highlighted items, fixed so that
 // the bright element colours stand out whatever the desktop theme.
@@ -189,6 +192,24 @@ public:
     // The hint line back to its first text, as when the window opened.
     void clearHint();
 
+    // ---- dragging the drawing (main_window_drag.cpp) ----
+    // "拖动模式": every left press on the canvas drags instead of acting.
+    bool dragMode() const;
+    void setDragMode(bool on);
+    bool dragging() const { return drag_.active(); }
+    // Locked lengths, by bar number; Ctrl+right click on a bar toggles one.
+    const BarLocks& barLocks() const { return locks_; }
+    bool barLocked(int bar) const { return BarLocked(locks_, bar); }
+    void toggleBarLock(int bar);
+    // The whole-cycle paths of the moving points (menu "显示", Ctrl+6).
+    bool livePathsShown() const;
+    void setLivePathsShown(bool on);
+    // The paths and figures last worked out (null while the switch is off).
+    const LivePaths* livePaths() const { return live_.get(); }
+    // Watch state, paused: a point held with the mouse pulls the mechanism
+    // along its cycle (no edit).
+    bool pulling() const { return pull_ != nullptr; }
+
 signals:
     // "退出" answered Yes: the program ends.
     void exitRequested();
@@ -199,6 +220,10 @@ signals:
     void mechanismReplaced();
     // "完 成" analysed the mechanism again:
     void mechanismAnalysed();
+    // A drag moved a point of the drawing (every step, the cancel and the
+    // end), or a bar's length was locked or unlocked: the windows that show
+    // the drawing's motion follow it live.
+    void drawingDragged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -244,6 +269,22 @@ private:
     // points and bar instead.
     void watchStateClick(double x, double y, int button, int shift);
     ToolSelection toolSelection() const;
+    void canvasMouseUp(double x, double y, int button, int shift);
+    // A left press that drags (Ctrl held, or drag mode on): true when it was
+    // taken as a drag (started or refused with a hint).
+    bool dragPress(double x, double y, int shift);
+    bool lockClick(double x, double y);
+    bool pullPress(double x, double y, int shift);  // grab and pull in watch state
+    void pullTo(double x, double y);  // Ctrl+right click: true when a bar was hit
+    void dragMoveTo(double x, double y);
+    void applyDragStep();
+    void finishDrag();
+    void cancelDrag();
+    void buildDragActions();
+    void drawLiveExtras(Surface& s);
+    void updateLivePaths();
+    void showDragFigures();
+    void checkLocks();  // locks follow the bars they were set on through edits
     // PlanMotion, its message shown, the failure blink started when asked.
     void planMotion();
 
@@ -323,6 +364,19 @@ private:
     ViewRect keptView_;  // the view last set from it
     bool haveBaseView_ = false;
     QSize laidOutWindow_;  // the window's size at the last layout
+
+    PointDrag drag_;
+    BarLocks locks_;
+    std::vector<std::pair<Ref, Ref>> lockEnds_;  // each lock's bar ends when set
+    QAction* dragMode_ = nullptr;
+    QAction* livePathsAction_ = nullptr;
+    QObject* dragEscape_ = nullptr;  // Escape cancels the drag
+    bool dragStepQueued_ = false;  // pointer moves coalesced: the latest one only
+    double dragX_ = 0, dragY_ = 0;
+    std::unique_ptr<LivePaths> live_;
+    std::vector<DrawnBranch> branches_;  // every group's branch at the press
+    Text branchNote_;                    // the group a drag took to its other branch
+    std::unique_ptr<CycleResult> pull_;  // the cycle a pulled point moves along
 
     Color chosenColor_ = 0;  // the colour dialog's value, kept between uses
     bool exiting_ = false;

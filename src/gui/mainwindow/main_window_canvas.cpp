@@ -37,6 +37,10 @@ void MainWindow::canvasMouseDown(double x, double y, int button, int shift) {
         RedrawCanvas();
     }
     ShanGan = ShanDian = ShanChiLun = ShanGuLian = 0;
+    if (drag_.active() || pulling()) return;  // another button during a drag
+    if (All_Watch && button == kLeftButton && pullPress(x, y, shift)) return;
+    if (!All_Watch && button == kLeftButton && dragPress(x, y, shift)) return;
+    if (!All_Watch && button == kRightButton && shift == kCtrlMask && lockClick(x, y)) return;
     if (All_Watch)
         watchStateClick(x, y, button, shift);
     else if (FenXiStation)
@@ -81,7 +85,18 @@ void MainWindow::watchStateClick(double x, double y, int, int shift) {
     OpenResultWindow(*this, out.Window);
 }
 
-void MainWindow::canvasMouseMove(double x, double y, int, int) {
+void MainWindow::canvasMouseMove(double x, double y, int buttons, int) {
+    // A release the canvas did not pass on (it went to a pan begun with the
+    // middle button, or to another window) ends the drag at the next move.
+    if ((drag_.active() || pulling()) && (buttons & kLeftButton) == 0) {
+        canvasMouseUp(x, y, kLeftButton, 0);
+        return;
+    }
+    if (drag_.active() || pulling()) {
+        dragMoveTo(x, y);
+        canvas_->setToolTip(QString::fromStdString(MousePositionTip(x, y)));
+        return;
+    }
     ToolSelection tools = toolSelection();
     // A block waiting for its extension bar follows the mouse only while the
     // mechanism is drawn: in analysis state it would move a mechanism that is

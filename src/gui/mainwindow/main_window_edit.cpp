@@ -68,6 +68,8 @@ void MainWindow::undoCommand() { stepHistory(true); }
 void MainWindow::redoCommand() { stepHistory(false); }
 
 void MainWindow::stepHistory(bool back) {
+    // A key pressed while a point is dragged: the drag goes back first.
+    if (dragging()) cancelDrag();
     // A shortcut may come before the menu has looked at the state again.
     if (!historyStepsAllowed()) {
         BZT(tr("动画运行时和查看状态下不能撤销或重做。"));

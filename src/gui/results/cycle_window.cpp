@@ -181,6 +181,15 @@ CycleWindow::CycleWindow(MainWindow& main, const std::vector<CycleChannel>& chan
     follow_->start();
     connect(&main, &MainWindow::mechanismEdited, this, [this] { markOutOfDate(false); });
     connect(&main, &MainWindow::mechanismReplaced, this, [this] { markOutOfDate(true); });
+    // A drag of the drawing: the diagram follows every step, or, where the
+    // drawing cannot move through a cycle, says it is out of date.
+    connect(&main, &MainWindow::drawingDragged, this, [this] {
+        if (!ChannelsExist(main_.model(), channels_)) return;
+        if (compute(channels_, step_))
+            refresh();
+        else
+            markOutOfDate(false);
+    });
 }
 
 void CycleWindow::markOutOfDate(bool replaced) {

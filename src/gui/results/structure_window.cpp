@@ -86,7 +86,7 @@ StructureWindow::StructureWindow(MainWindow& owner)
     // Another mechanism, or this one changed or analysed again: the plan
     // shown and the elements its rows blink are those of the mechanism now.
     for (auto signal : {&MainWindow::mechanismEdited, &MainWindow::mechanismReplaced,
-                        &MainWindow::mechanismAnalysed})
+                        &MainWindow::mechanismAnalysed, &MainWindow::drawingDragged})
         connect(&owner, signal, this, &StructureWindow::followMechanism);
 }
 
@@ -130,6 +130,11 @@ void StructureWindow::refresh() {
     drivers_->setText(structure_.Drivers == 0
                           ? tr("原动件 0 个")
                           : tr("原动件 %1 个：%2").arg(structure_.Drivers).arg(DriverNames(m)));
+    QStringList locked;
+    for (int b = 1; b <= m.Bars.count(); ++b)
+        if (owner_.barLocked(b)) locked << ElementDisplayName(m.Bars[b].Name);
+    if (!locked.isEmpty())
+        drivers_->setText(drivers_->text() + QStringLiteral("\n") + tr("锁定长度的杆：%1").arg(locked.join(QStringLiteral("、"))));
     table_->clearSelection();
     table_->setRowCount(static_cast<int>(structure_.Groups.size()));
     for (int row = 0; row < table_->rowCount(); ++row) {

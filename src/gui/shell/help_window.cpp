@@ -47,6 +47,7 @@ QString HelpWindow::shortcutList() {
         QT_TR_NOOP("按 Ctrl+3键是显示/隐藏各杆的瞬心"),
         QT_TR_NOOP("按 Ctrl+4键是显示/隐藏选定回路的全部瞬心"),
         QT_TR_NOOP("按 Ctrl+5键是显示/隐藏选定杆组的速度多边形"),
+        QT_TR_NOOP("按 Ctrl+6键是显示/隐藏整周轨迹"),
     };
     QString list;
     for (const char* line : kLines) list += tr(line) + QStringLiteral("\r\n");
@@ -54,7 +55,9 @@ QString HelpWindow::shortcutList() {
     for (const QString& line :
          {tr("按 Alt+Backspace键是撤销"), tr("按 Ctrl+Y键是重做"), tr("按 Ctrl+E键是导出图片"),
           tr("按 Ctrl+F6键是使整个运动适应画布"),
-          tr("滚动鼠标滚轮是以鼠标处为中心缩放"), tr("按住中键（或空格键和左键）拖动是移动画面")})
+          tr("滚动鼠标滚轮是以鼠标处为中心缩放"), tr("按住中键（或空格键和左键）拖动是移动画面"),
+          tr("按 F10键是拖动模式"), tr("按住 Ctrl 键和左键拖动点是修改机构，按 Esc 键取消"),
+          tr("按住 Ctrl 键右键点击杆是锁定/解锁杆长")})
         list += line + QStringLiteral("\r\n");
     return list;
 }

@@ -1,0 +1,132 @@
+#include "core/plots/live_paths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "core/analysis/engine.h"
+
+namespace tavolin {
+
+LivePaths ComputeLivePaths(const Mechanism& m, double stepDegrees) {
+    LivePaths out;
+    std::vector<int> points;
+    CycleRequest request;
+    request.StepDegrees = stepDegrees;
+    for (int p = 1; p <= m.Points.count(); ++p) {
+        if (m.Points[p].IsFixed) continue;
+        points.push_back(p);
+        request.Channels.push_back({CycleElement::Point, p, CycleQuantity::X});
+        request.Channels.push_back({CycleElement::Point, p, CycleQuantity::Y});
+    }
+    const CycleResult cycle = ComputeCycle(m, request);
+    if (!cycle.Ok) {
+        out.Message = cycle.MessageParts.empty() ? Verbatim(cycle.Message.Text) : cycle.MessageParts;
+        return out;
+    }
+    out.Ok = true;
+    out.End = cycle.End;
+    out.StartsAtLimit = cycle.StartsAtLimit;
+    out.EndExplanation = cycle.EndExplanation;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        PointPath path;
+        path.Point = points[i];
+        path.X = cycle.Values[2 * i];
+        path.Y = cycle.Values[2 * i + 1];
+        if (path.X.empty()) continue;
+        // A point the cycle does not move (a track end) has no path.
+        const auto [xl, xh] = std::minmax_element(path.X.begin(), path.X.end());
+        const auto [yl, yh] = std::minmax_element(path.Y.begin(), path.Y.end());
+        const double extent = std::max(*xh - *xl, *yh - *yl);
+        const double size = std::max({std::abs(*xl), std::abs(*xh), std::abs(*yl), std::abs(*yh), 1.0});
+        if (extent <= 1e-12 * size) continue;
+        out.Paths.push_back(std::move(path));
+    }
+    out.Loops = AnalyseLoops(m);
+    return out;
+}
+
+namespace {
+
+int SideOf(const Mechanism& m, int p, int q, int r) {
+    const PointRec &a = m.Points[p], &b = m.Points[q], &c = m.Points[r];
+    const double cross = (c.X - a.X) * (b.Y - a.Y) - (c.Y - a.Y) * (b.X - a.X);
+    return cross > 0 ? 1 : cross < 0 ? -1 : 0;
+}
+
+}  // namespace
+
+std::vector<DrawnBranch> DrawnBranches(const Mechanism& m) {
+    std::vector<DrawnBranch> out;
+    auto copy = std::make_unique<Mechanism>(m);
+    ResetAnalysis(*copy);
+    PlanMotion(*copy);
+    if (!copy->AnalysisOk) return out;
+    const SolvePlan& plan = copy->Plan;
+    for (int n = 1; n <= plan.PlanLength; ++n) {
+        if (plan.PlanKinds[static_cast<std::size_t>(n)] != kStepDyadRRR) continue;
+        const DyadRRRRow& row = plan.DyadRRR.Rows[static_cast<std::size_t>(plan.PlanRows[static_cast<std::size_t>(n)])];
+        if (!m.Points.inUse(row.P) || !m.Points.inUse(row.Q) || !m.Points.inUse(row.R)) continue;
+        out.push_back({row.P, row.Q, row.R, row.Bar1, row.Bar2, SideOf(m, row.P, row.Q, row.R)});
+    }
+    return out;
+}
+
+Text BranchChange(const std::vector<DrawnBranch>& before, const Mechanism& now) {
+    for (const DrawnBranch& d : before) {
+        if (!now.Points.inUse(d.P) || !now.Points.inUse(d.Q) || !now.Points.inUse(d.R)) continue;
+        const int side = SideOf(now, d.P, d.Q, d.R);
+        if (d.Side != 0 && side != d.Side) {
+            auto bar = [&](int b) { return NameText(now.Bars.inUse(b) ? now.Bars[b].Name : std::string()); };
+            return Tr("RRR 二级杆组（%1、%2）被拖过两种装配形式相遇的位置，不再是按下时的装配形式：轨迹停在此前",
+                      {bar(d.Bar1), bar(d.Bar2)});
+        }
+    }
+    return Text{};
+}
+
+double LivePathStep(const Mechanism& m) {
+    int moving = 0;
+    for (const PointRec& p : m.Points) moving += p.IsFixed ? 0 : 1;
+    return std::clamp(moving / 50.0, kDefaultCycleStep, kMaxCycleStep);
+}
+
+void DrawLivePaths(const LivePaths& paths, Surface& s, Color c) {
+    if (!paths.Ok) return;
+    s.setPenWidth(1);
+    s.setDashStyle(DashStyle::Solid);
+    s.setFillStyle(FillStyle::Transparent);
+    const double mark = std::abs(s.scaleWidth()) / 150;
+    for (const PointPath& p : paths.Paths) {
+        for (std::size_t k = 1; k < p.X.size(); ++k) s.line(p.X[k - 1], p.Y[k - 1], p.X[k], p.Y[k], c);
+        if (paths.End != CycleEnd::FullCycle) s.circle(p.X.back(), p.Y.back(), mark, c);
+        if (paths.StartsAtLimit) s.circle(p.X.front(), p.Y.front(), mark, c);
+    }
+}
+
+namespace {
+
+bool StartsWith(const Text& t, const char* prefix) {
+    return t.Source.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+}  // namespace
+
+Text LiveFiguresText(const std::vector<LoopReport>& loops) {
+    std::vector<Text> parts;
+    static const char* const kShown[] = {"满足杆长条件", "不满足杆长条件", "最短杆与最长杆之和等于", "最小传动角", "传动角恒为", "滑块行程", "摇杆摆角", "导杆摆角", "极位夹角"};
+    for (const LoopReport& r : loops) {
+        if (r.Lines.empty()) continue;
+        parts.push_back(r.Lines.front());
+        for (std::size_t i = 1; i < r.Lines.size(); ++i)
+            for (const char* prefix : kShown)
+                if (StartsWith(r.Lines[i], prefix)) parts.push_back(r.Lines[i]);
+    }
+    if (parts.empty()) return Text{};
+    Text joined = parts.front();
+    for (std::size_t i = 1; i < parts.size(); ++i) joined = Tr("%1；%2", {joined, parts[i]});
+    return joined;
+}
+
+}  // namespace tavolin

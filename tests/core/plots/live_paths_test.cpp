@@ -1,0 +1,146 @@
+// The whole-cycle paths and loop figures of a drawing, against the closed
+// form of a crank-rocker's motion: the joint and a coupler point where the
+// coupler circle about the crank pin meets the rocker circle, and the limits
+// of a crank that can no longer turn at the crank angle where coupler and
+// rocker lie in line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/editing/point_drag.h"
+#include "core/plots/live_paths.h"
+#include "mechanism_builder.h"
+
+namespace tavolin {
+namespace {
+
+using testing::MechanismBuilder;
+
+constexpr double kDeg = 3.14159265358979323846 / 180;
+
+struct CrankRocker {
+    Mechanism m;
+    int a = 0, b = 0, e = 0, o4 = 0, crank = 0, coupler = 0;
+    // Crank 2, coupler 7, rocker 9, frame 6; E on the coupler 3 from A.
+    CrankRocker() {
+        MechanismBuilder mb(m);
+        const int o2 = mb.AddFixedPoint(0, 0);
+        a = mb.AddPoint(2, 0);
+        b = mb.AddPoint(0, std::sqrt(45.0));
+        o4 = mb.AddFixedPoint(6, 0);
+        crank = mb.AddBar(o2, a);
+        coupler = mb.AddBar(a, b);
+        mb.AddBar(b, o4);
+        e = mb.AddArbPointAlong(coupler, 3);
+        mb.MakeDriverBar(crank, 1, 0);
+    }
+};
+
+const PointPath* PathOf(const LivePaths& l, int p) {
+    for (const PointPath& path : l.Paths)
+        if (path.Point == p) return &path;
+    return nullptr;
+}
+
+// B for the crank pin (ax, ay): the meeting of the circles of radius `b`
+// about A and `c` about O4 = (d, 0) on the side of the line A-O4 given by `side`.
+void ClosedFormJoint(double ax, double ay, double b, double c, double d, double side, double& bx, double& by) {
+    const double dx = d - ax, dy = -ay, l = std::hypot(dx, dy);
+    const double along = (b * b - c * c + l * l) / (2 * l), h = std::sqrt(b * b - along * along);
+    bx = ax + along * dx / l - side * h * dy / l;
+    by = ay + along * dy / l + side * h * dx / l;
+}
+
+TEST(LivePaths, CrankRockerPathsFollowTheClosedForm) {
+    CrankRocker f;
+    const LivePaths live = ComputeLivePaths(f.m, 1);
+    ASSERT_TRUE(live.Ok);
+    EXPECT_EQ(live.End, CycleEnd::FullCycle);
+    const PointPath *pa = PathOf(live, f.a), *pb = PathOf(live, f.b), *pe = PathOf(live, f.e);
+    ASSERT_TRUE(pa && pb && pe);
+    EXPECT_EQ(PathOf(live, f.o4), nullptr);  // fixed pivots have none
+    ASSERT_GE(pa->X.size(), 360u);
+    // B drawn to the left of A -> O4: the branch of the whole turn.
+    for (std::size_t k = 0; k < pa->X.size(); ++k) {
+        SCOPED_TRACE(k);
+        const double theta = std::atan2(pa->Y[k], pa->X[k]);
+        EXPECT_NEAR(std::hypot(pa->X[k], pa->Y[k]), 2, 1e-9);
+        if (k > 0) EXPECT_NEAR(std::remainder(theta - std::atan2(pa->Y[k - 1], pa->X[k - 1]), 2 * kDeg * 180), 1 * kDeg, 1e-9);
+        double bx, by;
+        ClosedFormJoint(2 * std::cos(theta), 2 * std::sin(theta), 7, 9, 6, 1, bx, by);
+        EXPECT_NEAR(pb->X[k], bx, 1e-9);
+        EXPECT_NEAR(pb->Y[k], by, 1e-9);
+        const double ax = 2 * std::cos(theta), ay = 2 * std::sin(theta);
+        EXPECT_NEAR(pe->X[k], ax + 3 * (bx - ax) / 7, 1e-9);
+        EXPECT_NEAR(pe->Y[k], ay + 3 * (by - ay) / 7, 1e-9);
+    }
+    ASSERT_EQ(live.Loops.size(), 1u);
+    EXPECT_EQ(live.Loops[0].Figures.Class, LoopClass::CrankRocker);
+    EXPECT_NE(LiveFiguresText(live.Loops).str().find("曲柄摇杆机构"), std::string::npos);
+}
+
+TEST(LivePaths, DragTurningTheCrankRockerIntoATripleRockerEndsThePathsAtTheLimits) {
+    CrankRocker f;
+    PointDrag d;
+    ASSERT_EQ(d.begin(f.m, {}, 0, std::sqrt(45.0), 0.5), DragStart::Started);
+    d.moveTo(f.m, 4, std::sqrt(5.0));  // coupler and rocker both 3: 2 + 6 > 3 + 3
+    d.end();
+    const LivePaths live = ComputeLivePaths(f.m, 1);
+    ASSERT_TRUE(live.Ok);
+    ASSERT_EQ(live.Loops.size(), 1u);
+    EXPECT_EQ(live.Loops[0].Figures.Class, LoopClass::TripleRocker);
+    EXPECT_NE(LiveFiguresText(live.Loops).str().find("不满足杆长条件，没有曲柄：双摇杆机构"), std::string::npos);
+    EXPECT_EQ(live.End, CycleEnd::Limit);
+    EXPECT_TRUE(live.StartsAtLimit);
+    // Coupler and rocker in line: |A O4| = 6, so cos(theta) = (4 + 36 - 36) / 24.
+    const double limit = std::acos(1.0 / 6);
+    const PointPath* pa = PathOf(live, f.a);
+    ASSERT_NE(pa, nullptr);
+    const double first = std::atan2(pa->Y.front(), pa->X.front()), last = std::atan2(pa->Y.back(), pa->X.back());
+    EXPECT_NEAR(std::abs(first), limit, 1e-9);
+    EXPECT_NEAR(std::abs(last), limit, 1e-9);
+    EXPECT_NEAR(first, -last, 1e-9);
+    const LoopFigures& fig = live.Loops[0].Figures;
+    EXPECT_FALSE(fig.InputTurnsFully);
+    EXPECT_NEAR(std::remainder(fig.InputLow * kDeg + limit, 2 * 180 * kDeg), 0, 1e-9);
+    EXPECT_NEAR(std::remainder(fig.InputHigh * kDeg - limit, 2 * 180 * kDeg), 0, 1e-9);
+}
+
+TEST(LivePaths, ADragKeepsEveryGroupsBranchOrSaysWhichItChanged) {
+    struct Case {
+        const char* name;
+        double x, y;
+        bool changes;
+    } cases[] = {
+        {"moved on its side", -1, 6, false},
+        // A to O4 runs along y = 0: B a hair above it, where both branches
+        // nearly meet, is still the branch drawn.
+        {"nearly in line, same side", 4, 1e-9, false},
+        {"across the line", 4, -1e-9, true},
+        {"far across", 3, -5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CrankRocker f;
+        const std::vector<DrawnBranch> before = DrawnBranches(f.m);
+        ASSERT_EQ(before.size(), 1u);
+        PointDrag d;
+        ASSERT_EQ(d.begin(f.m, {}, 0, std::sqrt(45.0), 0.5), DragStart::Started);
+        d.moveTo(f.m, c.x, c.y);
+        const Text change = BranchChange(before, f.m);
+        EXPECT_EQ(!change.empty(), c.changes);
+        if (c.changes) EXPECT_NE(change.str().find("杆 2、杆 3"), std::string::npos) << change.str();
+    }
+}
+
+TEST(LivePaths, NoDriverNoCycle) {
+    Mechanism m;
+    MechanismBuilder mb(m);
+    mb.AddBar(mb.AddFixedPoint(0, 0), mb.AddPoint(2, 0));
+    const LivePaths live = ComputeLivePaths(m, 1);
+    EXPECT_FALSE(live.Ok);
+    EXPECT_TRUE(live.Paths.empty());
+}
+
+}  // namespace
+}  // namespace tavolin
