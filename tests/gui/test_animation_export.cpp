@@ -7,9 +7,18 @@
 // refusing every bad input with exit status 1.
 //
 // With TAVOLIN_SHOTS set, a few composed GIF frames and the first MP4 frame
-// are saved there as PNG.
+// are saved there as PNG, and the dialog as animation_dialog.png.
+//
+// From the main window: "导出动画..." asks for a file, then the size, rate and
+// cycles; the animation starts from the position the canvas shows, in its
+// view; "取消" during the export stops it with no file written.
+#include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -27,11 +36,15 @@ extern "C" {
 
 #include "core/analysis/cycle.h"
 #include "core/model/mechanism_file.h"
+#include "gui/canvas/canvas_widget.h"
+#include "gui/export/animation_dialog.h"
 #include "gui/export/animation_export.h"
 #include "gui/export/picture_export.h"
 #include "gui/mainwindow/main_window.h"
+#include "result_window_rig.h"
 
 using namespace tavolin;
+using tavolin::testing::ResultWindowRig;
 
 namespace {
 
@@ -277,7 +290,33 @@ private slots:
     void commandLineRefusesBadInput_data();
     void commandLineRefusesBadInput();
     void commandLineWritesCycles();
+    void windowExportsWhatTheCanvasShows();
+    void windowCancelAndRefusals();
 };
+
+namespace {
+
+AnimationDialog* OpenDialog() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<AnimationDialog*>(top); d && d->isVisible()) return d;
+    return nullptr;
+}
+
+// Runs `then` on the dialog once it is open (the command waits in it).
+void WhenDialogOpens(std::function<void(AnimationDialog*)> then) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, then] {
+        if (AnimationDialog* d = OpenDialog()) {
+            timer->stop();
+            timer->deleteLater();
+            then(d);
+        }
+    });
+    timer->start();
+}
+
+}  // namespace
 
 // A crank that turns round gives one frame a degree of its turn, the last
 // (the first position again) left out; a driver between two limit positions
@@ -536,6 +575,116 @@ void TestAnimationExport::commandLineWritesCycles() {
     QCOMPARE(m.Size, QSize(200, 150));
     QCOMPARE(m.Packets, 360);
     QVERIFY(std::fabs(m.Duration - 14.4) < 1e-6);
+}
+
+void TestAnimationExport::windowExportsWhatTheCanvasShows() {
+    ResultWindowRig rig;
+    rig.setUp();
+    rig.buildFourBar();
+    rig.w->autoFit();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("four.gif"));
+    rig.prompt->fileNames = {file};
+    const QSize canvas = rig.w->canvas()->size();
+    bool sawDefaults = false;
+    WhenDialogOpens([&](AnimationDialog* d) {
+        sawDefaults = d->options().Size == QSize(800, 600) && d->options().Rate == 25 && d->options().Cycles == 1;
+        const QString shots = qEnvironmentVariable("TAVOLIN_SHOTS");
+        if (!shots.isEmpty()) d->grab().save(shots + QStringLiteral("/animation_dialog.png"));
+        d->widthBox()->setValue(canvas.width());
+        d->heightBox()->setValue(canvas.height());
+        d->rateBox()->setValue(20);
+        d->exportButton()->click();
+    });
+    rig.w->findChild<QAction*>(QStringLiteral("MS_ExportAnimation"))->trigger();
+    QVERIFY(sawDefaults);
+    QCOMPARE(rig.prompt->dialogs, QStringList{QStringLiteral("save:导出动画")});
+    QVERIFY(rig.prompt->asked.empty());
+    const GifRead gif = ReadGif(file);
+    QVERIFY(gif.Ok);
+    QCOMPARE(gif.Size, canvas);
+    // The crank turns round at a degree a tick: 360 frames, each 5/100 s.
+    QCOMPARE(static_cast<int>(gif.Frames.size()), 360);
+    QCOMPARE(gif.Frames[0].Delay, 5);
+    // The first frame is the canvas as it is shown, within the palette's error.
+    const QImage shown = rig.w->canvas()->surface().image().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(PureColourMisses(shown, gif.Frames[0].Picture), 0L);
+    QVERIFY(Compare(shown, gif.Frames[0].Picture, 40).ShareOver < 0.002);
+    QVERIFY(rig.w->findChild<QLineEdit*>(QStringLiteral("Text_Info"))->text().contains(file));
+    rig.tearDown();
+}
+
+void TestAnimationExport::windowCancelAndRefusals() {
+    ResultWindowRig rig;
+    rig.setUp();
+    rig.buildFourBar();
+    QTemporaryDir dir;
+    QAction* command = rig.w->findChild<QAction*>(QStringLiteral("MS_ExportAnimation"));
+
+    // "取消" part way through: no file, said on the hint line.
+    const QString file = dir.filePath(QStringLiteral("four.mp4"));
+    rig.prompt->fileNames = {file};
+    int progressAtCancel = -1;
+    WhenDialogOpens([&](AnimationDialog* d) {
+        d->widthBox()->setValue(320);
+        d->heightBox()->setValue(240);
+        QObject::connect(d->progressBar(), &QProgressBar::valueChanged, d, [d, &progressAtCancel](int v) {
+            if (v == 20 && progressAtCancel < 0) {
+                progressAtCancel = v;
+                d->cancelButton()->click();
+            }
+        });
+        d->exportButton()->click();
+    });
+    command->trigger();
+    QCOMPARE(progressAtCancel, 20);
+    QVERIFY(rig.prompt->asked.empty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(rig.w->findChild<QLineEdit*>(QStringLiteral("Text_Info"))->text(),
+             QStringLiteral("已取消导出动画，没有写入文件。"));
+
+    // An odd width for an MP4 is refused in the dialog, which stays open
+    // until it is mended.
+    rig.prompt->clear();
+    rig.prompt->fileNames = {file};
+    QString refusal;
+    WhenDialogOpens([&](AnimationDialog* d) {
+        d->widthBox()->setValue(321);
+        d->heightBox()->setValue(240);
+        d->exportButton()->click();
+        QVERIFY(d->isVisible());
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->text().contains(QStringLiteral("偶数"))) refusal = l->text();
+        d->widthBox()->setValue(320);
+        d->rateBox()->setValue(60);
+        d->exportButton()->click();
+    });
+    command->trigger();
+    QCOMPARE(refusal, QStringLiteral("MP4 动画的宽和高应为偶数。"));
+    const Mp4Read mp4 = ReadMp4(file);
+    QVERIFY(mp4.Ok);
+    QCOMPARE(mp4.Size, QSize(320, 240));
+    QCOMPARE(mp4.Packets, 360);
+    QVERIFY(std::fabs(mp4.Duration - 6.0) < 1e-6);
+
+    // A folder that does not exist: the failure said, nothing written.
+    rig.prompt->clear();
+    rig.prompt->fileNames = {dir.filePath(QStringLiteral("none/four.gif"))};
+    rig.prompt->answers = {PromptAnswer::Ok};
+    WhenDialogOpens([](AnimationDialog* d) { d->exportButton()->click(); });
+    command->trigger();
+    QCOMPARE(static_cast<int>(rig.prompt->asked.size()), 1);
+    QVERIFY(rig.prompt->asked[0].text.startsWith(QStringLiteral("导出动画失败：")));
+    // A name that is no animation is refused before anything is asked.
+    rig.prompt->clear();
+    rig.prompt->fileNames = {dir.filePath(QStringLiteral("four.png"))};
+    rig.prompt->answers = {PromptAnswer::Ok};
+    command->trigger();
+    QCOMPARE(static_cast<int>(rig.prompt->asked.size()), 1);
+    QVERIFY(rig.prompt->asked[0].text.contains(QStringLiteral(".gif 或 .mp4")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("four.mp4")});
+    rig.tearDown();
 }
 
 QTEST_MAIN(TestAnimationExport)
