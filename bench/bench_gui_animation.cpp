@@ -24,7 +24,7 @@ struct SixBar {
         LoadMechanism(m, TAVOLIN_EXAMPLES_DIR "/six_bar.KMA");
         QString error;
         AnimationCycle(m, 1, Frames, error);
-        Options.Background = kCanvasBackground;
+        Options.Look.Background = kCanvasBackground;
         AnimationView(Frames, Options.Size, View);
     }
 };
@@ -57,7 +57,7 @@ void BM_SixBarCycleFramesOnly(benchmark::State& state) {
     for (auto _ : state)
         for (int k : s.Frames.Order) {
             PositionCopy(s.Frames.Cycle, k, at);
-            benchmark::DoNotOptimize(RenderPicture(at, s.View, s.Options.Size, s.Options.Background).constBits());
+            benchmark::DoNotOptimize(RenderPicture(at, s.View, s.Options.Size, s.Options.Look).constBits());
         }
 }
 

@@ -37,6 +37,8 @@ extern "C" {
 #include "core/analysis/cycle.h"
 #include "core/model/mechanism_file.h"
 #include "gui/canvas/canvas_widget.h"
+#include "gui/common/fonts.h"
+#include "gui/common/overlay_texts.h"
 #include "gui/export/animation_dialog.h"
 #include "gui/export/animation_export.h"
 #include "gui/export/picture_export.h"
@@ -253,7 +255,7 @@ Prepared Prepare(const char* example, QSize size, int cycles = 1) {
     if (!AnimationCycle(LoadExample(example), cycles, p.Frames, error)) qFatal("no cycle: %s", qPrintable(error));
     p.Options.Size = size;
     p.Options.Cycles = cycles;
-    p.Options.Background = kCanvasBackground;
+    p.Options.Look.Background = kCanvasBackground;
     if (!AnimationView(p.Frames, size, p.View)) qFatal("no view");
     return p;
 }
@@ -261,7 +263,7 @@ Prepared Prepare(const char* example, QSize size, int cycles = 1) {
 QImage Reference(const Prepared& p, int frame) {
     Mechanism at;
     if (!PositionCopy(p.Frames.Cycle, p.Frames.Order[static_cast<std::size_t>(frame)], at)) qFatal("no frame");
-    return RenderPicture(at, p.View, p.Options.Size, p.Options.Background);
+    return RenderPicture(at, p.View, p.Options.Size, p.Options.Look);
 }
 
 int RunExport(const QStringList& args, QByteArray* err = nullptr) {
@@ -527,6 +529,8 @@ void TestAnimationExport::commandLineRefusesBadInput_data() {
     QTest::newRow("rate missing") << QStringList{six, "OUT/a.gif", "--fps"} << "--fps";
     QTest::newRow("no cycles") << QStringList{six, "OUT/a.gif", "--cycles", "0"} << "--cycles";
     QTest::newRow("cycles not a number") << QStringList{six, "OUT/a.gif", "--cycles", "two"} << "--cycles";
+    QTest::newRow("unknown overlay") << QStringList{six, "OUT/a.gif", "--overlays", "speed"} << "--overlays";
+    QTest::newRow("loop not a bar") << QStringList{six, "OUT/a.gif", "--loop=x"} << "--loop";
 }
 
 void TestAnimationExport::commandLineRefusesBadInput() {
@@ -569,6 +573,29 @@ void TestAnimationExport::commandLineWritesCycles() {
     QCOMPARE(g.Frames[5].Delay, 5);
     // The second turn shows what the first did.
     QCOMPARE(g.Frames[360 + 17].Picture, g.Frames[17].Picture);
+    // The print style and the overlays of the picture export apply: the
+    // first frame is the picture export's own picture of that position.
+    const QString print = out.filePath(QStringLiteral("print.gif")), still = out.filePath(QStringLiteral("print.png"));
+    QCOMPARE(RunExport({Example("six_bar.KMA"), print, QStringLiteral("--size=200x150"), QStringLiteral("--print"),
+                        QStringLiteral("--overlays=velocity")}),
+             0);
+    const GifRead p = ReadGif(print);
+    QVERIFY(p.Ok);
+    QCOMPARE(p.Frames[0].Picture.pixel(2, 2) & 0xFFFFFF, QRgb(0xFFFFFF));
+    {
+        Prepared six = Prepare("six_bar.KMA", QSize(200, 150));
+        six.Options.Look.Print = true;
+        QString bad;
+        QVERIFY(ParseOverlayList(QStringLiteral("velocity"), six.Options.Look.Overlays, bad));
+        six.Options.Look.Overlays.Texts = OverlayTextsShown();
+        InstallFontSubstitutions();  // the faces the program writes the scale's words in
+        const QImage reference = Reference(six, 0);
+        QCOMPARE(PureColourMisses(reference, p.Frames[0].Picture), 0L);
+        QVERIFY(Compare(reference, p.Frames[0].Picture, 40).ShareOver < 0.005);
+        // The vectors are drawn: the plain picture differs.
+        six.Options.Look.Overlays = OverlaySettings();
+        QVERIFY(Compare(Reference(six, 0), p.Frames[0].Picture, 40).ShareOver > 0.001);
+    }
     QCOMPARE(RunExport({Example("six_bar.KMA"), mp4, QStringLiteral("--size=200x150")}), 0);
     const Mp4Read m = ReadMp4(mp4);
     QVERIFY(m.Ok);

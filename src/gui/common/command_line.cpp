@@ -55,7 +55,7 @@ QString CommandLineUsage() {
         "       tavolin --export FILE.KMA OUT.png|OUT.svg [--size WxH] [--lang zh|en]\n"
         "               [--overlays velocity,acceleration,centres] [--loop BAR] [--print]\n"
         "       tavolin --export-animation FILE.KMA OUT.gif|OUT.mp4 [--size WxH] [--fps N]\n"
-        "               [--cycles N] [--lang zh|en]\n"
+        "               [--cycles N] [--overlays LIST] [--loop BAR] [--print] [--lang zh|en]\n"
         "       tavolin --help | --version\n");
 }
 

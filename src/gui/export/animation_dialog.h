@@ -20,7 +20,7 @@ class AnimationDialog : public QDialog {
 public:
     AnimationDialog(QWidget* parent, const QString& path, const AnimationOptions& defaults);
 
-    // The options as the user left them (the background is the defaults').
+    // The options as the user left them (the look is the defaults').
     AnimationOptions options() const;
     void setOptions(const AnimationOptions& o);
 

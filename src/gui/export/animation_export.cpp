@@ -480,7 +480,7 @@ AnimationResult WriteAnimation(const AnimationFrames& frames, const ViewRect& vi
 
     const QSize size = options.Size;
     const FramePainter draw = painter ? painter : FramePainter([&](const Mechanism& m) {
-        return RenderPicture(m, view, size, options.Background);
+        return RenderPicture(m, view, size, options.Look);
     });
     auto picture = [&](int k, QImage& image) {
         Mechanism at;

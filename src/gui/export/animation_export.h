@@ -24,6 +24,7 @@
 #include "core/drawing/surface.h"
 #include "core/drawing/view_scale.h"
 #include "core/model/mechanism.h"
+#include "gui/export/picture_export.h"
 
 namespace tavolin {
 
@@ -41,7 +42,9 @@ struct AnimationOptions {
     QSize Size{kDefaultAnimationWidth, kDefaultAnimationHeight};
     int Rate = kDefaultAnimationRate;  // frames a second
     int Cycles = 1;
-    Color Background = 0;
+    // The canvas's background, the overlays and the print style, as the
+    // picture export draws them.
+    PictureLook Look;
 };
 
 // Why the options cannot be used (a size or rate out of range, an odd size

@@ -2,6 +2,7 @@
 #include "gui/export/export_commands.h"
 
 #include "gui/export/animation_export.h"
+#include "gui/common/overlay_texts.h"
 #include "gui/export/picture_export.h"
 #include "gui/mainwindow/main_window.h"
 
@@ -31,6 +32,7 @@ bool TakeValue(const QStringList& args, int& i, const QString& name, QString& va
 }  // namespace
 
 int RunAnimationCommand(const QStringList& args, QString& error) {
+    AnimationOptions options;
     QStringList files;
     QString sizeText = QStringLiteral("%1x%2").arg(kDefaultAnimationWidth).arg(kDefaultAnimationHeight);
     QString rateText = QString::number(kDefaultAnimationRate), cyclesText = QStringLiteral("1");
@@ -50,6 +52,34 @@ int RunAnimationCommand(const QStringList& args, QString& error) {
             }
             continue;
         }
+        QString v;
+        if (args[i] == QLatin1String("--print")) {
+            options.Look.Print = true;
+            continue;
+        }
+        if (TakeValue(args, i, QStringLiteral("overlays"), v, missing)) {
+            QString bad;
+            if (missing) {
+                error = QStringLiteral("--overlays needs a list: velocity,acceleration,centres");
+                return 1;
+            }
+            if (!ParseOverlayList(v, options.Look.Overlays, bad)) {
+                error = QStringLiteral("--overlays knows velocity, acceleration and centres, not ") + bad;
+                return 1;
+            }
+            continue;
+        }
+        if (TakeValue(args, i, QStringLiteral("loop"), v, missing)) {
+            bool number = false;
+            const int bar = missing ? 0 : v.toInt(&number);
+            if (!number || bar < 1) {
+                error = QStringLiteral("--loop needs a bar number: ") + v;
+                return 1;
+            }
+            options.Look.Overlays.SelectedBar = bar;
+            options.Look.Overlays.LoopCentres = options.Look.Overlays.VelocityPolygon = true;
+            continue;
+        }
         if (args[i].startsWith(QLatin1Char('-'))) {
             error = QStringLiteral("unknown option ") + args[i];
             return 1;
@@ -61,8 +91,8 @@ int RunAnimationCommand(const QStringList& args, QString& error) {
             "Usage: tavolin --export-animation FILE.KMA OUT.gif|OUT.mp4 [--size WxH] [--fps N] [--cycles N]");
         return 1;
     }
-    AnimationOptions options;
-    options.Background = kCanvasBackground;
+    options.Look.Background = kCanvasBackground;
+    options.Look.Overlays.Texts = OverlayTextsShown();
     if (!ParsePictureSize(sizeText, options.Size)) {
         error = QStringLiteral("--size must be WxH: ") + sizeText;
         return 1;

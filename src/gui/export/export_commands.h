@@ -1,5 +1,7 @@
 // The command line's animation export, run without a window:
 //   tavolin --export-animation FILE.KMA OUT.gif|OUT.mp4 [--size WxH] [--fps N] [--cycles N]
+//            [--overlays LIST] [--loop BAR] [--print]
+// with the overlays and the print style of the picture export.
 // The application object and the language are set up by the caller.
 #pragma once
 

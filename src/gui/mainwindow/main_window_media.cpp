@@ -9,6 +9,7 @@
 #include "gui/export/animation_dialog.h"
 #include "gui/export/animation_export.h"
 #include "gui/mainwindow/main_window.h"
+#include "gui/mainwindow/overlay_menu.h"
 
 namespace tavolin {
 
@@ -31,7 +32,10 @@ void MainWindow::exportAnimationCommand() {
     if (!confirmOverwrite(name)) return;
     const Surface& s = canvas_->surface();
     AnimationOptions defaults;
-    defaults.Background = s.backColor();
+    // The look of the canvas: its background, its overlays, the print style.
+    defaults.Look.Background = s.backColor();
+    if (overlays_) defaults.Look.Overlays = overlays_->settings();
+    defaults.Look.Print = printStyle_ && printStyle_->isChecked();
     AnimationDialog dialog(this, name, defaults);
     if (dialog.exec() != QDialog::Accepted) return;
     const AnimationOptions options = dialog.options();
