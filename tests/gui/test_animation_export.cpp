@@ -326,21 +326,25 @@ void WhenDialogOpens(std::function<void(AnimationDialog*)> then) {
 void TestAnimationExport::cycleFrames_data() {
     QTest::addColumn<QString>("example");
     QTest::addColumn<int>("cycles");
-    QTest::newRow("six-bar, a crank turn") << "six_bar.KMA" << 1;
-    QTest::newRow("six-bar, three turns") << "six_bar.KMA" << 3;
-    QTest::newRow("crank-rocker") << "crank_rocker.KMA" << 1;
-    QTest::newRow("quick return") << "quick_return.KMA" << 2;
-    QTest::newRow("bent crank") << "bent_crank.KMA" << 1;
+    QTest::addColumn<bool>("swing");  // between limits, else a turn
+    QTest::newRow("six-bar, a crank turn") << "six_bar.KMA" << 1 << false;
+    QTest::newRow("six-bar, three turns") << "six_bar.KMA" << 3 << false;
+    QTest::newRow("crank-rocker") << "crank_rocker.KMA" << 1 << false;
+    QTest::newRow("quick return") << "quick_return.KMA" << 2 << false;
+    QTest::newRow("bent crank") << "bent_crank.KMA" << 1 << false;
+    QTest::newRow("slider driven between its limits") << "slider_driven.KMA" << 2 << true;
 }
 
 void TestAnimationExport::cycleFrames() {
     QFETCH(QString, example);
     QFETCH(int, cycles);
+    QFETCH(bool, swing);
     AnimationFrames frames;
     QString error;
     QVERIFY2(AnimationCycle(LoadExample(example.toLatin1().constData()), cycles, frames, error), qPrintable(error));
     const CycleResult& c = frames.Cycle;
     const int n = c.count();
+    QCOMPARE(c.End == CycleEnd::Limit, swing);
     if (c.End == CycleEnd::FullCycle && c.Driver.Rotary) {
         // One tick a frame: the driver's continuous angle grows by the same
         // step each frame, and the turn is 360 degrees whatever the step.
