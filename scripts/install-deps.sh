@@ -26,6 +26,8 @@ packages=(
   qt6-svg-dev
   # a second SVG renderer: the exported SVG's words drawn by another viewer (a test)
   librsvg2-bin
+  # the animation export: giflib for GIF, FFmpeg's libraries for MP4 (H.264)
+  libgif-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
   # validators of the desktop entry, the metainfo and the manual pages (tests)
   desktop-file-utils appstream man-db
 )

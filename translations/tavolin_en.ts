@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>AnimationExport</name>
+    <message>
+        <source>生成动画失败。</source>
+        <translation>The animation could not be made.</translation>
+    </message>
+    <message>
+        <source>动画只能保存为 .gif 或 .mp4 文件：</source>
+        <translation>An animation can only be saved as a .gif or .mp4 file: </translation>
+    </message>
+    <message>
+        <source>机构中没有可以画出的内容。</source>
+        <translation>The mechanism has nothing to draw.</translation>
+    </message>
+    <message>
+        <source>动画尺寸应在 16 到 4096 像素之间。</source>
+        <translation>The animation&apos;s size must be from 16 to 4096 pixels.</translation>
+    </message>
+    <message>
+        <source>MP4 动画的宽和高应为偶数。</source>
+        <translation>An MP4 animation&apos;s width and height must be even.</translation>
+    </message>
+    <message>
+        <source>帧率应在每秒 10 到 60 帧之间。</source>
+        <translation>The frame rate must be from 10 to 60 frames a second.</translation>
+    </message>
+    <message>
+        <source>周期数应在 1 到 20 之间。</source>
+        <translation>The number of cycles must be from 1 to 20.</translation>
+    </message>
+    <message>
+        <source>机构不能运动。</source>
+        <translation>The mechanism cannot move.</translation>
+    </message>
+    <message>
+        <source>不能写入文件：%1（%2）</source>
+        <translation>Cannot write the file %1 (%2)</translation>
+    </message>
+    <message>
+        <source>打开文件失败：</source>
+        <translation>Could not open the file: </translation>
+    </message>
+</context>
+<context>
     <name>CoreTexts</name>
     <message>
         <source>%1、%2</source>
@@ -1273,6 +1316,45 @@ for courses in the theory of machines.</translation>
     </message>
 </context>
 <context>
+    <name>tavolin::AnimationDialog</name>
+    <message>
+        <source>导出动画</source>
+        <translation>Export Animation</translation>
+    </message>
+    <message>
+        <source>文件：</source>
+        <translation>File:</translation>
+    </message>
+    <message>
+        <source> 像素</source>
+        <translation> pixels</translation>
+    </message>
+    <message>
+        <source>尺寸（宽×高）：</source>
+        <translation>Size (width × height):</translation>
+    </message>
+    <message>
+        <source> 帧/秒</source>
+        <translation> frames/s</translation>
+    </message>
+    <message>
+        <source>帧率：</source>
+        <translation>Frame rate:</translation>
+    </message>
+    <message>
+        <source>周期数：</source>
+        <translation>Cycles:</translation>
+    </message>
+    <message>
+        <source>导 出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>取 消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>tavolin::ArbPointDialog</name>
     <message>
         <source>输入任意点</source>
@@ -2294,6 +2376,10 @@ for courses in the theory of machines.</translation>
         <source>按住 Ctrl 键右键点击杆是锁定/解锁杆长</source>
         <translation>Ctrl+right click on a bar: lock or unlock its length</translation>
     </message>
+    <message>
+        <source>按 Ctrl+Shift+E键是导出动画</source>
+        <translation>Ctrl+Shift+E exports an animation</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::MainWindow</name>
@@ -2732,6 +2818,34 @@ for courses in the theory of machines.</translation>
     <message>
         <source>拉动机构：主动件位于 %1</source>
         <translation>Pulling the mechanism: the driver at %1</translation>
+    </message>
+    <message>
+        <source>导出动画...</source>
+        <translation>Export Animation...</translation>
+    </message>
+    <message>
+        <source>导出动画</source>
+        <translation>Export Animation</translation>
+    </message>
+    <message>
+        <source>GIF 动画(*.gif)|*.gif|MP4 视频(*.mp4)|*.mp4</source>
+        <translation>GIF animation (*.gif)|*.gif|MP4 video (*.mp4)|*.mp4</translation>
+    </message>
+    <message>
+        <source>导出动画失败：</source>
+        <translation>Could not export the animation: </translation>
+    </message>
+    <message>
+        <source>动画只能保存为 .gif 或 .mp4 文件：</source>
+        <translation>An animation can only be saved as a .gif or .mp4 file: </translation>
+    </message>
+    <message>
+        <source>动画已导出：</source>
+        <translation>Animation exported: </translation>
+    </message>
+    <message>
+        <source>已取消导出动画，没有写入文件。</source>
+        <translation>The animation export was cancelled; no file was written.</translation>
     </message>
 </context>
 <context>

@@ -24,6 +24,7 @@
 #include "gui/common/settings_file.h"
 #include "gui/mainwindow/analysis_engine.h"
 #include "gui/mainwindow/main_window.h"
+#include "gui/export/export_commands.h"
 #include "gui/export/picture_export.h"
 #include "core/model/mechanism.h"
 #include "gui/shell/artwork.h"
@@ -61,7 +62,14 @@ int ShowInformation(int argc, char** argv) {
         "      the velocity polygon of its group; --print the handout style (white\n"
         "      background, dark lines). The words are in the language --lang (or the\n"
         "      saved choice, or the locale) gives. Exit status 0, or 1 with a message\n"
-        "      on stderr.\n\n"
+        "      on stderr.\n"
+        "  tavolin --export-animation FILE.KMA OUT.gif|OUT.mp4 [--size WxH] [--fps N]\n"
+        "          [--cycles N] [--overlays LIST] [--loop BAR] [--print]\n"
+        "      writes one whole cycle (or N cycles, 1 to 20) of the motion as an\n"
+        "      animated GIF (looping) or an MP4 (H.264), 800x600 (even sizes for MP4)\n"
+        "      at 25 frames a second (10 to 60) unless told otherwise, without a\n"
+        "      window; --overlays, --loop and --print as for --export. Exit status 0,\n"
+        "      or 1 with a message on stderr.\n\n"
         "The language, the recent files and the canvas overlays are kept with QSettings\n"
         "(~/.config/tavolin/tavolin.conf).\n\n"
         "Environment: TAVOLIN_FRAME_STATS=1 prints once a second on stderr the\n"
@@ -83,6 +91,12 @@ int ShowInformation(int argc, char** argv) {
                       QStringLiteral("BAR")});
     parser.addOption({QStringLiteral("print"),
                       QStringLiteral("The exported picture in the print style: white background, dark lines.")});
+    parser.addOption({QStringLiteral("export-animation"),
+                      QStringLiteral("Writes an animation of FILE.KMA's cycle to OUT."), QStringLiteral("FILE.KMA")});
+    parser.addOption({QStringLiteral("fps"), QStringLiteral("The animation's frames a second (default 25)."),
+                      QStringLiteral("N")});
+    parser.addOption({QStringLiteral("cycles"), QStringLiteral("The animation's number of cycles (default 1)."),
+                      QStringLiteral("N")});
     parser.addHelpOption();
     parser.addOption(QCommandLineOption(
         QStringLiteral("lang"),
@@ -116,7 +130,8 @@ void PrepareSettings() {
 
 bool AsksForExport(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        if (!std::strcmp(argv[i], "--export")) return true;
+        if (!std::strcmp(argv[i], "--export") || !std::strcmp(argv[i], "--export-animation"))
+            return true;
     return false;
 }
 
@@ -143,13 +158,17 @@ int ExportPicture(int argc, char** argv, const QString& language) {
         tavolin::InstallLanguage(tavolin::ChooseLanguage(language, settings, QLocale::system()));
     }
     tavolin::InstallFontSubstitutions(tavolin::CurrentLanguage() == tavolin::kEnglish);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.contains(QStringLiteral("--export-animation"))) {
+        QString error;
+        return tavolin::RunAnimationCommand(args, error) == 0 ? 0 : Fail(error);
+    }
     QStringList files;
     QString sizeText = QStringLiteral("1920x1080");
     tavolin::PictureLook look;
     look.Background = tavolin::kCanvasBackground;
     look.Overlays.Texts = tavolin::OverlayTextsShown();
     // An option's value, after a blank or after "=".
-    const QStringList args = QCoreApplication::arguments();
     auto value = [&args](int& i, const QString& option, QString& out) {
         if (args[i].startsWith(option + QLatin1Char('='))) {
             out = args[i].mid(option.size() + 1);

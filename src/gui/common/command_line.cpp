@@ -18,7 +18,7 @@ struct KnownOption {
 constexpr KnownOption kOptions[] = {
     {"lang", true}, {"export", false}, {"size", true}, {"overlays", true}, {"loop", true},
     {"print", false}, {"help", false}, {"help-all", false}, {"h", false}, {"version", false},
-    {"v", false},
+    {"v", false}, {"export-animation", false}, {"fps", true}, {"cycles", true},
     {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
     {"qmljsdebugger", true}, {"qwindowgeometry", true}, {"geometry", true}, {"qwindowtitle", true},
     {"title", true}, {"qwindowicon", true}, {"icon", true}, {"display", true}, {"name", true},
@@ -27,7 +27,7 @@ constexpr KnownOption kOptions[] = {
     {"testability", false},
 };
 
-constexpr int kProgramOptions = 11;  // the first entries above
+constexpr int kProgramOptions = 14;  // the first entries above
 
 }  // namespace
 
@@ -54,6 +54,8 @@ QString CommandLineUsage() {
         "Usage: tavolin [--lang zh|en] [FILE.KMA]\n"
         "       tavolin --export FILE.KMA OUT.png|OUT.svg [--size WxH] [--lang zh|en]\n"
         "               [--overlays velocity,acceleration,centres] [--loop BAR] [--print]\n"
+        "       tavolin --export-animation FILE.KMA OUT.gif|OUT.mp4 [--size WxH] [--fps N]\n"
+        "               [--cycles N] [--overlays LIST] [--loop BAR] [--print] [--lang zh|en]\n"
         "       tavolin --help | --version\n");
 }
 

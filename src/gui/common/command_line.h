@@ -15,7 +15,8 @@ QString CommandLineUsage();
 QString QtOptionsText();
 
 // The first argument (argument 0 is the program) that is an option neither
-// the program (--lang, --export, --size, --help, --help-all, --version) nor Qt's
+// the program (--lang, --export, --export-animation, --report, --size, --fps,
+// --cycles, --help, --help-all, --version) nor Qt's
 // application object (-platform, -style, -geometry, ...) takes; empty when
 // every option is known. Values of options that take one are skipped, and
 // everything after "--" is a file name.

@@ -167,6 +167,9 @@ public:
     bool exportPicture(const QString& path, QSize size = QSize());
     void exportPictureCommand();
     void copyPictureCommand();
+    // "导出动画...": a file name, the size, rate and cycles, then the export
+    // with its progress; cancelled or failed, nothing is written.
+    void exportAnimationCommand();
 
     // The filter of the file dialogs.
     static QString fileFilter();
@@ -295,6 +298,7 @@ private:
     bool writeTo(const QString& path);  // SaveMechanism with its error shown
     bool fileExists(const QString& path) const;
     bool confirmOverwrite(const QString& path);
+    void addAnimationCommand(QMenu* start);
 
     // A tick that stopped or turned the motion: the exact limit it met shown
     // as a copy and named on the hint line, or the failure explained there.

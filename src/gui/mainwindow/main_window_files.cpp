@@ -109,6 +109,7 @@ void MainWindow::addFileExtras(QMenu* start) {
     printStyle_->setToolTip(tr("导出和复制的图片用白色背景、深色线条"));
     connect(printStyle_, &QAction::toggled, this,
             [](bool on) { ProgramSettings().setValue(kPrintStyleKey, on); });
+    addAnimationCommand(start);
 
     // Mechanism files dropped on the window open as with "打开".
     setAcceptDrops(true);
