@@ -117,8 +117,8 @@ for n in 1 2; do
     run_in build sh -c "cd /build/tavolin && dpkg-buildpackage -us -uc -b -j$jobs" \
         >"$out/dpkg-buildpackage-$n.log" 2>&1 ||
         { tail -n 40 "$out/dpkg-buildpackage-$n.log"; echo "build $n failed" >&2; exit 1; }
-    grep -E '^(1?[0-9]+% tests passed|Total Test time)|skipped' "$out/dpkg-buildpackage-$n.log" |
-        grep -v '^ *[0-9]*/[0-9]* Test' | sed 's/^/   /' || true
+    grep -E '^([0-9]+% tests passed|Total Test time|tavolin: )' "$out/dpkg-buildpackage-$n.log" |
+        sed 's/^/   /' || true
     sums+=("$(cd "$top/build/build" && sha256sum tavolin*.deb)")
     mkdir -p "$out/build-$n"
     cp "$top/build/build/"tavolin[_-]*.deb "$top/build/build/"tavolin_*.changes "$top/build/build/"tavolin_*.buildinfo "$out/build-$n/"
@@ -140,9 +140,14 @@ step "a user's system: apt-get install ./$(basename "$deb")"
 start=$SECONDS
 fresh user
 cp "$deb" "$top/user/tmp/"
+# What the hard dependencies alone would take (apt stops at its question).
+echo "without recommendations:"
+run_in user sh -c "cd /tmp && apt-get install --no-install-recommends --assume-no ./$(basename "$deb")" 2>&1 |
+    grep -E '^(Need to get|After this operation)|newly installed' | sed 's/^/   /' || true
+echo "with them (apt's default):"
 run_in user sh -c "cd /tmp && apt-get install -y -q ./$(basename "$deb")" >"$out/install.log" 2>&1 ||
     { tail -n 30 "$out/install.log"; exit 1; }
-grep -E '^(Need to get|After this operation)' "$out/install.log" || true
+grep -E '^(Need to get|After this operation)|newly installed' "$out/install.log" | sed 's/^/   /' || true
 echo "$(($(run_in user dpkg-query -W | wc -l) - packages_base)) packages installed with tavolin in $(elapsed $start)"
 
 check "tavolin --version" run_in user tavolin --version
