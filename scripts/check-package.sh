@@ -195,8 +195,8 @@ check "/root is closed to other users" run_in developer sh -c 'stat -c "%a %U %n
 run_in developer sh -c "cd /root/tavolin && TAVOLIN_JOBS=$jobs ./test.sh" >"$out/test-sh.log" 2>&1 &&
     status=0 || status=$?
 lines=12 check "./test.sh as root (in $(elapsed $start))" sh -c "
-    grep -E 'tests passed|Total Test time|Not Run|\*\*\*Failed|\*\*\*Skipped|nobody' '$out/test-sh.log' | grep -v 'Test *#' || true
-    grep -E 'Test *#.*(Failed|Not Run)' '$out/test-sh.log' || true
+    grep -E '^[0-9]+% tests passed|^Total Test time|^The following tests' '$out/test-sh.log' || true
+    grep -E '^[[:space:]]+[0-9]+ - ' '$out/test-sh.log' || true
     exit $status"
 check "gui.monkey ran and passed (as nobody, from a copy)" \
     grep -E 'gui\.monkey \.+ +Passed' "$out/test-sh.log"
