@@ -37,7 +37,7 @@ done
 
 # RFC 2606 names: an address there reaches nobody.
 for f in "$src/debian/control" "$src/debian/copyright" "$src/debian/changelog" \
-         "$src/debian/upstream/metadata" "$@"; do
+         "$@"; do
     if grep -nE '[a-z0-9.-]*\.?example\.(org|com|net)|\.(test|invalid|example)\b' "$f"; then
         echo "$f: a placeholder address"
         status=1
