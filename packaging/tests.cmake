@@ -10,6 +10,10 @@ add_test(NAME packaging.analyze_options_documented
                  ${CMAKE_CURRENT_SOURCE_DIR}/completion/tavolin-analyze)
 add_test(NAME packaging.bash_completion
          COMMAND bash ${checks}/completion.sh ${CMAKE_CURRENT_SOURCE_DIR}/completion/tavolin-analyze)
+add_test(NAME packaging.debian_sources
+         COMMAND bash ${checks}/debian.sh ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION}
+                 ${TAVOLIN_RELEASE_DATE} ${gen}/${TAVOLIN_APP_ID}.metainfo.xml
+                 ${gen}/${TAVOLIN_APP_ID}.desktop)
 set(skippable packaging.manual_pages)
 
 if(TARGET tavolin)

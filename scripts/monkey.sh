@@ -31,4 +31,5 @@ fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON "${extra[@]}" >/dev/null
 cmake --build "$build" -j"${TAVOLIN_MONKEY_BUILD_JOBS:-8}" --target tavolin_monkey_test
 QT_QPA_PLATFORM=offscreen TAVOLIN_MONKEY_EVENTS="$events" TAVOLIN_MONKEY_SEED="$seed" \
-  scripts/unprivileged.sh "$build/tests/tavolin_monkey_test"
+  TAVOLIN_MONKEY_EXAMPLES="$PWD/examples" \
+  scripts/unprivileged.sh --readable TAVOLIN_MONKEY_EXAMPLES "$build/tests/tavolin_monkey_test"

@@ -1,16 +1,22 @@
 // What the desktop sees of the installed program: the MIME type of mechanism
 // files as the shared-mime-info definition declares it, the packaged icon
 // against the window icon the program paints, and the examples folder found
-// relative to the executable.
+// relative to the executable, and the CJK faces the package installs against
+// the font names the windows ask for.
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QImage>
+#include <QRegularExpression>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "gui/common/fonts.h"
 #include "gui/common/install_paths.h"
 #include "gui/shell/artwork.h"
 
@@ -26,6 +32,44 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+// The families Debian 12's font packages install (fc-scan of their files).
+QStringList FamiliesOf(const QString& package) {
+    if (package == QLatin1String("fonts-arphic-ukai")) return {QStringLiteral("AR PL UKai CN")};
+    if (package == QLatin1String("fonts-arphic-uming")) return {QStringLiteral("AR PL UMing CN")};
+    if (package == QLatin1String("fonts-wqy-zenhei")) return {QStringLiteral("WenQuanYi Zen Hei")};
+    if (package == QLatin1String("fonts-wqy-microhei")) return {QStringLiteral("WenQuanYi Micro Hei")};
+    if (package == QLatin1String("fonts-noto-cjk"))
+        return {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC")};
+    return {};
+}
+
+// One field of the binary package's stanza of debian/control, continuation
+// lines joined, as groups of alternatives: "a | b, c" gives {{a, b}, {c}}.
+QList<QStringList> ControlRelations(const QString& field) {
+    QFile f(QStringLiteral(TAVOLIN_PACKAGING_DIR "/../debian/control"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromUtf8(f.readAll());
+    const QString binary = text.mid(text.indexOf(QStringLiteral("\nPackage: tavolin\n")));
+    const QRegularExpression re(QStringLiteral("\n%1:((?:.*)(?:\n[ \t].*)*)").arg(field));
+    const QRegularExpressionMatch m = re.match(binary);
+    QList<QStringList> groups;
+    if (!m.hasMatch()) return groups;
+    for (const QString& group : m.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QStringList alternatives;
+        for (const QString& a : group.split(QLatin1Char('|')))
+            if (!a.trimmed().isEmpty()) alternatives << a.trimmed().section(QLatin1Char(' '), 0, 0);
+        if (!alternatives.isEmpty()) groups << alternatives;
+    }
+    return groups;
+}
+
+// The same, lower-cased as Qt keeps substitutes.
+QStringList FacesOf(const QString& package) {
+    QStringList faces;
+    for (const QString& f : FamiliesOf(package)) faces << f.toLower();
+    return faces;
+}
+
 }  // namespace
 
 class TestDesktopIntegration : public QObject {
@@ -37,6 +81,7 @@ private slots:
     void packagedIconIsTheWindowIcon_data();
     void packagedIconIsTheWindowIcon();
     void examplesFolderBesideTheExecutable();
+    void everyFontNameFindsAFaceThePackageInstalls();
 
 private:
     QTemporaryDir data_;   // holds share/mime/packages/tavolin.xml only
@@ -139,6 +184,46 @@ void TestDesktopIntegration::examplesFolderBesideTheExecutable() {
     // Installed data wins over a neighbouring examples/ folder.
     QVERIFY(r.mkpath(QStringLiteral("usr/examples")));
     QCOMPARE(ExamplesFolderFrom(r.filePath(QStringLiteral("usr/bin"))), installed);
+}
+
+void TestDesktopIntegration::everyFontNameFindsAFaceThePackageInstalls() {
+    InstallFontSubstitutions();
+    const QList<QStringList> depends = ControlRelations(QStringLiteral("Depends"));
+    const QList<QStringList> recommends = ControlRelations(QStringLiteral("Recommends"));
+    QVERIFY2(!depends.isEmpty(), "debian/control has no Depends for the package tavolin");
+    const QStringList names = {QStringLiteral("楷体_GB2312"), QStringLiteral("楷体"),
+                               QStringLiteral("宋体"), QStringLiteral("隶书"), QStringLiteral("黑体")};
+    // Whichever alternative of a hard font dependency is installed, every
+    // name the windows use maps to one of its faces.
+    int fontGroups = 0;
+    for (const QStringList& group : depends) {
+        if (!group.first().startsWith(QLatin1String("fonts-"))) continue;
+        ++fontGroups;
+        for (const QString& package : group) {
+            const QStringList faces = FacesOf(package);
+            QVERIFY2(!faces.isEmpty(), qPrintable(package + QStringLiteral(": which faces?")));
+            for (const QString& name : names) {
+                const QStringList mapped = QFont::substitutes(name);
+                const bool found = std::any_of(faces.begin(), faces.end(),
+                                               [&](const QString& f) { return mapped.contains(f); });
+                QVERIFY2(found, qPrintable(name + QStringLiteral(" maps to no face of ") + package));
+            }
+        }
+    }
+    // A Song face and a sans face.
+    QCOMPARE(fontGroups, 2);
+    // The recommended Kai face comes before every other for the Kai names.
+    QVERIFY(std::any_of(recommends.begin(), recommends.end(), [](const QStringList& g) {
+        return g.contains(QStringLiteral("fonts-arphic-ukai"));
+    }));
+    for (const QString& name : {QStringLiteral("楷体_GB2312"), QStringLiteral("隶书")}) {
+        const QStringList mapped = QFont::substitutes(name);
+        const int kai = int(mapped.indexOf(FacesOf(QStringLiteral("fonts-arphic-ukai")).first()));
+        QVERIFY2(kai >= 0, qPrintable(name));
+        for (const QString& other : FacesOf(QStringLiteral("fonts-arphic-uming")) +
+                                        FacesOf(QStringLiteral("fonts-noto-cjk")))
+            QVERIFY2(kai < mapped.indexOf(other), qPrintable(name + QLatin1Char(' ') + other));
+    }
 }
 
 QTEST_MAIN(TestDesktopIntegration)

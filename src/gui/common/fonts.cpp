@@ -8,15 +8,23 @@
 namespace tavolin {
 
 void InstallFontSubstitutions(bool latinFirst) {
-    // Debian has no clerical-script face; a Kai face is the nearest stand-in for 隶书.
-    const QStringList kai = {QStringLiteral("KaiTi"), QStringLiteral("KaiTi_GB2312"),
-                             QStringLiteral("AR PL UKai CN"), QStringLiteral("Noto Serif CJK SC"),
-                             QStringLiteral("WenQuanYi Zen Hei")};
-    const QStringList song = {QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
-                              QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC"),
-                              QStringLiteral("WenQuanYi Zen Hei")};
-    const QStringList hei = {QStringLiteral("SimHei"), QStringLiteral("WenQuanYi Zen Hei"),
-                             QStringLiteral("Noto Sans CJK SC"), QStringLiteral("AR PL UMing CN")};
+    // The faces the package depends on, each with its alternatives: a Song
+    // (Ming) face, AR PL UMing or Noto Serif CJK, and a sans face, WenQuanYi
+    // Zen Hei, WenQuanYi Micro Hei or Noto Sans CJK; the Kai face, AR PL UKai,
+    // is only recommended, so a Kai name falls back to the Song faces, the
+    // nearest in style, and every name ends on the other kind. Debian has no
+    // clerical-script face; a Kai face is the nearest stand-in for 隶书.
+    const QStringList songFaces = {QStringLiteral("AR PL UMing CN"),
+                                   QStringLiteral("Noto Serif CJK SC")};
+    const QStringList sansFaces = {QStringLiteral("WenQuanYi Zen Hei"),
+                                   QStringLiteral("WenQuanYi Micro Hei"),
+                                   QStringLiteral("Noto Sans CJK SC")};
+    const QStringList kai = QStringList{QStringLiteral("KaiTi"), QStringLiteral("KaiTi_GB2312"),
+                                        QStringLiteral("AR PL UKai CN")} +
+                            songFaces + sansFaces;
+    const QStringList song =
+        QStringList{QStringLiteral("SimSun"), QStringLiteral("NSimSun")} + songFaces + sansFaces;
+    const QStringList hei = QStringList{QStringLiteral("SimHei")} + sansFaces + songFaces;
     QStringList li = {QStringLiteral("LiSu")};
     li << kai;
     const QStringList sans = {QStringLiteral("DejaVu Sans")};

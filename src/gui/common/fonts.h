@@ -1,6 +1,7 @@
 // The font names the windows ask for ("楷体_GB2312", "宋体", "隶书", "黑体")
 // mapped to faces that are installed: the Windows fonts first, for users who
-// have them, then the Debian CJK faces, then Noto CJK. For English windows
+// have them, then the Debian CJK faces the package depends on or recommends
+// (with their alternatives, Noto CJK among them). For English windows
 // Latin faces come first (a CJK face's Latin letters read poorly), and the CJK
 // faces still draw any Chinese text (a remark, a file name).
 #pragma once

@@ -215,11 +215,16 @@ void TestMonkey::randomEvents() {
     std::printf("%s, %d events\n", qPrintable(seedText()), events);
     std::fflush(stdout);
 
-    // Real mechanisms to open, copied into the working folder.
+    // Real mechanisms to open, copied into the working folder. The sandbox
+    // wrapper names a copy of its own when the user nobody cannot read them
+    // where they lie.
     const QDir work = QDir::current();
-    const QDir examples(QStringLiteral(TAVOLIN_EXAMPLES_DIR));
-    for (const QString& f : examples.entryList({QStringLiteral("*.KMA")}, QDir::Files))
-        QFile::copy(examples.filePath(f), work.filePath(f));
+    const QString examplesDir = qEnvironmentVariable("TAVOLIN_MONKEY_EXAMPLES", QStringLiteral(TAVOLIN_EXAMPLES_DIR));
+    const QDir examples(examplesDir);
+    const QStringList exampleFiles = examples.entryList({QStringLiteral("*.KMA")}, QDir::Files);
+    QVERIFY2(!exampleFiles.isEmpty(), qPrintable(QStringLiteral("no examples readable in ") + examplesDir));
+    for (const QString& f : exampleFiles)
+        QVERIFY2(QFile::copy(examples.filePath(f), work.filePath(f)), qPrintable(examples.filePath(f)));
     work_ = work;
     prepareDropFiles(work);
 
