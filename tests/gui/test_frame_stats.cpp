@@ -2,7 +2,6 @@
 // ticks achieved, their mean and worst time and the share redrawn.
 #include <QtTest>
 
-#include <QThread>
 
 #include <string>
 #include <vector>
@@ -22,32 +21,25 @@ private slots:
                  std::string("tavolin: 49 ticks/s, tick mean 1.00 ms, worst 2.00 ms, redrawn 100 %"));
     }
 
-    // Ticks 20 ms apart, each with 5 ms of work and a 1 ms repaint, give
-    // about 50 ticks a second, a mean near 6 ms and a line once a second.
+    // Ticks 20 ms apart, each with 5 ms of work and a 1 ms repaint, on a
+    // clock the test steps itself: 50 ticks a second, a mean of 6 ms, one
+    // line once a second (and none before a whole second has passed).
     void countsTicksOverASecond() {
         std::vector<std::string> lines;
-        FrameStats stats([&](const std::string& l) { lines.push_back(l); });
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 1300) {
+        std::int64_t now = 0;
+        FrameStats stats([&](const std::string& l) { lines.push_back(l); }, [&] { return now; });
+        constexpr std::int64_t kMs = 1000000;
+        for (int tick = 0; tick < 65; ++tick) {
             stats.tickStarted();
-            QThread::msleep(5);
+            now += 5 * kMs;
             stats.tickEnded(0.25);
-            stats.painted(1000000);
-            QThread::msleep(15);
+            stats.painted(1 * kMs);
+            now += 15 * kMs;
         }
         stats.tickStarted();
         QCOMPARE(lines.size(), std::size_t(1));
-        int ticks = 0;
-        double mean = 0, worst = 0, share = 0;
-        QCOMPARE(std::sscanf(lines[0].c_str(),
-                             "tavolin: %d ticks/s, tick mean %lf ms, worst %lf ms, redrawn %lf", &ticks,
-                             &mean, &worst, &share),
-                 4);
-        QVERIFY2(ticks >= 35 && ticks <= 52, lines[0].c_str());
-        QVERIFY2(mean >= 5.5 && mean < 12, lines[0].c_str());
-        QVERIFY(worst >= mean);
-        QCOMPARE(share, 25.0);
+        QCOMPARE(lines[0], FrameStats::Line(50, 1.0, 6.0, 6.0, 0.25));
+        QCOMPARE(lines[0], std::string("tavolin: 50 ticks/s, tick mean 6.00 ms, worst 6.00 ms, redrawn 25 %"));
     }
 };
 

@@ -8,10 +8,15 @@ namespace tavolin {
 
 bool FrameStats::requested() { return qEnvironmentVariableIntValue("TAVOLIN_FRAME_STATS") == 1; }
 
-FrameStats::FrameStats(std::function<void(const std::string&)> out) : out_(std::move(out)) {
+FrameStats::FrameStats(std::function<void(const std::string&)> out,
+                       std::function<std::int64_t()> clock)
+    : out_(std::move(out)), now_(std::move(clock)) {
     if (!out_) out_ = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    clock_.start();
-    periodStart_ = clock_.nsecsElapsed();
+    if (!now_) {
+        timer_.start();
+        now_ = [this] { return timer_.nsecsElapsed(); };
+    }
+    periodStart_ = now_();
 }
 
 std::string FrameStats::Line(int ticks, double seconds, double meanMs, double worstMs,
@@ -25,13 +30,13 @@ std::string FrameStats::Line(int ticks, double seconds, double meanMs, double wo
 
 void FrameStats::tickStarted() {
     closeTick();
-    tickStart_ = clock_.nsecsElapsed();
+    tickStart_ = now_();
     current_ = 0;
 }
 
 void FrameStats::tickEnded(double share) {
     if (current_ < 0) return;
-    current_ += clock_.nsecsElapsed() - tickStart_;
+    current_ += now_() - tickStart_;
     sumShare_ += share;
 }
 
@@ -50,7 +55,7 @@ void FrameStats::closeTick() {
 }
 
 void FrameStats::report() {
-    const std::int64_t now = clock_.nsecsElapsed();
+    const std::int64_t now = now_();
     const double seconds = (now - periodStart_) / 1e9;
     if (seconds < 1) return;
     if (ticks_ > 0)

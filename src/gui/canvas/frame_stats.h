@@ -22,8 +22,10 @@ public:
     // True when TAVOLIN_FRAME_STATS is set to 1.
     static bool requested();
 
-    // Where the lines go (stderr by default).
-    explicit FrameStats(std::function<void(const std::string&)> out = {});
+    // Where the lines go (stderr by default), and the clock in nanoseconds
+    // (a monotonic one by default; a test steps its own).
+    explicit FrameStats(std::function<void(const std::string&)> out = {},
+                        std::function<std::int64_t()> clock = {});
 
     void tickStarted();
     // The tick's handler is done; its redraw covered `share` (0..1) of the canvas.
@@ -41,7 +43,8 @@ private:
     void report();
 
     std::function<void(const std::string&)> out_;
-    QElapsedTimer clock_;
+    QElapsedTimer timer_;
+    std::function<std::int64_t()> now_;
     std::int64_t periodStart_ = 0;
     std::int64_t tickStart_ = 0;
     std::int64_t current_ = -1;  // the open tick's time so far, -1 when none

@@ -43,6 +43,12 @@ public:
 class PanelDock : public QDockWidget {
 public:
     PanelDock(const QString& title, QWidget* parent) : QDockWidget(title, parent) {}
+    // The panel is deleted with the dock, after the dock's own part is gone:
+    // by then it must no longer call back into it.
+    ~PanelDock() override {
+        disconnect(panelGone_);
+        if (QWidget* p = panel()) p->removeEventFilter(this);
+    }
 
     void setPanel(QWidget* panel, int preferredWidth) {
         auto* scroll = new PanelScroll(this);
@@ -57,7 +63,7 @@ public:
         // The panel closed by its own "关闭" (hidden at once, deleted later):
         // the dock goes with it.
         panel->installEventFilter(this);
-        connect(panel, &QObject::destroyed, this, [this] {
+        panelGone_ = connect(panel, &QObject::destroyed, this, [this] {
             if (!closing_) hideNow();
         });
     }
@@ -94,6 +100,7 @@ protected:
 
 private:
     bool closing_ = false;
+    QMetaObject::Connection panelGone_;
 };
 
 }  // namespace
