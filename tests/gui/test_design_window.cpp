@@ -4,6 +4,7 @@
 // unsaved-work question, ready for "完 成".
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,8 @@ private slots:
     void aFieldOutOfRangeIsRefusedByName();
     void insertReplacesTheDrawingInOneUndoStep();
     void insertAsksAboutUnsavedWorkFirst();
+    void theTableShowsWhatTheAnalysisFinds();
+    void aTabulatedFunctionIsDesignedAndABadTableRefused();
 
 private:
     static void SixBar(Mechanism& out) {
@@ -125,6 +128,39 @@ void TestDesignWindow::insertAsksAboutUnsavedWorkFirst() {
     QVERIFY(!d->insertChosen());
     QCOMPARE(m->Bars.count(), bars);
     QCOMPARE(prompt->asked.size(), 1u);
+}
+
+// The K pages' figures come from the analysis of the built mechanism: the
+// least transmission angle of the crank-rocker 16.72 / 30.23 / 50 / 60 lies
+// where the crank points away from the rocker pivot (180°), and its coupler
+// is drawn above the frame line; the crank turns at the speed typed.
+void TestDesignWindow::theTableShowsWhatTheAnalysisFinds() {
+    DesignWindow* d = openWithCtrlM();
+    QVERIFY(d);
+    DesignPage* p = d->page(0);
+    p->findChild<QLineEdit*>(QStringLiteral("Text_Omega"))->setText(QStringLiteral("2"));
+    QVERIFY(p->compute());
+    QTableWidget* t = p->table();
+    QCOMPARE(t->item(0, 6)->text(), QStringLiteral("35.15°（曲柄转角 180.00°）"));
+    QCOMPARE(t->item(0, 10)->text(), QStringLiteral("B 在 O2→O4 左侧"));
+    QCOMPARE(p->chosen()->Bars[1].Omega, 2.0);
+    p->findChild<QLineEdit*>(QStringLiteral("Text_Omega"))->setText(QStringLiteral("0"));
+    QVERIFY(!p->compute());
+    QCOMPARE(p->status()->text(), QStringLiteral("“曲柄角速度 ω”不能为零。"));
+}
+
+// A table of lg x at four places, joined by straight lines, is designed as
+// the function is; a table whose x does not increase is refused by name.
+void TestDesignWindow::aTabulatedFunctionIsDesignedAndABadTableRefused() {
+    DesignWindow* d = openWithCtrlM();
+    QVERIFY(d);
+    DesignPage* p = d->page(4);
+    p->findChild<QComboBox*>(QStringLiteral("Combo_Function"))->setCurrentIndex(5);
+    QVERIFY2(p->compute(), qPrintable(p->status()->text()));
+    QCOMPARE(p->table()->rowCount(), 1);
+    p->findChild<QLineEdit*>(QStringLiteral("Text_Table"))->setText(QStringLiteral("1,0; 5,0.7; 2,0.3"));
+    QVERIFY(!p->compute());
+    QCOMPARE(p->status()->text(), QStringLiteral("“表格 x,y”的 x 必须递增。"));
 }
 
 QTEST_MAIN(TestDesignWindow)

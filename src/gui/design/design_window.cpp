@@ -23,6 +23,7 @@
 #include "core/design/four_bar_synthesis.h"
 #include "core/design/linkage_design.h"
 #include "core/editing/parameter_edits.h"
+#include "core/plots/cycle_loops.h"
 #include "gui/common/engine_texts.h"
 #include "gui/design/construction_view.h"
 #include "gui/mainwindow/main_window.h"
@@ -175,22 +176,100 @@ protected:
         }
         return true;
     }
+    // The crank's speed the inserted mechanism is driven at.
+    void addSpeed() {
+        speed_ = add("Text_Omega", DesignWindow::tr("曲柄角速度 ω"), DesignWindow::tr("rad/时间单位"), "1");
+    }
+    bool readSpeed(double& omega) {
+        if (!read(speed_, omega)) return false;
+        if (omega != 0) return true;
+        refuse(DesignWindow::tr("“%1”不能为零。").arg(speed_.name));
+        speed_.box->setFocus();
+        return false;
+    }
     QFormLayout* form_ = nullptr;
+    Field speed_;
 };
+
+// What the analysis finds the mechanism really does, for the table: its
+// class, its least transmission angle and where, θ, K, the swing or stroke,
+// and the assembly it is drawn in. Empty when no loop is recognised.
+struct Analysed {
+    bool Found = false;
+    QString Class, Gamma, Theta, K, Output, Branch;
+};
+
+QString LoopClassText(LoopClass c) {
+    switch (c) {
+    case LoopClass::CrankRocker: return DesignWindow::tr("曲柄摇杆机构");
+    case LoopClass::DoubleCrank: return DesignWindow::tr("双曲柄机构");
+    case LoopClass::DoubleRocker: return DesignWindow::tr("双摇杆机构");
+    case LoopClass::TripleRocker: return DesignWindow::tr("双摇杆机构（不满足杆长条件）");
+    case LoopClass::ChangePoint: return DesignWindow::tr("变点机构");
+    case LoopClass::CrankSlider: return DesignWindow::tr("曲柄滑块机构");
+    case LoopClass::RockerSlider: return DesignWindow::tr("摇杆滑块机构");
+    case LoopClass::RotatingGuide: return DesignWindow::tr("转动导杆机构");
+    case LoopClass::OscillatingGuide: return DesignWindow::tr("摆动导杆机构");
+    }
+    return QString();
+}
+
+Analysed Analyse(const Mechanism* m) {
+    Analysed a;
+    if (!m) return a;
+    const std::vector<LoopReport> loops = AnalyseLoops(*m);
+    if (loops.empty()) return a;
+    const Loop& l = loops.front().Loop;
+    const LoopFigures& f = loops.front().Figures;
+    a.Found = true;
+    a.Class = LoopClassText(f.Class);
+    const QString dash = QStringLiteral("—");
+    a.Gamma = f.HasTransmission ? DesignWindow::tr("%1（曲柄转角 %2°）")
+                                      .arg(Angle(Rad(f.TransmissionMin)), QString::number(f.TransmissionMinAt, 'f', 2))
+                                : dash;
+    a.Theta = f.Reciprocating ? Angle(Rad(f.LimitAngle)) : dash;
+    a.K = f.Reciprocating ? Num(f.TimeRatio) : dash;
+    a.Output = f.HasSwing ? Angle(Rad(f.Swing)) : f.HasStroke ? Num(f.Stroke) : dash;
+    a.Branch = dash;
+    if (l.Kind == LoopKind::FourBar && l.Pivot > 0 && l.OutputPivot > 0 && l.Joint > 0) {
+        const PointRec& o2 = m->Points[l.Pivot];
+        const PointRec& o4 = m->Points[l.OutputPivot];
+        const PointRec& b = m->Points[l.Joint];
+        const double side = (o4.X - o2.X) * (b.Y - o2.Y) - (o4.Y - o2.Y) * (b.X - o2.X);
+        a.Branch = side >= 0 ? DesignWindow::tr("B 在 O2→O4 左侧") : DesignWindow::tr("B 在 O2→O4 右侧");
+    }
+    return a;
+}
+
+double KOf(double theta) { return (kHalfTurn + theta) / (kHalfTurn - theta); }
 
 // The columns every K page lists.
 QStringList KColumns(const QString& outputTitle) {
     return {DesignWindow::tr("方案"), DesignWindow::tr("曲柄"), DesignWindow::tr("连杆"),
             outputTitle, DesignWindow::tr("机架"), DesignWindow::tr("类型"),
             DesignWindow::tr("最小传动角"), DesignWindow::tr("极位夹角 θ"), DesignWindow::tr("K"),
-            DesignWindow::tr("摆角或行程")};
+            DesignWindow::tr("摆角或行程"), DesignWindow::tr("装配")};
 }
 
-double KOf(double theta) { return (kHalfTurn + theta) / (kHalfTurn - theta); }
+// A K page's row: the lengths, then what the analysis of the built
+// mechanism finds (the design's own figures where it recognises no loop).
+QStringList KRow(int n, const QStringList& lengths, const Mechanism* m, const QString& cls,
+                 const LinkageDesign& s, const QString& output) {
+    const Analysed a = Analyse(m);
+    QStringList row{QString::number(n)};
+    row << lengths;
+    if (a.Found)
+        row << a.Class << a.Gamma << a.Theta << a.K << a.Output << a.Branch;
+    else
+        row << cls << Angle(s.TransmissionMin) << Angle(s.LimitAngle) << Num(KOf(s.LimitAngle)) << output
+            << QStringLiteral("—");
+    return row;
+}
 
-std::unique_ptr<Mechanism> Build(const LinkageDesign& d, const QString& remark) {
+
+std::unique_ptr<Mechanism> Build(const LinkageDesign& d, const QString& remark, double omega) {
     auto m = std::make_unique<Mechanism>();
-    if (!BuildDesignedMechanism(*m, d, remark.toStdString())) return nullptr;
+    if (!BuildDesignedMechanism(*m, d, remark.toStdString(), omega)) return nullptr;
     return m;
 }
 
@@ -206,6 +285,7 @@ public:
         best_ = new QCheckBox(DesignWindow::tr("取最小传动角最大的位置（不用机架长度）"), this);
         best_->setObjectName(QStringLiteral("Check_BestTransmission"));
         form_->addRow(QString(), best_);
+        addSpeed();
         gamma_ = new ConstructionView(this);
         gamma_->setObjectName(QStringLiteral("Pic_GammaCurve"));
         gamma_->setMinimumHeight(120);
@@ -221,6 +301,8 @@ public:
             !read(k_, k, 1))
             return false;
         if (!best_->isChecked() && !read(frame_, d, 0, INFINITY, true)) return false;
+        double omega = 1;
+        if (!readSpeed(omega)) return false;
         const DesignOutcome o = best_->isChecked() ? DesignCrankRockerBestTransmission(c, Rad(psi), k)
                                                    : DesignCrankRocker(c, Rad(psi), k, d);
         drawGammaCurve(c, Rad(psi), k, o);
@@ -232,10 +314,10 @@ public:
                                    .arg(Num(c), Num(psi), Num(k));
         int n = 0;
         for (const LinkageDesign& s : o.Solutions) {
-            addSolution({QString::number(++n), Num(s.Crank), Num(s.Coupler), Num(s.Rocker), Num(s.Frame),
-                         FourBarClass(s.Crank, s.Coupler, s.Rocker, s.Frame), Angle(s.TransmissionMin),
-                         Angle(s.LimitAngle), Num(KOf(s.LimitAngle)), Angle(s.Swing)},
-                        Build(s, remark));
+            auto m = Build(s, remark, omega);
+            const QStringList row = KRow(++n, {Num(s.Crank), Num(s.Coupler), Num(s.Rocker), Num(s.Frame)}, m.get(),
+                                         FourBarClass(s.Crank, s.Coupler, s.Rocker, s.Frame), s, Angle(s.Swing));
+            addSolution(row, std::move(m));
         }
         drawConstruction(o.Solutions.front(), c, Rad(psi), Rad(180 * (k - 1) / (k + 1)));
         accept(DesignWindow::tr("θ = 180°·(K − 1)/(K + 1) = %1；曲柄 a = (AC2 − AC1)/2，连杆 b = (AC2 + AC1)/2。")
@@ -305,13 +387,16 @@ public:
         stroke_ = add("Text_Stroke", DesignWindow::tr("滑块行程 H"), DesignWindow::tr("长度单位"), "50");
         k_ = add("Text_K", DesignWindow::tr("行程速比系数 K"), DesignWindow::tr("（大于 1）"), "1.4");
         offset_ = add("Text_Offset", DesignWindow::tr("偏距 e"), DesignWindow::tr("长度单位（行程线在曲柄铰链之下）"), "10");
+        addSpeed();
         setColumns(KColumns(DesignWindow::tr("偏距")));
     }
 
     bool compute() override {
         clearSolutions();
         double h = 0, k = 0, e = 0;
-        if (!read(stroke_, h, 0, INFINITY, true) || !read(k_, k, 1) || !read(offset_, e)) return false;
+        double omega = 1;
+        if (!read(stroke_, h, 0, INFINITY, true) || !read(k_, k, 1) || !read(offset_, e) || !readSpeed(omega))
+            return false;
         const DesignOutcome o = DesignSliderCrank(h, k, e);
         if (!o.Ok) {
             refuse(EngineText(o.Refusal));
@@ -320,11 +405,12 @@ public:
         const QString remark = DesignWindow::tr("按行程速比系数设计的偏置曲柄滑块机构：行程 %1，K = %2，偏距 %3。")
                                    .arg(Num(h), Num(k), Num(e));
         int n = 0;
-        for (const LinkageDesign& s : o.Solutions)
-            addSolution({QString::number(++n), Num(s.Crank), Num(s.Coupler), Num(s.Offset), QStringLiteral("—"),
-                         DesignWindow::tr("曲柄滑块机构"), Angle(s.TransmissionMin), Angle(s.LimitAngle),
-                         Num(KOf(s.LimitAngle)), Num(s.Stroke)},
-                        Build(s, remark));
+        for (const LinkageDesign& s : o.Solutions) {
+            auto m = Build(s, remark, omega);
+            const QStringList row = KRow(++n, {Num(s.Crank), Num(s.Coupler), Num(s.Offset), QStringLiteral("—")},
+                                         m.get(), DesignWindow::tr("曲柄滑块机构"), s, Num(s.Stroke));
+            addSolution(row, std::move(m));
+        }
         const LinkageDesign& s = o.Solutions.front();
         ConstructionView& v = *preview_;
         const double ee = std::abs(e), sign = e >= 0 ? -1 : 1;
@@ -360,23 +446,26 @@ public:
     explicit QuickReturnPage(QWidget* parent) : FormPage(parent) {
         k_ = add("Text_K", DesignWindow::tr("行程速比系数 K"), DesignWindow::tr("（大于 1）"), "1.5");
         frame_ = add("Text_Frame", DesignWindow::tr("机架长度 d"), DesignWindow::tr("长度单位"), "40");
+        addSpeed();
         setColumns(KColumns(DesignWindow::tr("导杆")));
     }
 
     bool compute() override {
         clearSolutions();
         double k = 0, d = 0;
-        if (!read(k_, k, 1) || !read(frame_, d, 0, INFINITY, true)) return false;
+        double omega = 1;
+        if (!read(k_, k, 1) || !read(frame_, d, 0, INFINITY, true) || !readSpeed(omega)) return false;
         const DesignOutcome o = DesignQuickReturn(k, d);
         if (!o.Ok) {
             refuse(EngineText(o.Refusal));
             return false;
         }
         const LinkageDesign& s = o.Solutions.front();
-        addSolution({QStringLiteral("1"), Num(s.Crank), QStringLiteral("—"), Num(s.Guide), Num(s.Frame),
-                     DesignWindow::tr("摆动导杆机构"), Angle(s.TransmissionMin), Angle(s.LimitAngle),
-                     Num(KOf(s.LimitAngle)), Angle(s.Swing)},
-                    Build(s, DesignWindow::tr("按行程速比系数设计的摆动导杆机构：K = %1，机架 %2。").arg(Num(k), Num(d))));
+        auto m = Build(s, DesignWindow::tr("按行程速比系数设计的摆动导杆机构：K = %1，机架 %2。").arg(Num(k), Num(d)),
+                       omega);
+        const QStringList row = KRow(1, {Num(s.Crank), QStringLiteral("—"), Num(s.Guide), Num(s.Frame)}, m.get(),
+                                     DesignWindow::tr("摆动导杆机构"), s, Angle(s.Swing));
+        addSolution(row, std::move(m));
         ConstructionView& v = *preview_;
         const QPointF a(0, 0), c(0, -d);
         const double half = s.LimitAngle / 2, reach = std::sqrt(d * d - s.Crank * s.Crank);
@@ -433,6 +522,9 @@ public:
         form->addRow(DesignWindow::tr("位置数"), count_);
         form->addRow(DesignWindow::tr("两个位置时 A 在 B1B2 中垂线上的位置"), alongB_);
         form->addRow(DesignWindow::tr("两个位置时 D 在 C1C2 中垂线上的位置"), alongC_);
+        speed_ = new QLineEdit(QStringLiteral("1"), this);
+        speed_->setObjectName(QStringLiteral("Text_Omega"));
+        form->addRow(DesignWindow::tr("曲柄角速度 ω（rad/时间单位）"), speed_);
         auto* top = new QHBoxLayout;
         top->addWidget(positions_, 2);
         top->addWidget(pivots_, 1);
@@ -449,7 +541,7 @@ public:
         layout->addWidget(status_);
         setColumns({DesignWindow::tr("方案"), DesignWindow::tr("曲柄"), DesignWindow::tr("连杆"),
                     DesignWindow::tr("摇杆"), DesignWindow::tr("机架"), DesignWindow::tr("类型"),
-                    DesignWindow::tr("运动检查")});
+                    DesignWindow::tr("运动检查"), DesignWindow::tr("最小传动角"), DesignWindow::tr("装配")});
     }
 
     bool compute() override {
@@ -471,6 +563,11 @@ public:
             refuse(DesignWindow::tr("中垂线上的位置不是一个数。"));
             return false;
         }
+        double omega = 1;
+        if (!ReadNumberField(speed_->text().toStdString(), omega) || omega == 0) {
+            refuse(DesignWindow::tr("曲柄角速度必须是一个不为零的数。"));
+            return false;
+        }
         const MotionDesign d = DesignForPositions(body, {b[0], b[1]}, {c[0], c[1]}, alongB, alongC);
         if (!d.Ok) {
             refuse(EngineText(d.Refusal));
@@ -478,10 +575,12 @@ public:
         }
         auto m = std::make_unique<Mechanism>();
         const bool built = BuildMotionMechanism(*m, d, DesignWindow::tr("按构件的 %1 个位置设计的铰链四杆机构。")
-                                                          .arg(n).toStdString());
+                                                          .arg(n).toStdString(), omega);
+        const Analysed a = Analyse(built ? m.get() : nullptr);
         addSolution({QStringLiteral("1"), Num(d.Crank), Num(d.Coupler), Num(d.Rocker), Num(d.Frame),
-                     FourBarClass(d.Crank, d.Coupler, d.Rocker, d.Frame),
-                     d.InOrder ? DesignWindow::tr("依次到达各位置") : EngineText(d.OrderNote)},
+                     a.Found ? a.Class : FourBarClass(d.Crank, d.Coupler, d.Rocker, d.Frame),
+                     d.InOrder ? DesignWindow::tr("依次到达各位置") : EngineText(d.OrderNote),
+                     a.Found ? a.Gamma : QStringLiteral("—"), a.Found ? a.Branch : QStringLiteral("—")},
                     built ? std::move(m) : nullptr);
         draw(body, d, n);
         if (d.InOrder)
@@ -560,6 +659,7 @@ private:
     QTableWidget* pivots_ = nullptr;
     QLineEdit* alongB_ = nullptr;
     QLineEdit* alongC_ = nullptr;
+    QLineEdit* speed_ = nullptr;
 };
 
 // ---- a function y = f(x) by Freudenstein's equation ----
@@ -570,7 +670,8 @@ public:
         function_ = new QComboBox(this);
         function_->setObjectName(QStringLiteral("Combo_Function"));
         function_->addItems({DesignWindow::tr("y = lg x"), DesignWindow::tr("y = x²"), DesignWindow::tr("y = √x"),
-                             DesignWindow::tr("y = sin x（x 为角度）"), DesignWindow::tr("y = x（线性）")});
+                             DesignWindow::tr("y = sin x（x 为角度）"), DesignWindow::tr("y = x（线性）"),
+                             DesignWindow::tr("表格（折线连接各点）")});
         form_->addRow(DesignWindow::tr("函数"), function_);
         x0_ = add("Text_X0", DesignWindow::tr("自变量初值 x0"), QString(), "1");
         x1_ = add("Text_X1", DesignWindow::tr("自变量终值 xm"), QString(), "10");
@@ -581,9 +682,37 @@ public:
         frame_ = add("Text_Frame", DesignWindow::tr("机架长度 d"), DesignWindow::tr("长度单位"), "50");
         points_ = add("Text_Points", DesignWindow::tr("精确点"), DesignWindow::tr("（空：切比雪夫间隔）"), "");
         points_.box->setMaximumWidth(200);
+        table_text_ = add("Text_Table", DesignWindow::tr("表格 x,y"), DesignWindow::tr("（x 递增，例如 1,0; 2,0.3; 10,1）"),
+                          "1,0; 2,0.301; 5,0.699; 10,1");
+        table_text_.box->setMaximumWidth(260);
+        addSpeed();
         setColumns({DesignWindow::tr("方案"), DesignWindow::tr("曲柄"), DesignWindow::tr("连杆"),
                     DesignWindow::tr("摇杆"), DesignWindow::tr("机架"), DesignWindow::tr("类型"),
-                    DesignWindow::tr("精确点"), DesignWindow::tr("最大结构误差")});
+                    DesignWindow::tr("精确点"), DesignWindow::tr("最大结构误差"), DesignWindow::tr("最小传动角"),
+                    DesignWindow::tr("装配")});
+    }
+
+    // The table's points as pairs with x increasing; false (the status says
+    // why) when it is not such a table.
+    bool readTable(std::vector<std::pair<double, double>>& pts) {
+        for (const QString& pair : table_text_.box->text().split(QRegularExpression(QStringLiteral("[;；]")), Qt::SkipEmptyParts)) {
+            const QStringList xy = pair.split(QRegularExpression(QStringLiteral("[,，]")), Qt::SkipEmptyParts);
+            double x = 0, y = 0;
+            if (xy.size() != 2 || !ReadNumberField(xy[0].toStdString(), x) || !ReadNumberField(xy[1].toStdString(), y)) {
+                refuse(DesignWindow::tr("“%1”应写成用分号隔开的“x,y”数对。").arg(table_text_.name));
+                return false;
+            }
+            if (!pts.empty() && x <= pts.back().first) {
+                refuse(DesignWindow::tr("“%1”的 x 必须递增。").arg(table_text_.name));
+                return false;
+            }
+            pts.emplace_back(x, y);
+        }
+        if (pts.size() < 2) {
+            refuse(DesignWindow::tr("“%1”至少要有两个点。").arg(table_text_.name));
+            return false;
+        }
+        return true;
     }
 
     bool compute() override {
@@ -601,7 +730,24 @@ public:
             [](double x) { return x > 0 ? std::log10(x) : NAN; }, [](double x) { return x * x; },
             [](double x) { return x >= 0 ? std::sqrt(x) : NAN; }, [](double x) { return std::sin(Rad(x)); },
             [](double x) { return x; }};
-        q.F = fs[std::max(0, function_->currentIndex())];
+        std::vector<std::pair<double, double>> table;
+        const bool tabulated = function_->currentIndex() == 5;
+        if (tabulated) {
+            if (!readTable(table)) return false;
+            // Straight lines between the points; undefined outside them.
+            q.F = [table](double x) -> double {
+                if (x < table.front().first || x > table.back().first) return NAN;
+                size_t i = 1;
+                while (i + 1 < table.size() && x > table[i].first) ++i;
+                const auto [x0, y0] = table[i - 1];
+                const auto [x1, y1] = table[i];
+                return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+            };
+        } else {
+            q.F = fs[std::max(0, function_->currentIndex())];
+        }
+        double omega = 1;
+        if (!readSpeed(omega)) return false;
         const QString typed = points_.box->text().trimmed();
         if (!typed.isEmpty()) {
             for (const QString& t : typed.split(QRegularExpression(QStringLiteral("[,，\\s]+")), Qt::SkipEmptyParts)) {
@@ -621,12 +767,14 @@ public:
         auto m = std::make_unique<Mechanism>();
         const bool built = BuildFunctionMechanism(
             *m, d, q, DesignWindow::tr("按函数 %1 设计的铰链四杆机构（弗洛伊登斯坦方程，三个精确点）。")
-                          .arg(function_->currentText()).toStdString());
+                          .arg(function_->currentText()).toStdString(), omega);
+        const Analysed a = Analyse(built ? m.get() : nullptr);
         QStringList px;
         for (double x : d.PrecisionX) px << Num(x);
         addSolution({QStringLiteral("1"), Num(d.Crank), Num(d.Coupler), Num(d.Rocker), Num(d.Frame),
-                     FourBarClass(d.Crank, d.Coupler, d.Rocker, d.Frame), px.join(QStringLiteral(", ")),
-                     QStringLiteral("%1（x = %2）").arg(Angle(d.MaxError), Num(d.MaxErrorAt))},
+                     a.Found ? a.Class : FourBarClass(d.Crank, d.Coupler, d.Rocker, d.Frame),
+                     px.join(QStringLiteral(", ")), QStringLiteral("%1（x = %2）").arg(Angle(d.MaxError), Num(d.MaxErrorAt)),
+                     a.Found ? a.Gamma : QStringLiteral("—"), a.Found ? a.Branch : QStringLiteral("—")},
                     built ? std::move(m) : nullptr);
         std::vector<QPointF> curve;
         for (size_t i = 0; i < d.SampleX.size(); ++i) curve.emplace_back(d.SampleX[i], Deg(d.Error[i]));
@@ -640,7 +788,7 @@ public:
 
 private:
     QComboBox* function_ = nullptr;
-    Field x0_, x1_, phi0_, phiRange_, psi0_, psiRange_, frame_, points_;
+    Field x0_, x1_, phi0_, phiRange_, psi0_, psiRange_, frame_, points_, table_text_;
 };
 
 }  // namespace
