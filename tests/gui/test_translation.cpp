@@ -493,6 +493,10 @@ void TestTranslation::elementNamesInATextTakeTheirKindWord_data() {
     QTest::addRow("slider and track") << "滑块 1 道 3" << "Slider 1 Track 3";
     QTest::addRow("two digits whole") << "杆 12" << "Bar 12";
     QTest::addRow("inside a word") << "滑道 1" << "滑道 1";
+    QTest::addRow("after a Latin letter") << "x杆 2" << "x杆 2";
+    QTest::addRow("after a digit") << "3杆 2" << "3杆 2";
+    QTest::addRow("in brackets") << "（杆 2、滑块 1）" << "（Bar 2、Slider 1）";
+    QTest::addRow("a number glued after") << "杆 2a 点 1" << "Bar 2a Point 1";
     QTest::addRow("by hand") << "曲柄 摇杆" << "曲柄 摇杆";
     QTest::addRow("nothing") << "" << "";
 }
