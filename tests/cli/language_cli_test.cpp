@@ -168,6 +168,10 @@ TEST_F(LanguageTool, EveryMessageIsInTheOneLanguage) {
          "forward: the bar length check fails at tick 1 before any limit: "},
         {"a design refusal", "--design quick-return --time-ratio 1 --frame 40 -o '" + (dir_ / "x.KMA").string() + "'", 2,
          "tavolin-analyze：导杆机构的行程速比系数 K 为 1 时曲柄长度为零：K 必须大于 1。\n", "tavolin-analyze: "},
+        {"the force mode refusing an option", file + " --forces --limits", 1, "--forces 不能与 --limits 同用\n",
+         "--forces cannot be combined with --limits\nUsage: "},
+        {"the force mode at a failed frame", "'" + Example("slider_driven.KMA") + "' --forces --ticks 400", 3,
+         "tavolin-analyze：第 116 步：运动到极限位置：", "tavolin-analyze: tick 116: Limit position reached: "},
         {"a wrong design command line", "--design quick-return --time-ratio 1.5 -o x.KMA", 1,
          "quick-return 需要 --frame", "quick-return needs --frame"},
     };

@@ -279,6 +279,9 @@ void TestTranslation::theCoresTextsAreTranslatedWhereShown() {
     }
     QCOMPARE(EngineText(SliderWithoutGuideMessage("滑块 2").Text),
              QStringLiteral("Which slide track is Slider 2 on?"));
+    // The force analysis' refusal with the step's number in it.
+    QCOMPARE(EngineText("第12步的杆组不是静定的，不能用本方法进行力分析！"),
+             QStringLiteral("The group of step 12 is not statically determinate: this method cannot analyse its forces!"));
     // The fixing tools' hint-line texts.
     for (std::string_view hint :
          {hints::kBarPicked, hints::kBarsAlreadyFixed, hints::kBarsFixed, hints::kGearPicked,

@@ -29,6 +29,11 @@ constexpr const char* kRecords = "FileRecordNames";
 // The message about a slider on no guide, with the slider's name as %1.
 const char* const kSliderWithoutGuide = QT_TRANSLATE_NOOP("EngineMessages", "滑块%1在哪个滑道上？");
 
+// The engine's messages with a number in them: the step of the analysis.
+const char* const kNumberedMessages[] = {
+    QT_TRANSLATE_NOOP("EngineMessages", "第%1步的杆组不是静定的，不能用本方法进行力分析！"),
+};
+
 // The mechanism file's messages about the file as a whole: %1 the path or
 // the line, %2 the reason.
 const char* const kFileMessages[] = {
@@ -325,6 +330,9 @@ std::string TranslateEngineText(const std::string& text, const Translator& tr) {
     std::string slider;
     if (SliderNameIn(text, slider))
         return FillArguments(tr.translate(kMessages, kSliderWithoutGuide), {TranslateElementName(slider, tr)});
+    std::vector<std::string> parts;
+    for (const char* message : kNumberedMessages)
+        if (LineMatch(message, text, parts)) return FillArguments(tr.translate(kMessages, message), parts);
     return tr.translate(kMessages, text);
 }
 
