@@ -31,6 +31,9 @@ endif()
 # -I src: the sources include by their layer path (gui/..., core/...), and
 # lupdate must find those headers to know the classes of the tr() calls.
 set(TAVOLIN_LUPDATE_OPTIONS -silent -locations none -no-obsolete -source-language zh_CN -I src)
+# The windows' sources, and the core's rules for its texts in parts, where
+# the messages read back into their parts are marked.
+set(TAVOLIN_LUPDATE_SOURCES src/gui src/core/text)
 add_custom_target(update_translations
-  COMMAND ${TAVOLIN_LUPDATE} ${TAVOLIN_LUPDATE_OPTIONS} src/gui -ts ${TAVOLIN_TS_FILES}
+  COMMAND ${TAVOLIN_LUPDATE} ${TAVOLIN_LUPDATE_OPTIONS} ${TAVOLIN_LUPDATE_SOURCES} -ts ${TAVOLIN_TS_FILES}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} VERBATIM)

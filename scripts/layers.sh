@@ -9,7 +9,8 @@
 #
 # Layers, lowest first: core/io (reading and writing files); core/model;
 # core/analysis; core/drawing; core/editing and core/plots; core/design (it
-# draws with the editor's tools). The batch tool (cli) uses the core. In the
+# draws with the editor's tools). core/text (the core's texts translated)
+# reads core/io and core/model only. The batch tool (cli) uses the core. In the
 # GUI, canvas and common use only the core; dialogs, results, design, shell
 # and export use canvas, common and the main window's interface, never each
 # other. The main window opens the windows: it includes their folders from
@@ -36,6 +37,7 @@ allowed() {  # from to file -> 0 when the arrow is allowed
     core/drawing) [[ $to == core/io || $to == core/model || $to == core/analysis ]] ;;
     core/editing|core/plots) [[ $to == core/io || $to == core/model || $to == core/analysis || $to == core/drawing ]] ;;
     core/design) [[ $to == core/* ]] ;;
+    core/text) [[ $to == core/io || $to == core/model ]] ;;
     cli) [[ $to == core/* ]] ;;
     gui/canvas|gui/common) [[ $to == core/* ]] ;;
     gui/dialogs|gui/results|gui/design|gui/shell|gui/export)

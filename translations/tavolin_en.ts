@@ -740,6 +740,10 @@
         <source>机构处在极限位置，运动副反力无穷大，此位置没有力分析结果。</source>
         <translation>The mechanism is at a limit position: the reactions in its pairs are unbounded, and there is no force analysis at this position.</translation>
     </message>
+    <message>
+        <source>第%1步的杆组不是静定的，不能用本方法进行力分析！</source>
+        <translation>The group of step %1 is not statically determinate: this method cannot analyse its forces!</translation>
+    </message>
 </context>
 <context>
     <name>ExampleTexts</name>

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/messages.h"
 #include "core/design/linkage_design.h"
 #include "core/model/mechanism_file.h"
 
@@ -34,13 +35,12 @@ const std::map<std::string, std::set<std::string>>& KindOptions() {
     return kinds;
 }
 
-int Refuse(const char* what) {
-    std::fprintf(stderr, "tavolin-analyze: %s\n", what);
-    std::fputs("Usage: tavolin-analyze --design crank-rocker --rocker C --swing PSI --time-ratio K\n"
+int Refuse(const std::string& what) {
+    Complain(what);
+    PrintUsageHint("Usage: tavolin-analyze --design crank-rocker --rocker C --swing PSI --time-ratio K\n"
                "                       (--frame D | --best-transmission) -o OUT.KMA\n"
                "       tavolin-analyze --design slider-crank --stroke H --time-ratio K --offset E -o OUT.KMA\n"
-               "       tavolin-analyze --design quick-return --time-ratio K --frame D -o OUT.KMA\n",
-               stderr);
+               "       tavolin-analyze --design quick-return --time-ratio K --frame D -o OUT.KMA\n");
     return kExitBadInput;
 }
 
@@ -62,7 +62,7 @@ bool ParseRequest(int argc, char** argv, Request& r, int& status) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--design" || arg == "-o") {
-            if (i + 1 >= argc) return Refuse((arg + " needs a value").c_str()), false;
+            if (i + 1 >= argc) return Refuse(Say("%1 后面应有一个值", "%1 needs a value", {arg})), false;
             (arg == "-o" ? r.Out : r.Kind) = argv[++i];
             continue;
         }
@@ -73,28 +73,30 @@ bool ParseRequest(int argc, char** argv, Request& r, int& status) {
         if (arg == "--ticks" || arg == "--every" || arg == "--reciprocating" || arg == "--limits" ||
             arg == "--loops" || arg == "--forces" || arg.rfind("--ticks=", 0) == 0 ||
             arg.rfind("--every=", 0) == 0)
-            return Refuse((arg + " cannot be combined with --design").c_str()), false;
+            return Refuse(Say("%1 不能与 --design 同用", "%1 cannot be combined with --design", {arg})), false;
         if (arg.size() > 2 && arg[0] == '-' && arg[1] == '-') {
-            if (i + 1 >= argc) return Refuse((arg + " needs a number").c_str()), false;
+            if (i + 1 >= argc) return Refuse(Say("%1 后面应有一个数", "%1 needs a number", {arg})), false;
             double v = 0;
             if (!ParseNumber(argv[i + 1], v))
-                return Refuse((arg + " takes a number, not \"" + argv[i + 1] + "\"").c_str()), false;
+                return Refuse(Say("%1 取一个数，而不是“%2”", "%1 takes a number, not \"%2\"", {arg, argv[i + 1]})), false;
             r.Values[arg] = v;
             ++i;
             continue;
         }
-        if (!arg.empty() && arg[0] == '-') return Refuse(("unknown option " + arg).c_str()), false;
-        return Refuse("the design mode reads no mechanism file (it writes one with -o)"), false;
+        if (!arg.empty() && arg[0] == '-') return Refuse(Say("没有 %1 这个选项", "unknown option %1", {arg})), false;
+        return Refuse(Say("设计模式不读机构文件（它用 -o 写出一个）",
+                          "the design mode reads no mechanism file (it writes one with -o)")), false;
     }
     const auto kind = KindOptions().find(r.Kind);
     if (kind == KindOptions().end())
-        return Refuse(("--design takes crank-rocker, slider-crank or quick-return, not \"" + r.Kind + "\"").c_str()), false;
+        return Refuse(Say("--design 取 crank-rocker、slider-crank 或 quick-return，而不是“%1”",
+                          "--design takes crank-rocker, slider-crank or quick-return, not \"%1\"", {r.Kind})), false;
     for (const auto& [name, value] : r.Values)
         if (!kind->second.count(name))
-            return Refuse((r.Kind + " takes no " + name).c_str()), false;
+            return Refuse(Say("%1 不用 %2", "%1 takes no %2", {r.Kind, name})), false;
     if (r.Best && !kind->second.count("--best-transmission"))
-        return Refuse((r.Kind + " takes no --best-transmission").c_str()), false;
-    if (r.Out.empty()) return Refuse("the design mode needs -o OUT.KMA"), false;
+        return Refuse(Say("%1 不用 %2", "%1 takes no %2", {r.Kind, "--best-transmission"})), false;
+    if (r.Out.empty()) return Refuse(Say("设计模式需要 -o OUT.KMA", "the design mode needs -o OUT.KMA")), false;
     return true;
 }
 
@@ -102,18 +104,24 @@ bool ParseRequest(int argc, char** argv, Request& r, int& status) {
 bool Need(const Request& r, const char* name, double low, bool lowOpen, double high, double& v) {
     const auto it = r.Values.find(name);
     if (it == r.Values.end()) {
-        Refuse((std::string(r.Kind) + " needs " + name).c_str());
+        Refuse(Say("%1 需要 %2", "%1 needs %2", {r.Kind, name}));
         return false;
     }
     v = it->second;
     const bool below = lowOpen ? v <= low : v < low;
     if (below || v >= high) {
-        char buf[160];
-        if (std::isinf(high))
-            std::snprintf(buf, sizeof buf, "%s must be %s %g, not %g", name, lowOpen ? "above" : "at least", low, v);
+        auto g = [](double x) {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%g", x);
+            return std::string(buf);
+        };
+        if (std::isinf(high) && lowOpen)
+            Refuse(Say("%1 必须大于 %2，而不是 %3", "%1 must be above %2, not %3", {name, g(low), g(v)}));
+        else if (std::isinf(high))
+            Refuse(Say("%1 不能小于 %2，而不是 %3", "%1 must be at least %2, not %3", {name, g(low), g(v)}));
         else
-            std::snprintf(buf, sizeof buf, "%s must lie between %g and %g, not %g", name, low, high, v);
-        Refuse(buf);
+            Refuse(Say("%1 必须在 %2 与 %3 之间，而不是 %4", "%1 must lie between %2 and %3, not %4",
+                       {name, g(low), g(high), g(v)}));
         return false;
     }
     return true;
@@ -148,7 +156,8 @@ int RunDesignCommand(int argc, char** argv) {
         if (!Need(r, "--rocker", 0, true, inf, c) || !Need(r, "--swing", 0, true, 180, psi))
             return kExitBadInput;
         const bool hasFrame = r.Values.count("--frame") > 0;
-        if (hasFrame == r.Best) return Refuse("crank-rocker needs either --frame D or --best-transmission");
+        if (hasFrame == r.Best) return Refuse(Say("crank-rocker 需要 --frame D 或 --best-transmission 二者之一",
+                              "crank-rocker needs either --frame D or --best-transmission"));
         if (hasFrame && !Need(r, "--frame", 0, true, inf, d)) return kExitBadInput;
         outcome = r.Best ? DesignCrankRockerBestTransmission(c, psi * kHalfTurn / 180, k)
                          : DesignCrankRocker(c, psi * kHalfTurn / 180, k, d);
@@ -170,18 +179,18 @@ int RunDesignCommand(int argc, char** argv) {
                  Number(d) + "。";
     }
     if (!outcome.Ok) {
-        std::fprintf(stderr, "tavolin-analyze: %s\n", outcome.Refusal.c_str());
+        Complain(ShownMessage(outcome.Refusal));
         return kExitNoSolution;
     }
     const LinkageDesign& best = outcome.Solutions.front();
     const auto m = std::make_unique<Mechanism>();
     if (!BuildDesignedMechanism(*m, best, remark)) {
-        std::fprintf(stderr, "tavolin-analyze: the designed mechanism could not be drawn\n");
+        Complain(Say("设计出的机构无法画出", "the designed mechanism could not be drawn"));
         return kExitNoSolution;
     }
     const FileResult saved = SaveMechanism(*m, r.Out);
     if (!saved.Ok) {
-        std::fprintf(stderr, "tavolin-analyze: %s: %s\n", r.Out.c_str(), saved.Error.c_str());
+        Complain(Say("%1：%2", "%1: %2", {r.Out, ShownFileError(saved.Error)}));
         return kExitBadInput;
     }
     std::string out = "name,value\n";
@@ -206,7 +215,7 @@ int RunDesignCommand(int argc, char** argv) {
     row("transmission-angle-min", Degrees(best.TransmissionMin));
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "tavolin-analyze: the output could not be written\n");
+        Complain(Say("无法写出输出结果", "the output could not be written"));
         return kExitBadInput;
     }
     return kExitOk;

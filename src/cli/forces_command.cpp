@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/messages.h"
 #include "core/analysis/engine.h"
 #include "core/analysis/explain.h"
 #include "core/analysis/forces.h"
@@ -34,9 +35,8 @@ struct ForceOptions {
 };
 
 int Refuse(const std::string& what) {
-    std::fprintf(stderr, "tavolin-analyze: %s\n", what.c_str());
-    std::fputs("Usage: tavolin-analyze FILE.KMA --forces [--ticks N] [--every K] [--reciprocating]\n",
-               stderr);
+    Complain(what);
+    PrintUsageHint("Usage: tavolin-analyze FILE.KMA --forces [--ticks N] [--every K] [--reciprocating]\n");
     return kExitBadInput;
 }
 
@@ -48,7 +48,7 @@ bool TakeCount(std::string_view name, long low, int argc, char** argv, int& i, l
     std::string_view value;
     if (arg == name) {
         if (i + 1 >= argc) {
-            error = std::string(name) + " needs a number";
+            error = Say("%1 后面应有一个数", "%1 needs a number", {std::string(name)});
             matched = true;
             return false;
         }
@@ -63,8 +63,8 @@ bool TakeCount(std::string_view name, long low, int argc, char** argv, int& i, l
     const char* end = value.data() + value.size();
     const auto [ptr, ec] = std::from_chars(value.data(), end, v);
     if (ec != std::errc() || ptr != end || v < low || v > kMaxCount) {
-        error = std::string(name) + " takes a whole number from " + std::to_string(low) + " to " +
-                std::to_string(kMaxCount) + ", not \"" + std::string(value) + "\"";
+        error = Say("%1 取 %2 到 %3 之间的整数，而不是“%4”", "%1 takes a whole number from %2 to %3, not \"%4\"",
+                    {std::string(name), std::to_string(low), std::to_string(kMaxCount), std::string(value)});
         return false;
     }
     target = v;
@@ -80,7 +80,7 @@ bool Parse(int argc, char** argv, ForceOptions& o, std::string& error) {
             continue;
         }
         if (arg == "--limits" || arg == "--loops") {
-            error = "--forces cannot be combined with " + std::string(arg);
+            error = Say("--forces 不能与 %1 同用", "--forces cannot be combined with %1", {std::string(arg)});
             return false;
         }
         bool matched = false;
@@ -89,17 +89,17 @@ bool Parse(int argc, char** argv, ForceOptions& o, std::string& error) {
         if (!TakeCount("--every", 1, argc, argv, i, o.Every, matched, error)) return false;
         if (matched) continue;
         if (arg.size() > 1 && arg[0] == '-') {
-            error = "unknown option " + std::string(arg);
+            error = Say("没有 %1 这个选项", "unknown option %1", {std::string(arg)});
             return false;
         }
         if (!o.File.empty()) {
-            error = "only one mechanism file can be analysed";
+            error = Say("一次只能分析一个机构文件", "only one mechanism file can be analysed");
             return false;
         }
         o.File = arg;
     }
     if (o.File.empty()) {
-        error = "no mechanism file given";
+        error = Say("没有给出机构文件", "no mechanism file given");
         return false;
     }
     return true;
@@ -184,7 +184,7 @@ void PrintForces(Csv& csv, long tick, const ForceResult& r) {
 // As the normal run: one line, the tick and the reason in the program's words.
 void ReportFailure(const Mechanism& m, long tick) {
     const Text why = tick == 0 ? ExplainFrameFailure(m) : ExplainStop(m);
-    std::fprintf(stderr, "tavolin-analyze: tick %ld: %s\n", tick, why.str().c_str());
+    Complain(Say("第 %1 步：%2", "tick %1: %2", {std::to_string(tick), ShownText(why)}));
 }
 
 // One printed tick: its rows, or at an exact limit position a line on stderr
@@ -195,14 +195,14 @@ void Tick(Csv& csv, const ForceAnalysis& fa, const Mechanism& m, long tick) {
         PrintForces(csv, tick, r);
         return;
     }
-    std::fprintf(stderr, "tavolin-analyze: tick %ld: %s\n", tick, r.Message.c_str());
+    Complain(Say("第 %1 步：%2", "tick %1: %2", {std::to_string(tick), ShownMessage(r.Message)}));
 }
 
 int Run(const ForceOptions& o) {
     static Mechanism m;  // the tables are large
     const FileResult loaded = LoadMechanism(m, o.File);
     if (!loaded.Ok) {
-        std::fprintf(stderr, "tavolin-analyze: %s: %s\n", o.File.c_str(), loaded.Error.c_str());
+        Complain(Say("%1：%2", "%1: %2", {o.File, ShownFileError(loaded.Error)}));
         return kExitBadInput;
     }
     Csv csv;
@@ -218,12 +218,12 @@ int Run(const ForceOptions& o) {
     if (plan.HasMessage || !m.AnalysisOk) {
         csv.flush();
         const UserMessage msg = plan.HasMessage ? plan.Message : MissingConditionsMessage();
-        std::fprintf(stderr, "%s\n", msg.Text.c_str());
+        std::fprintf(stderr, "%s\n", ShownMessage(msg.Text).c_str());
         return kExitNotAnalysable;
     }
     if (o.Reciprocating && m.ProxyDrive.Active > 0) {
         csv.flush();
-        std::fprintf(stderr, "%s\n", ReciprocatingRefusedMessage().Text.c_str());
+        std::fprintf(stderr, "%s\n", ShownMessage(ReciprocatingRefusedMessage().Text).c_str());
         return kExitNotAnalysable;
     }
     SetTimeStep(m, 1);
@@ -231,7 +231,7 @@ int Run(const ForceOptions& o) {
     const ForceAnalysis fa(m, m.Dyn);
     if (!fa.ok()) {
         csv.flush();
-        std::fprintf(stderr, "%s\n", fa.message().c_str());
+        std::fprintf(stderr, "%s\n", ShownMessage(fa.message()).c_str());
         return kExitNotAnalysable;
     }
     Tick(csv, fa, m, 0);
@@ -267,7 +267,7 @@ int RunForcesCommand(int argc, char** argv) {
     if (!Parse(argc, argv, o, error)) return Refuse(error);
     const int status = Run(o);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "tavolin-analyze: the output could not be written\n");
+        Complain(Say("无法写出输出结果", "the output could not be written"));
         return status == kExitOk ? kExitBadInput : status;
     }
     return status;

@@ -16,6 +16,7 @@
 
 #include "cli/design_command.h"
 #include "cli/forces_command.h"
+#include "cli/messages.h"
 #include "core/analysis/engine.h"
 #include "core/analysis/explain.h"
 #include "core/analysis/limits.h"
@@ -37,7 +38,8 @@ constexpr const char* kUsage =
     "       tavolin-analyze FILE.KMA --loops\n"
     "       tavolin-analyze FILE.KMA --forces [--ticks N] [--every K] [--reciprocating]\n"
     "       tavolin-analyze --design KIND OPTIONS -o OUT.KMA\n"
-    "       tavolin-analyze --help | --version\n";
+    "       tavolin-analyze --help | --version\n"
+    "       (any of these with --lang zh|en)\n";
 
 constexpr const char* kHelp =
     "Analyses the motion of a mechanism file (*.KMA) and prints it as CSV.\n"
@@ -96,6 +98,9 @@ constexpr const char* kHelp =
     "                    name,value: crank, coupler, rocker, frame, offset,\n"
     "                    guide as they apply, limit-angle and\n"
     "                    transmission-angle-min (degrees)\n"
+    "  --lang zh|en      write the messages in Chinese or English (default: the\n"
+    "                    language the program saved, else the locale's; the\n"
+    "                    CSV is the same in both)\n"
     "  --help            show this help\n"
     "  --version         show the version\n"
     "\n"
@@ -149,7 +154,7 @@ OptionMatch TakeCount(std::string_view name, long low, int argc, char** argv, in
     std::string_view value;
     if (arg.size() == name.size()) {
         if (i + 1 >= argc) {
-            std::fprintf(stderr, "tavolin-analyze: %s needs a number\n", argv[i]);
+            Complain(Say("%1 后面应有一个数", "%1 needs a number", {argv[i]}));
             return OptionMatch::Error;
         }
         value = argv[++i];
@@ -159,9 +164,8 @@ OptionMatch TakeCount(std::string_view name, long low, int argc, char** argv, in
         return OptionMatch::NotThis;
     }
     if (!ParseCount(value, kMaxCount, target) || target < low) {
-        std::fprintf(stderr, "tavolin-analyze: %.*s takes a whole number from %ld to %ld, not \"%.*s\"\n",
-                     static_cast<int>(name.size()), name.data(), low, kMaxCount,
-                     static_cast<int>(value.size()), value.data());
+        Complain(Say("%1 取 %2 到 %3 之间的整数，而不是“%4”", "%1 takes a whole number from %2 to %3, not \"%4\"",
+                     {std::string(name), std::to_string(low), std::to_string(kMaxCount), std::string(value)}));
         return OptionMatch::Error;
     }
     return OptionMatch::Taken;
@@ -193,26 +197,26 @@ ParseResult ParseArguments(int argc, char** argv, Options& o) {
         if (match == OptionMatch::Error) return ParseResult::Error;
         if (match == OptionMatch::Taken) continue;
         if (arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "tavolin-analyze: unknown option %s\n", argv[i]);
+            Complain(Say("没有 %1 这个选项", "unknown option %1", {argv[i]}));
             return ParseResult::Error;
         }
         if (!o.File.empty()) {
-            std::fprintf(stderr, "tavolin-analyze: only one mechanism file can be analysed\n");
+            Complain(Say("一次只能分析一个机构文件", "only one mechanism file can be analysed"));
             return ParseResult::Error;
         }
         o.File = arg;
     }
     if (o.File.empty()) {
-        std::fprintf(stderr, "tavolin-analyze: no mechanism file given\n");
+        Complain(Say("没有给出机构文件", "no mechanism file given"));
         return ParseResult::Error;
     }
     if (o.Limits && (o.EveryGiven || o.Reciprocating)) {
-        std::fprintf(stderr, "tavolin-analyze: --limits takes no --every and no --reciprocating\n");
+        Complain(Say("--limits 不能与 --every 或 --reciprocating 同用", "--limits takes no --every and no --reciprocating"));
         return ParseResult::Error;
     }
     if (o.Loops && (o.Limits || o.TicksGiven || o.EveryGiven || o.Reciprocating)) {
-        std::fprintf(stderr,
-                     "tavolin-analyze: --loops takes no --ticks, --every, --reciprocating or --limits\n");
+        Complain(Say("--loops 不能与 --ticks、--every、--reciprocating 或 --limits 同用",
+                     "--loops takes no --ticks, --every, --reciprocating or --limits"));
         return ParseResult::Error;
     }
     return ParseResult::Run;
@@ -284,7 +288,7 @@ void PrintFrame(CsvWriter& csv, const Mechanism& m, long tick) {
 // that failed; the drawn position (tick 0) has no way behind it.
 void ReportFailure(const Mechanism& m, long tick) {
     const Text why = tick == 0 ? ExplainFrameFailure(m) : ExplainStop(m);
-    std::fprintf(stderr, "tavolin-analyze: tick %ld: %s\n", tick, why.str().c_str());
+    Complain(Say("第 %1 步：%2", "tick %1: %2", {std::to_string(tick), ShownText(why)}));
 }
 
 const char* DriverKindWord(int kind) {
@@ -296,14 +300,19 @@ const char* DriverKindWord(int kind) {
     }
 }
 
-const char* CheckName(int kind) {
+std::string CheckName(int kind) {
     switch (kind) {
-        case kFailBarLength: return "the bar length check";
-        case kFailBarFix: return "the fixed angle check";
-        case kFailGearMesh: return "the gear mesh check";
-        case kFailProxyBar: return "the proxy bar calibration";
-        default: return "a frame check";
+        case kFailBarLength: return Say("杆长检查", "the bar length check");
+        case kFailBarFix: return Say("固联角检查", "the fixed angle check");
+        case kFailGearMesh: return Say("齿轮啮合检查", "the gear mesh check");
+        case kFailProxyBar: return Say("代用主动杆的标定", "the proxy bar calibration");
+        default: return Say("一项装配检查", "a frame check");
     }
+}
+
+// The direction of a limit search as the messages name it.
+std::string DirectionName(std::string_view direction) {
+    return direction == "forward" ? Say("向前", "forward") : Say("向后", "backward");
 }
 
 // One row of the limits: direction, ticks, kind, index, value; ticks and
@@ -322,9 +331,10 @@ void LimitRow(CsvWriter& csv, const char* direction, const LimitResult& r) {
     if (r.checkFailed) {
         char at[32];
         const auto end = std::to_chars(at, at + sizeof at, r.failureTicks).ptr;
-        std::fprintf(stderr, "tavolin-analyze: %s: %s fails at tick %.*s before any limit: %s\n",
-                     direction, CheckName(r.failure.Kind), static_cast<int>(end - at), at,
-                     r.explanation.str().c_str());
+        Complain(Say("%1：在到达极限位置之前，%2在第 %3 步不通过：%4",
+                     "%1: %2 fails at tick %3 before any limit: %4",
+                     {DirectionName(direction), CheckName(r.failure.Kind), std::string(at, end),
+                      ShownText(r.explanation)}));
     }
 }
 
@@ -405,7 +415,7 @@ int Analyse(const Options& o) {
     static Mechanism m;
     const FileResult loaded = LoadMechanism(m, o.File);
     if (!loaded.Ok) {
-        std::fprintf(stderr, "tavolin-analyze: %s: %s\n", o.File.c_str(), loaded.Error.c_str());
+        Complain(Say("%1：%2", "%1: %2", {o.File, ShownFileError(loaded.Error)}));
         return kExitBadInput;
     }
 
@@ -425,12 +435,12 @@ int Analyse(const Options& o) {
     if (plan.HasMessage || !m.AnalysisOk) {
         csv.flush();
         const UserMessage msg = plan.HasMessage ? plan.Message : MissingConditionsMessage();
-        std::fprintf(stderr, "%s\n", msg.Text.c_str());
+        std::fprintf(stderr, "%s\n", ShownMessage(msg.Text).c_str());
         return kExitNotAnalysable;
     }
     if (o.Reciprocating && m.ProxyDrive.Active > 0) {
         csv.flush();
-        std::fprintf(stderr, "%s\n", ReciprocatingRefusedMessage().Text.c_str());
+        std::fprintf(stderr, "%s\n", ShownMessage(ReciprocatingRefusedMessage().Text).c_str());
         return kExitNotAnalysable;
     }
     SetTimeStep(m, 1);
@@ -458,7 +468,7 @@ int Analyse(const Options& o) {
 // reader) must not report success.
 int CheckOutput(int status) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "tavolin-analyze: the output could not be written\n");
+        Complain(Say("无法写出输出结果", "the output could not be written"));
         return status == kExitOk ? kExitBadInput : status;
     }
     return status;
@@ -468,6 +478,10 @@ int CheckOutput(int status) {
 }  // namespace tavolin
 
 int main(int argc, char** argv) {
+    if (!tavolin::TakeLanguage(argc, argv)) {
+        tavolin::PrintUsageHint(tavolin::kUsage);
+        return tavolin::kExitBadInput;
+    }
     if (tavolin::IsDesignCommand(argc, argv)) return tavolin::RunDesignCommand(argc, argv);
     if (tavolin::IsForcesCommand(argc, argv)) return tavolin::RunForcesCommand(argc, argv);
     tavolin::Options options;
@@ -481,7 +495,7 @@ int main(int argc, char** argv) {
             std::printf("tavolin-analyze %s\n", TAVOLIN_VERSION);
             return tavolin::CheckOutput(tavolin::kExitOk);
         case tavolin::ParseResult::Error:
-            std::fputs(tavolin::kUsage, stderr);
+            tavolin::PrintUsageHint(tavolin::kUsage);
             return tavolin::kExitBadInput;
         case tavolin::ParseResult::Run:
             break;

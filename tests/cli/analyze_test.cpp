@@ -80,13 +80,13 @@ TEST_F(AnalyzeTool, HelpVersionAndWrongCommandLines) {
         const ToolRun r = Analyze(args);
         EXPECT_EQ(r.Status, 1);
         EXPECT_EQ(r.Out, "");
-        EXPECT_NE(r.Err.find("Usage"), std::string::npos);
+        EXPECT_NE(r.Err.find("用法见 tavolin-analyze --help。"), std::string::npos);
     }
     // A refused count states the whole range the option takes.
     for (const auto& [args, range] :
-         {std::pair{file + " --ticks 1000000001", "--ticks takes a whole number from 0 to 1000000000"},
-          std::pair{file + " --ticks=-1", "--ticks takes a whole number from 0 to 1000000000"},
-          std::pair{file + " --every 0", "--every takes a whole number from 1 to 1000000000"}}) {
+         {std::pair{file + " --ticks 1000000001", "--ticks 取 0 到 1000000000 之间的整数，而不是“1000000001”"},
+          std::pair{file + " --ticks=-1", "--ticks 取 0 到 1000000000 之间的整数，而不是“-1”"},
+          std::pair{file + " --every 0", "--every 取 1 到 1000000000 之间的整数，而不是“0”"}}) {
         SCOPED_TRACE(args);
         EXPECT_NE(Analyze(args).Err.find(range), std::string::npos);
     }
@@ -305,7 +305,7 @@ TEST_F(AnalyzeTool, AFrameThatCannotBeAssembledExitsThree) {
     const ToolRun plan = Analyze("'" + Save(broken, "broken.KMA") + "'");
     EXPECT_EQ(plan.Status, 3);
     EXPECT_EQ(plan.Out, std::string(kHeader) + "\n");
-    EXPECT_NE(plan.Err.find("tick 0:"), std::string::npos) << plan.Err;
+    EXPECT_NE(plan.Err.find("第 0 步："), std::string::npos) << plan.Err;
     EXPECT_NE(plan.Err.find("RRR 二级杆组（杆 2、杆 3）不能装配："), std::string::npos) << plan.Err;
     EXPECT_EQ(plan.Err.find("kind 2"), std::string::npos) << plan.Err;
 
@@ -318,7 +318,7 @@ TEST_F(AnalyzeTool, AFrameThatCannotBeAssembledExitsThree) {
     const long last = std::get<0>(rows.rbegin()->first);
     EXPECT_GT(last, 10);
     EXPECT_LT(last, 360);
-    EXPECT_NE(step.Err.find("tick " + std::to_string(last + 1) + ":"), std::string::npos)
+    EXPECT_NE(step.Err.find("第 " + std::to_string(last + 1) + " 步："), std::string::npos)
         << step.Err;
 
     // In the reciprocating mode the block runs back instead, and all ticks run;

@@ -41,11 +41,15 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs the tool with the arguments (already quoted where needed).
-    ToolRun Analyze(const std::string& args) {
+    // Runs the tool with the arguments (already quoted where needed), in a
+    // fixed environment: no locale and no saved choice of language (so the
+    // messages are Chinese), a home of the test's own; `env` holds further
+    // NAME=value words (quoted where needed).
+    ToolRun Analyze(const std::string& args, const std::string& env = "") {
         const fs::path out = dir_ / "out", err = dir_ / "err";
-        const std::string cmd = std::string("'") + TAVOLIN_ANALYZE + "' " + args + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
+        const std::string cmd = "env -u LC_ALL -u LC_MESSAGES -u LANG -u XDG_CONFIG_HOME HOME='" +
+                                dir_.string() + "' " + env + " '" + TAVOLIN_ANALYZE + "' " + args +
+                                " >'" + out.string() + "' 2>'" + err.string() + "'";
         const int raw = std::system(cmd.c_str());
         ToolRun r;
         if (raw != -1 && WIFEXITED(raw)) r.Status = WEXITSTATUS(raw);

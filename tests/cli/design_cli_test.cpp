@@ -144,7 +144,7 @@ TEST_F(DesignTool, AWrongCommandLineIsRefusedNamingTheOption) {
         {"--design quick-return --time-ratio 1.5 --frame 40 --ticks 10 -o x.KMA", "--ticks"},
         {"--design quick-return --time-ratio 1.5 --frame 40 --limits -o x.KMA", "--limits"},
         {"--design quick-return --time-ratio 1.5 --frame abc -o x.KMA", "--frame"},
-        {"mech.KMA --design quick-return --time-ratio 1.5 --frame 40 -o x.KMA", "file"},
+        {"mech.KMA --design quick-return --time-ratio 1.5 --frame 40 -o x.KMA", "机构文件"},
     };
     for (const auto& [args, named] : cases) {
         const ToolRun r = Analyze(std::string(args));

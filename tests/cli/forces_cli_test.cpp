@@ -100,7 +100,7 @@ TEST_F(ForcesTool, ReversalTicksPrintNoRowsAndExitStatusesAreTheNormalRuns) {
     // Strict mode: the good ticks, then exit 3 naming the tick.
     const ToolRun strict = Analyze("'" + driven + "' --forces --ticks 400");
     EXPECT_EQ(strict.Status, 3);
-    EXPECT_NE(strict.Err.find("tick "), std::string::npos);
+    EXPECT_NE(strict.Err.find("第 "), std::string::npos);
     // Reciprocating: the same ticks as the normal run, the reversal ones absent.
     const ToolRun forces = Analyze("'" + driven + "' --forces --ticks 400 --reciprocating");
     const ToolRun motion = Analyze("'" + driven + "' --ticks 400 --reciprocating");

@@ -106,8 +106,8 @@ TEST_F(LimitsTool, AFrameCheckFailingFirstGivesNoLimitAndSaysWhich) {
     const ToolRun r = Analyze("'" + Save(m, "m.KMA") + "' --limits");
     EXPECT_EQ(r.Status, 0);
     EXPECT_EQ(r.Out, std::string(kLimitsHeader) + "\nforward,,bar,1,\nbackward,,bar,1,\n");
-    EXPECT_NE(r.Err.find("forward: the bar length check fails at tick 1"), std::string::npos) << r.Err;
-    EXPECT_NE(r.Err.find("backward: the bar length check"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("向前：在到达极限位置之前，杆长检查在第 1 步不通过："), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("向后：在到达极限位置之前，杆长检查"), std::string::npos) << r.Err;
     EXPECT_NE(r.Err.find("杆长检查：杆 4 长度 5.000 与两端点距离 4.000"), std::string::npos) << r.Err;
 }
 
@@ -144,7 +144,7 @@ TEST_F(LimitsTool, ErrorsKeepTheirStatusWithTheHeaderAlone) {
 TEST_F(LimitsTool, AFailedTickIsExplained) {
     const ToolRun r = Analyze("'" + Save(FourBarFromCrank(3, 2, 2.5, 30), "m.KMA") + "'");
     EXPECT_EQ(r.Status, 3);
-    EXPECT_NE(r.Err.find("tick 49: "), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("第 49 步："), std::string::npos) << r.Err;
     char where[64];
     std::snprintf(where, sizeof where, "运动到极限位置：杆 1 转角 %.4f°；", std::acos(4.75 / 24) * 180 / kPi);
     EXPECT_NE(r.Err.find(where), std::string::npos) << r.Err;
@@ -170,7 +170,7 @@ TEST_F(LimitsTool, ExitThreeNamesTheGroupAtItsLimitNotTheLengthCheck) {
     EXPECT_EQ(r.Err.find("failure record"), std::string::npos) << r.Err;
     EXPECT_EQ(r.Err.find("kind -1"), std::string::npos) << r.Err;
     // One line, on the tick that failed.
-    EXPECT_EQ(r.Err.rfind("tavolin-analyze: tick 116: ", 0), 0u) << r.Err;
+    EXPECT_EQ(r.Err.rfind("tavolin-analyze：第 116 步：", 0), 0u) << r.Err;
     EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
 }
 

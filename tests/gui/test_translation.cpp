@@ -279,6 +279,9 @@ void TestTranslation::theCoresTextsAreTranslatedWhereShown() {
     }
     QCOMPARE(EngineText(SliderWithoutGuideMessage("滑块 2").Text),
              QStringLiteral("Which slide track is Slider 2 on?"));
+    // The force analysis' refusal with the step's number in it.
+    QCOMPARE(EngineText("第12步的杆组不是静定的，不能用本方法进行力分析！"),
+             QStringLiteral("The group of step 12 is not statically determinate: this method cannot analyse its forces!"));
     // The fixing tools' hint-line texts.
     for (std::string_view hint :
          {hints::kBarPicked, hints::kBarsAlreadyFixed, hints::kBarsFixed, hints::kGearPicked,
@@ -493,6 +496,10 @@ void TestTranslation::elementNamesInATextTakeTheirKindWord_data() {
     QTest::addRow("slider and track") << "滑块 1 道 3" << "Slider 1 Track 3";
     QTest::addRow("two digits whole") << "杆 12" << "Bar 12";
     QTest::addRow("inside a word") << "滑道 1" << "滑道 1";
+    QTest::addRow("after a Latin letter") << "x杆 2" << "x杆 2";
+    QTest::addRow("after a digit") << "3杆 2" << "3杆 2";
+    QTest::addRow("in brackets") << "（杆 2、滑块 1）" << "（Bar 2、Slider 1）";
+    QTest::addRow("a number glued after") << "杆 2a 点 1" << "Bar 2a Point 1";
     QTest::addRow("by hand") << "曲柄 摇杆" << "曲柄 摇杆";
     QTest::addRow("nothing") << "" << "";
 }

@@ -31,10 +31,11 @@ check() {
 }
 check "--ticks --time-ratio" tavolin-analyze --ti
 check "--every" tavolin-analyze x.KMA --e
-check "--best-transmission --design --every --forces --frame --help --limits --loops --offset --reciprocating --rocker --stroke --swing --ticks --time-ratio --version" tavolin-analyze --
+check "--best-transmission --design --every --forces --frame --help --lang --limits --loops --offset --reciprocating --rocker --stroke --swing --ticks --time-ratio --version" tavolin-analyze --
 check "crank-rocker" tavolin-analyze --design cr
+check "en" tavolin-analyze x.KMA --lang e
 check "" tavolin-analyze --design quick-return --frame ""
-check "--limits --loops" tavolin-analyze x.KMA --l
+check "--lang --limits --loops" tavolin-analyze x.KMA --l
 check "--loops" tavolin-analyze x.KMA --lo
 check "--forces --frame" tavolin-analyze x.KMA --f
 check "" tavolin-analyze x.KMA --ticks ""

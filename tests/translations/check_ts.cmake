@@ -1,7 +1,7 @@
 # Checks that every translations/*.ts is up to date with the sources: lupdate
 # run on a copy, with the options the update target uses, leaves it as it is,
 # and no message is unfinished or vanished.
-#   cmake -DLUPDATE=... -DOPTIONS=... -DSOURCE_DIR=... -DWORK_DIR=... -P check_ts.cmake
+#   cmake -DLUPDATE=... -DOPTIONS=... -DSOURCES=... -DSOURCE_DIR=... -DWORK_DIR=... -P check_ts.cmake
 file(GLOB ts_files ${SOURCE_DIR}/translations/*.ts)
 if(NOT ts_files)
   message(FATAL_ERROR "no .ts files in ${SOURCE_DIR}/translations")
@@ -12,7 +12,7 @@ foreach(ts ${ts_files})
   get_filename_component(name ${ts} NAME)
   set(copy ${WORK_DIR}/${name})
   configure_file(${ts} ${copy} COPYONLY)
-  execute_process(COMMAND ${LUPDATE} ${OPTIONS} src/gui -ts ${copy}
+  execute_process(COMMAND ${LUPDATE} ${OPTIONS} ${SOURCES} -ts ${copy}
                   WORKING_DIRECTORY ${SOURCE_DIR} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT rc EQUAL 0)
     message(SEND_ERROR "lupdate failed on ${name}: ${out}")

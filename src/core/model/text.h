@@ -1,5 +1,5 @@
 // A text of the core kept in parts, so that a window can show it in its own
-// language while the batch tool prints it as it is: a Chinese template with
+// language and the batch tool in its (core/text): a Chinese template with
 // %1..%9 standing for its arguments, each argument a text itself; a piece
 // shown as it is (a number as the core formats it, a name typed into a
 // file); or an element's name ("杆 2"), which a window shows with its own

@@ -1,16 +1,11 @@
-// The windows' side of the core's texts in parts (Text): every template the
-// core writes in a call of Tr is marked here for lupdate, exactly as written
-// there (a test compares this table with the core's sources).
+// The core's texts in parts (Text): every template the core writes in a call
+// of Tr is marked here for lupdate, exactly as written there (a test compares
+// this table with the core's sources). CoreText (engine_texts.h) shows them.
 #include <QCoreApplication>
-
-#include "gui/common/engine_texts.h"
-#include "core/model/text.h"
 
 namespace tavolin {
 
 namespace {
-
-constexpr const char* kCoreTexts = "CoreTexts";
 
 [[maybe_unused]] const char* const kTemplates[] = {
     // An enumeration.
@@ -141,36 +136,5 @@ constexpr const char* kCoreTexts = "CoreTexts";
 };
 
 }  // namespace
-
-QString FillArguments(const QString& shown, const QStringList& args) {
-    QString out;
-    out.reserve(shown.size());
-    for (int i = 0; i < shown.size(); ++i) {
-        const QChar c = shown[i];
-        if (c == QLatin1Char('%') && i + 1 < shown.size() && shown[i + 1] >= QLatin1Char('1') &&
-            shown[i + 1] <= QLatin1Char('9')) {
-            out += args.value(shown[i + 1].unicode() - '1');
-            ++i;
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
-
-QString CoreText(const Text& text) {
-    switch (text.Kind) {
-        case Text::kName: return ElementDisplayName(text.Source);
-        case Text::kTemplate: {
-            QString shown = QCoreApplication::translate(kCoreTexts, text.Source.c_str());
-            // An engine message passed on as a whole has its translation there.
-            if (text.Args.empty() && shown == QString::fromStdString(text.Source)) shown = EngineText(text.Source);
-            QStringList args;
-            for (const Text& a : text.Args) args << CoreText(a);
-            return FillArguments(shown, args);
-        }
-        default: return QString::fromStdString(text.Source);
-    }
-}
 
 }  // namespace tavolin

@@ -1,25 +1,16 @@
-// Translation of the core's texts. The sources are marked here for lupdate:
-// each must be exactly the core's text (a test checks every one).
+// Translation of the core's texts through the installed Qt translators; the
+// rules that read a text back into its parts are the core's. The engine's
+// messages, looked up whole, are marked here for lupdate: each must be
+// exactly the core's text (a test checks every one).
 #include "gui/common/engine_texts.h"
 
-#include "gui/common/file_line_texts.h"
-
 #include <QCoreApplication>
-#include <QRegularExpression>
 
-#include <string_view>
-
-#include "core/editing/canvas_tools.h"
-#include "core/model/engine_messages.h"
-#include "core/model/format.h"
+#include "core/text/translation.h"
 
 namespace tavolin {
 
 namespace {
-
-constexpr const char* kMessages = "EngineMessages";
-constexpr const char* kNames = "ElementNames";
-constexpr const char* kFiles = "FileMessages";
 
 // The engine's messages and titles and the fixing tools' hint-line texts.
 [[maybe_unused]] const char* const kEngineTexts[] = {
@@ -80,148 +71,30 @@ constexpr const char* kFiles = "FileMessages";
     QT_TRANSLATE_NOOP("EngineMessages", "步长必须在0.01与10（长度单位）之间！"),
 };
 
-// The message about a slider on no guide, with the slider's name as %1.
-const char* const kSliderWithoutGuide = QT_TRANSLATE_NOOP("EngineMessages", "滑块%1在哪个滑道上？");
-
-// The kind words of element names.
-[[maybe_unused]] const char* const kKindWords[] = {
-    QT_TRANSLATE_NOOP("ElementNames", "点"),
-    QT_TRANSLATE_NOOP("ElementNames", "杆"),
-    QT_TRANSLATE_NOOP("ElementNames", "道"),
-    QT_TRANSLATE_NOOP("ElementNames", "滑块"),
-    QT_TRANSLATE_NOOP("ElementNames", "齿轮"),
+// The installed translators of the application.
+class QtTranslator : public Translator {
+public:
+    std::string translate(const char* context, const std::string& source) const override {
+        return QCoreApplication::translate(context, source.c_str()).toStdString();
+    }
 };
 
-// The mechanism file's messages about the file as a whole: %1 the path or
-// the line, %2 the reason, one of those below.
-const char* const kFileMessages[] = {
-    QT_TRANSLATE_NOOP("FileMessages", "找不到文件“%1”。"),
-    QT_TRANSLATE_NOOP("FileMessages", "无法打开文件“%1”：%2。"),
-    QT_TRANSLATE_NOOP("FileMessages", "“%1”是一个文件夹，不是文件。"),
-    QT_TRANSLATE_NOOP("FileMessages", "文件“%1”太大，不是机械运动分析文件。"),
-    QT_TRANSLATE_NOOP("FileMessages", "读取文件“%1”时出错：%2。"),
-    QT_TRANSLATE_NOOP("FileMessages", "无法保存文件“%1”：%2。"),
-    QT_TRANSLATE_NOOP("FileMessages",
-                      "第 %1 行：不是机械运动分析文件：第一行应为以“@”开头的备注，或点的个数。"),
-    QT_TRANSLATE_NOOP("FileMessages", "第 %1 行：文件是空的，不是机械运动分析文件。"),
-    QT_TRANSLATE_NOOP("FileMessages", "第 %1 行：文件在主动齿轮之后还有多余的内容。"),
-};
-[[maybe_unused]] const char* const kFileReasons[] = {
-    QT_TRANSLATE_NOOP("FileMessages", "文件或文件夹不存在"),
-    QT_TRANSLATE_NOOP("FileMessages", "没有权限"),
-    QT_TRANSLATE_NOOP("FileMessages", "磁盘空间不足"),
-    QT_TRANSLATE_NOOP("FileMessages", "超出磁盘配额"),
-    QT_TRANSLATE_NOOP("FileMessages", "磁盘是只读的"),
-    QT_TRANSLATE_NOOP("FileMessages", "这是一个文件夹"),
-    QT_TRANSLATE_NOOP("FileMessages", "路径中有一级不是文件夹"),
-    QT_TRANSLATE_NOOP("FileMessages", "文件名太长"),
-    QT_TRANSLATE_NOOP("FileMessages", "文件太大"),
-    QT_TRANSLATE_NOOP("FileMessages", "读写错误"),
-    QT_TRANSLATE_NOOP("FileMessages", "打开的文件太多"),
-    QT_TRANSLATE_NOOP("FileMessages", "不是普通文件"),
-};
-// Any other error number, with the system's own words.
-const char* const kSystemError = QT_TRANSLATE_NOOP("FileMessages", "系统错误 %1（%2）");
+const QtTranslator kQt;
 
-// `text` read against a message with %1 and %2 in it: the parts in their
-// place, or false when the text is not that message.
-bool Matches(const QString& message, const QString& text, QStringList& parts) {
-    // escape() writes % as \%.
-    QString pattern = QRegularExpression::escape(message);
-    pattern.replace(QStringLiteral("\\%1"), QStringLiteral("(.*)"))
-        .replace(QStringLiteral("\\%2"), QStringLiteral("(.*)"));
-    const QRegularExpressionMatch m = QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$')).match(text);
-    if (!m.hasMatch()) return false;
-    parts = m.capturedTexts().mid(1);
-    return true;
-}
-
-QString FileReason(const QString& reason) {
-    QStringList parts;
-    if (Matches(QString::fromUtf8(kSystemError), reason, parts))
-        return QCoreApplication::translate(kFiles, kSystemError).arg(parts.value(0), parts.value(1));
-    const QByteArray source = reason.toUtf8();
-    return QCoreApplication::translate(kFiles, source.constData());
-}
-
-// The slider's name when `text` is the core's message about a slider on no
-// guide: the parts of that message around the name come from the core itself.
-bool SliderNameIn(const std::string& text, std::string& name) {
-    static const std::string marker = "\x01";
-    static const std::string whole = SliderWithoutGuideMessage(marker).Text;
-    static const std::string before = whole.substr(0, whole.find(marker));
-    static const std::string after = whole.substr(whole.find(marker) + marker.size());
-    if (text.size() < before.size() + after.size()) return false;
-    if (text.compare(0, before.size(), before) != 0) return false;
-    if (text.compare(text.size() - after.size(), after.size(), after) != 0) return false;
-    name = text.substr(before.size(), text.size() - before.size() - after.size());
-    return true;
-}
+QString Shown(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-QString EngineText(const std::string& text) {
-    std::string slider;
-    if (SliderNameIn(text, slider))
-        return QCoreApplication::translate(kMessages, kSliderWithoutGuide).arg(ElementDisplayName(slider));
-    return QCoreApplication::translate(kMessages, text.c_str());
-}
+QString EngineText(const std::string& text) { return Shown(TranslateEngineText(text, kQt)); }
 
-QString FileErrorText(const std::string& error) {
-    const QString text = QString::fromStdString(error);
-    QStringList parts;
-    for (const char* message : kFileMessages) {
-        if (!Matches(QString::fromUtf8(message), text, parts)) continue;
-        const QString shown = QCoreApplication::translate(kFiles, message);
-        // Both at once: a path may hold a "%2" of its own.
-        return parts.size() > 1 ? shown.arg(parts[0], FileReason(parts[1])) : shown.arg(parts[0]);
-    }
-    QString line;
-    if (FileLineMessage(text, line)) return line;
-    return text;
-}
+QString FileErrorText(const std::string& error) { return Shown(TranslateFileError(error, kQt)); }
 
-QString FileReasonText(const std::string& reason) { return FileReason(QString::fromStdString(reason)); }
+QString FileReasonText(const std::string& reason) { return Shown(TranslateFileReason(reason, kQt)); }
 
-namespace {
+QString CoreText(const Text& text) { return Shown(TranslateCoreText(text, kQt)); }
 
-// The kind word, then a blank and the number, or the number's minus sign.
-const QString& EditorNamePattern() {
-    auto word = [](std::string_view w) { return QString::fromUtf8(w.data(), static_cast<int>(w.size())); };
-    static const QString pattern = QStringLiteral("(%1|%2|%3|%4|%5)( \\d+|-\\d+)")
-                                       .arg(word(kPointWord), word(kBarWord), word(kTrackWord),
-                                            word(kSliderWord), word(kGearWord));
-    return pattern;
-}
+QString ElementDisplayName(const std::string& name) { return Shown(TranslateElementName(name, kQt)); }
 
-QString KindWord(const QString& kind) {
-    const QByteArray utf8 = kind.toUtf8();
-    return QCoreApplication::translate(kNames, utf8.constData());
-}
-
-}  // namespace
-
-QString ElementDisplayName(const std::string& name) {
-    static const QRegularExpression editorName(QStringLiteral("^%1$").arg(EditorNamePattern()));
-    const QString shown = QString::fromStdString(name);
-    const QRegularExpressionMatch match = editorName.match(shown);
-    if (!match.hasMatch()) return shown;
-    return KindWord(match.captured(1)) + match.captured(2);
-}
-
-QString ElementNamesIn(const std::string& text) {
-    // A name stands alone: not part of a longer word or number ("杆 12" whole).
-    static const QRegularExpression editorName(
-        QStringLiteral("(?<![\\p{L}\\d])%1(?!\\d)").arg(EditorNamePattern()));
-    const QString in = QString::fromStdString(text);
-    QString out;
-    qsizetype at = 0;
-    for (QRegularExpressionMatchIterator it = editorName.globalMatch(in); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        out += in.mid(at, match.capturedStart() - at) + KindWord(match.captured(1)) + match.captured(2);
-        at = match.capturedEnd();
-    }
-    return out + in.mid(at);
-}
+QString ElementNamesIn(const std::string& text) { return Shown(TranslateElementNamesIn(text, kQt)); }
 
 }  // namespace tavolin

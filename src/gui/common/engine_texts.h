@@ -1,10 +1,10 @@
 // The core's texts as the windows show them. The core is Qt-free and speaks
 // Chinese; its messages, hint-line texts and element names are translated
-// here, at the window that shows them (the batch tool prints them as they are).
+// at the window that shows them, through the installed translations, by the
+// core's rules (core/text), which the batch tool shares.
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <string>
 
@@ -29,10 +29,6 @@ QString FileReasonText(const std::string& reason);
 // translated, its arguments in their places, element names with their kind
 // word, numbers as the core wrote them.
 QString CoreText(const Text& text);
-
-// `text` with %1..%9 replaced by `args` all at once, so that an argument
-// holding a % sign of its own is not read again.
-QString FillArguments(const QString& text, const QStringList& args);
 
 // An element name made by the editor ("点 3", "杆 2", "滑块 1", "道 4",
 // "杆-1", "齿轮 2") with its kind word in the windows' language; any other name (one
