@@ -2103,6 +2103,74 @@ for courses in the theory of machines.</translation>
         <source>已插入设计的机构：按“完 成”分析它的运动。</source>
         <translation>The designed mechanism is on the canvas: press “Finish” to analyse its motion.</translation>
     </message>
+    <message>
+        <source>曲柄角速度 ω</source>
+        <translation>Crank speed ω</translation>
+    </message>
+    <message>
+        <source>rad/时间单位</source>
+        <translation>rad/time unit</translation>
+    </message>
+    <message>
+        <source>“%1”不能为零。</source>
+        <translation>“%1” must not be zero.</translation>
+    </message>
+    <message>
+        <source>摇杆滑块机构</source>
+        <translation>Rocker-slider</translation>
+    </message>
+    <message>
+        <source>转动导杆机构</source>
+        <translation>Rotating guide-bar</translation>
+    </message>
+    <message>
+        <source>%1（曲柄转角 %2°）</source>
+        <translation>%1 (crank at %2°)</translation>
+    </message>
+    <message>
+        <source>B 在 O2→O4 左侧</source>
+        <translation>B left of O2→O4</translation>
+    </message>
+    <message>
+        <source>B 在 O2→O4 右侧</source>
+        <translation>B right of O2→O4</translation>
+    </message>
+    <message>
+        <source>装配</source>
+        <translation>Assembly</translation>
+    </message>
+    <message>
+        <source>曲柄角速度 ω（rad/时间单位）</source>
+        <translation>Crank speed ω (rad/time unit)</translation>
+    </message>
+    <message>
+        <source>曲柄角速度必须是一个不为零的数。</source>
+        <translation>The crank speed must be a number other than zero.</translation>
+    </message>
+    <message>
+        <source>表格（折线连接各点）</source>
+        <translation>Table (points joined by straight lines)</translation>
+    </message>
+    <message>
+        <source>表格 x,y</source>
+        <translation>Table x,y</translation>
+    </message>
+    <message>
+        <source>（x 递增，例如 1,0; 2,0.3; 10,1）</source>
+        <translation>(x increasing, e.g. 1,0; 2,0.3; 10,1)</translation>
+    </message>
+    <message>
+        <source>“%1”应写成用分号隔开的“x,y”数对。</source>
+        <translation>Write “%1” as “x,y” pairs separated by semicolons.</translation>
+    </message>
+    <message>
+        <source>“%1”的 x 必须递增。</source>
+        <translation>The x values of “%1” must increase.</translation>
+    </message>
+    <message>
+        <source>“%1”至少要有两个点。</source>
+        <translation>“%1” needs at least two points.</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::FixBrowserDialog</name>
