@@ -37,6 +37,7 @@ private slots:
     void insertAsksAboutUnsavedWorkFirst();
     void theTableShowsWhatTheAnalysisFinds();
     void aTabulatedFunctionIsDesignedAndABadTableRefused();
+    void draggingAAlongItsCircleKeepsTheRequirement();
 
 private:
     static void SixBar(Mechanism& out) {
@@ -161,6 +162,30 @@ void TestDesignWindow::aTabulatedFunctionIsDesignedAndABadTableRefused() {
     p->findChild<QLineEdit*>(QStringLiteral("Text_Table"))->setText(QStringLiteral("1,0; 5,0.7; 2,0.3"));
     QVERIFY(!p->compute());
     QCOMPARE(p->status()->text(), QStringLiteral("“表格 x,y”的 x 必须递增。"));
+}
+
+// A pressed in the construction moves to its θ-circle: the frame length
+// changes, the swing and K asked for stay (the new linkage is analysed).
+void TestDesignWindow::draggingAAlongItsCircleKeepsTheRequirement() {
+    DesignWindow* d = openWithCtrlM();
+    QVERIFY(d);
+    DesignPage* p = d->page(0);
+    ConstructionView* view = p->preview();
+    QTest::qWait(50);
+    // The view's map is affine: read it off two pixels, and press a few
+    // pixels beside A as drawn (the first solution's pivot).
+    const QPointF o = view->toDrawing({0, 0}), ex = view->toDrawing({1, 0}), ey = view->toDrawing({0, 1});
+    const LinkageDesign s = DesignCrankRocker(50, 40 * 3.14159265358979323846 / 180, 1.2, 60).Solutions[0];
+    const QPoint at(qRound((s.PivotX - o.x()) / (ex.x() - o.x())) + 4, qRound((s.PivotY - o.y()) / (ey.y() - o.y())));
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    const QString frame = p->findChild<QLineEdit*>(QStringLiteral("Text_Frame"))->text();
+    QVERIFY(frame != QStringLiteral("60"));
+    QVERIFY2(p->table()->rowCount() >= 1, qPrintable(p->status()->text()));
+    // The table shows six digits of the frame length the drag gave.
+    QCOMPARE(p->table()->item(0, 4)->text(), QString::number(frame.toDouble(), 'g', 6));
+    QCOMPARE(p->table()->item(0, 7)->text(), QStringLiteral("16.36°"));
+    QCOMPARE(p->table()->item(0, 8)->text(), QStringLiteral("1.2"));
+    QCOMPARE(p->table()->item(0, 9)->text(), QStringLiteral("40.00°"));
 }
 
 QTEST_MAIN(TestDesignWindow)

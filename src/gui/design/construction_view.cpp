@@ -1,5 +1,6 @@
 #include "gui/design/construction_view.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -57,6 +58,19 @@ void ConstructionView::setPlot(const QString& xTitle, const QString& yTitle) {
     update();
 }
 
+QPointF ConstructionView::toDrawing(QPointF pixel) const {
+    if (sx_ <= 0 || sy_ <= 0) return {};
+    return {mid_.x() + (pixel.x() - centre_.x()) / sx_, mid_.y() - (pixel.y() - centre_.y()) / sy_};
+}
+
+void ConstructionView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && sx_ > 0) emit dragged(toDrawing(event->position()));
+}
+
+void ConstructionView::mouseMoveEvent(QMouseEvent* event) {
+    if ((event->buttons() & Qt::LeftButton) && sx_ > 0) emit dragged(toDrawing(event->position()));
+}
+
 QStringList ConstructionView::labels() const {
     QStringList out;
     for (const Label& l : labels_)
@@ -85,6 +99,10 @@ void ConstructionView::paintEvent(QPaintEvent*) {
     double sx = area.width() / w, sy = area.height() / h;
     if (!plot_) sx = sy = std::min(sx, sy);
     const QPointF mid((x0 + x1) / 2, (y0 + y1) / 2);
+    centre_ = area.center();
+    mid_ = mid;
+    sx_ = sx;
+    sy_ = sy;
     auto map = [&](QPointF q) {
         return QPointF(area.center().x() + (q.x() - mid.x()) * sx,
                        area.center().y() - (q.y() - mid.y()) * sy);

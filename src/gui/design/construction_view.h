@@ -29,11 +29,21 @@ public:
     void setPlot(const QString& xTitle, const QString& yTitle);
 
     QSize sizeHint() const override { return {420, 320}; }
+    // The drawing's coordinates of a pixel of the view (as last drawn).
+    QPointF toDrawing(QPointF pixel) const;
+
     // What is drawn, for tests: the number of labelled points and their labels.
     QStringList labels() const;
 
+signals:
+    // The left button pressed or dragged over the drawing, at this place in
+    // its coordinates (a page moves a free point of its construction there).
+    void dragged(QPointF at);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     struct Line { QPointF a, b; QColor c; bool dashed; };
@@ -45,6 +55,9 @@ private:
     std::vector<Label> labels_;
     std::vector<Curve> curves_;
     bool plot_ = false;
+    // The last drawing's scale: pixel = centre + (world - mid) * (sx, -sy).
+    QPointF centre_, mid_;
+    double sx_ = 0, sy_ = 0;
     QString xTitle_, yTitle_;
 };
 

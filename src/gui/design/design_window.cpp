@@ -291,6 +291,9 @@ public:
         gamma_->setMinimumHeight(120);
         static_cast<QVBoxLayout*>(layout())->insertWidget(2, gamma_);
         setColumns(KColumns(DesignWindow::tr("摇杆")));
+        // Dragging A in the construction slides it along its θ-circle: the
+        // frame length it lands at is the design's.
+        connect(preview_, &ConstructionView::dragged, this, [this](QPointF at) { moveA(at); });
     }
 
     bool compute() override {
@@ -325,11 +328,27 @@ public:
         return true;
     }
 
+    // A moved to the place on its θ-circle nearest `at` (the construction's
+    // frame: D at the origin): the frame length becomes |DA| and the page
+    // designs again with it.
+    void moveA(QPointF at) {
+        if (theta_ <= 0 || circleR_ <= 0) return;
+        const QPointF v = at - circleCentre_;
+        const double l = std::hypot(v.x(), v.y());
+        if (l == 0) return;
+        const QPointF a = circleCentre_ + v * (circleR_ / l);
+        best_->setChecked(false);
+        frame_.box->setText(QString::number(std::hypot(a.x(), a.y()), 'g', 10));
+        compute();
+    }
+
 private:
     // The rocker pivot D at the origin, its extreme positions C1 and C2, the
     // θ-circle through them with A on it, and the lines AC1 and AC2.
     void drawConstruction(const LinkageDesign& s, double c, double psi, double theta) {
         ConstructionView& v = *preview_;
+        theta_ = theta;
+        circleR_ = 0;
         const QPointF dp(0, 0), a(s.PivotX, s.PivotY);
         const QPointF c1(-c * std::sin(psi / 2), c * std::cos(psi / 2)), c2(-c1.x(), c1.y());
         v.circle(dp, c, Qt::gray, true);
@@ -337,8 +356,11 @@ private:
             const double r = c * std::sin(psi / 2) / std::sin(theta);
             for (double side : {1.0, -1.0}) {
                 const QPointF o(0, c1.y() + side * r * std::cos(theta));
-                if (std::abs(std::hypot(a.x() - o.x(), a.y() - o.y()) - r) < 1e-6 * r)
+                if (std::abs(std::hypot(a.x() - o.x(), a.y() - o.y()) - r) < 1e-6 * r) {
                     v.circle(o, r, kConstruction, true);
+                    circleCentre_ = o;
+                    circleR_ = r;
+                }
             }
         } else {
             v.line(c1 * 3 - c2 * 2, c2 * 3 - c1 * 2, kConstruction, true);
@@ -376,6 +398,8 @@ private:
 
     Field rocker_, swing_, k_, frame_;
     QCheckBox* best_ = nullptr;
+    double theta_ = 0, circleR_ = 0;  // the θ-circle A lies on, as last drawn
+    QPointF circleCentre_;
     ConstructionView* gamma_ = nullptr;
 };
 
