@@ -2171,6 +2171,18 @@ for courses in the theory of machines.</translation>
         <source>“%1”至少要有两个点。</source>
         <translation>“%1” needs at least two points.</translation>
     </message>
+    <message>
+        <source>取画布上的点</source>
+        <translation>Take points from the canvas</translation>
+    </message>
+    <message>
+        <source>按点的编号依次取：P1、Q1、P2、Q2（、P3、Q3），然后 B1、C1</source>
+        <translation>Takes the drawing&apos;s points in number order: P1, Q1, P2, Q2 (, P3, Q3), then B1, C1</translation>
+    </message>
+    <message>
+        <source>画布上的点太少：%1 个位置要 %2 个点（P、Q 各位置一对，再加 B1、C1）。</source>
+        <translation>Too few points on the canvas: %1 positions need %2 points (a pair P, Q for each position, then B1 and C1).</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::FixBrowserDialog</name>

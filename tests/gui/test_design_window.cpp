@@ -38,6 +38,7 @@ private slots:
     void theTableShowsWhatTheAnalysisFinds();
     void aTabulatedFunctionIsDesignedAndABadTableRefused();
     void draggingAAlongItsCircleKeepsTheRequirement();
+    void positionsArePickedFromTheCanvas();
 
 private:
     static void SixBar(Mechanism& out) {
@@ -186,6 +187,44 @@ void TestDesignWindow::draggingAAlongItsCircleKeepsTheRequirement() {
     QCOMPARE(p->table()->item(0, 7)->text(), QStringLiteral("16.36°"));
     QCOMPARE(p->table()->item(0, 8)->text(), QStringLiteral("1.2"));
     QCOMPARE(p->table()->item(0, 9)->text(), QStringLiteral("40.00°"));
+}
+
+// The example's body positions and pivots put on the canvas as points 1..8
+// in that order: "取画布上的点" reads them back and finds the same linkage
+// (crank 20, frame 60); too few points are refused with the count needed.
+void TestDesignWindow::positionsArePickedFromTheCanvas() {
+    DesignWindow* d = openWithCtrlM();
+    QVERIFY(d);
+    DesignPage* p = d->page(3);
+    auto* positions = p->findChild<QTableWidget*>(QStringLiteral("Table_Positions"));
+    auto* pivots = p->findChild<QTableWidget*>(QStringLiteral("Table_MovingPivots"));
+    std::vector<std::pair<double, double>> pts;
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 4; k += 2)
+            pts.emplace_back(positions->item(r, k)->text().toDouble(), positions->item(r, k + 1)->text().toDouble());
+    for (int i = 0; i < 2; ++i) pts.emplace_back(pivots->item(i, 0)->text().toDouble(), pivots->item(i, 1)->text().toDouble());
+    auto* pick = p->findChild<QPushButton*>(QStringLiteral("Cmd_PickFromCanvas"));
+    QVERIFY(pick);
+    for (size_t i = 0; i < pts.size(); ++i) {
+        PointRec pr;
+        pr.Id = static_cast<Ref>(i + 1);
+        pr.Name = "点 " + std::to_string(i + 1);
+        pr.X = pts[i].first;
+        pr.Y = pts[i].second;
+        pr.IsJoint = pr.IsFixed = pr.Known = true;
+        m->Points.append(pr);
+        if (i == 4) {  // five points: too few for three positions
+            pick->click();
+            QCOMPARE(p->status()->text(), QStringLiteral("画布上的点太少：3 个位置要 8 个点（P、Q 各位置一对，再加 B1、C1）。"));
+        }
+    }
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 4; ++k) positions->setItem(r, k, new QTableWidgetItem(QStringLiteral("0")));
+    pick->click();
+    QCOMPARE(positions->item(2, 3)->text().toDouble(), pts[5].second);
+    QCOMPARE(p->table()->rowCount(), 1);
+    QCOMPARE(p->table()->item(0, 1)->text().toDouble(), 20.0);
+    QCOMPARE(p->table()->item(0, 4)->text().toDouble(), 60.0);
 }
 
 QTEST_MAIN(TestDesignWindow)

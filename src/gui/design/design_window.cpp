@@ -555,6 +555,11 @@ public:
         auto* row = new QHBoxLayout;
         row->addLayout(form);
         row->addStretch();
+        auto* pick = new QPushButton(DesignWindow::tr("取画布上的点"), this);
+        pick->setObjectName(QStringLiteral("Cmd_PickFromCanvas"));
+        pick->setToolTip(DesignWindow::tr("按点的编号依次取：P1、Q1、P2、Q2（、P3、Q3），然后 B1、C1"));
+        connect(pick, &QPushButton::clicked, this, [this] { pickFromCanvas(); });
+        row->addWidget(pick, 0, Qt::AlignBottom);
         row->addWidget(run, 0, Qt::AlignBottom);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(new QLabel(DesignWindow::tr("构件上两点 P、Q 在各位置的坐标（长度单位）："), this));
@@ -613,6 +618,40 @@ public:
         else
             refuse(EngineText(d.OrderNote));
         return true;
+    }
+
+    // Where the canvas's drawing comes from (the main window's mechanism).
+    std::function<const Mechanism&()> drawing;
+
+    // The positions and the moving pivots taken from the canvas: the points
+    // of the drawing in the order of their numbers, P1, Q1, P2, Q2 (P3, Q3
+    // for three positions), then B1 and C1 — a student marks them with the
+    // fixed-point or the bar tool in that order. False (the status says why)
+    // when the drawing has too few points.
+    bool pickFromCanvas() {
+        if (!drawing) return false;
+        const Mechanism& m = drawing();
+        const int n = count_->currentIndex() == 0 ? 3 : 2;
+        std::vector<QPointF> pts;
+        for (int i = 1; i <= m.Points.count(); ++i)
+            if (m.Points.inUse(i)) pts.emplace_back(m.Points[i].X, m.Points[i].Y);
+        if (static_cast<int>(pts.size()) < 2 * n + 2) {
+            refuse(DesignWindow::tr("画布上的点太少：%1 个位置要 %2 个点（P、Q 各位置一对，再加 B1、C1）。")
+                       .arg(n).arg(2 * n + 2));
+            return false;
+        }
+        for (int r = 0; r < n; ++r) {
+            const QPointF p = pts[static_cast<size_t>(2 * r)], q = pts[static_cast<size_t>(2 * r + 1)];
+            const double cells[4] = {p.x(), p.y(), q.x(), q.y()};
+            for (int k = 0; k < 4; ++k)
+                positions_->setItem(r, k, new QTableWidgetItem(QString::number(cells[k], 'g', 10)));
+        }
+        for (int i = 0; i < 2; ++i) {
+            const QPointF v = pts[static_cast<size_t>(2 * n + i)];
+            pivots_->setItem(i, 0, new QTableWidgetItem(QString::number(v.x(), 'g', 10)));
+            pivots_->setItem(i, 1, new QTableWidgetItem(QString::number(v.y(), 'g', 10)));
+        }
+        return compute();
     }
 
 private:
@@ -828,7 +867,9 @@ DesignWindow::DesignWindow(MainWindow& owner) : QWidget(&owner, Qt::Window), own
     pages_->addTab(new CrankRockerPage(pages_), tr("曲柄摇杆（K）"));
     pages_->addTab(new SliderCrankPage(pages_), tr("曲柄滑块（K）"));
     pages_->addTab(new QuickReturnPage(pages_), tr("导杆机构（K）"));
-    pages_->addTab(new PositionsPage(pages_), tr("刚体导引"));
+    auto* positions = new PositionsPage(pages_);
+    positions->drawing = [this]() -> const Mechanism& { return owner_.model(); };
+    pages_->addTab(positions, tr("刚体导引"));
     pages_->addTab(new FunctionPage(pages_), tr("函数生成"));
     for (int i = 0; i < pages_->count(); ++i) page(i)->compute();
 
