@@ -26,6 +26,7 @@
 #include "gui/mainwindow/main_window.h"
 #include "gui/export/export_commands.h"
 #include "gui/export/picture_export.h"
+#include "gui/export/report_export.h"
 #include "core/model/mechanism.h"
 #include "gui/shell/artwork.h"
 #include "gui/shell/start_window.h"
@@ -69,7 +70,14 @@ int ShowInformation(int argc, char** argv) {
         "      animated GIF (looping) or an MP4 (H.264), 800x600 (even sizes for MP4)\n"
         "      at 25 frames a second (10 to 60) unless told otherwise, without a\n"
         "      window; --overlays, --loop and --print as for --export. Exit status 0,\n"
-        "      or 1 with a message on stderr.\n\n"
+        "      or 1 with a message on stderr.\n"
+        "  tavolin --report FILE.KMA OUT.pdf [--overlays LIST] [--loop BAR] [--print]\n"
+        "      writes the printed report of the analysis as an A4 PDF without a\n"
+        "      window: the drawing, the remark, the elements and their drivers, the\n"
+        "      structure, the figures of the loops, the diagrams of the output's\n"
+        "      quantities over a cycle and the table of 12 positions, in the language\n"
+        "      --lang gives; --overlays, --loop and --print as for --export. Exit\n"
+        "      status 0, or 1 with a message on stderr.\n\n"
         "The language, the recent files and the canvas overlays are kept with QSettings\n"
         "(~/.config/tavolin/tavolin.conf).\n\n"
         "Environment: TAVOLIN_FRAME_STATS=1 prints once a second on stderr the\n"
@@ -97,6 +105,9 @@ int ShowInformation(int argc, char** argv) {
                       QStringLiteral("N")});
     parser.addOption({QStringLiteral("cycles"), QStringLiteral("The animation's number of cycles (default 1)."),
                       QStringLiteral("N")});
+    parser.addOption({QStringLiteral("report"),
+                      QStringLiteral("Writes the printed report of FILE.KMA's analysis to OUT (a PDF)."),
+                      QStringLiteral("FILE.KMA")});
     parser.addHelpOption();
     parser.addOption(QCommandLineOption(
         QStringLiteral("lang"),
@@ -130,7 +141,8 @@ void PrepareSettings() {
 
 bool AsksForExport(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        if (!std::strcmp(argv[i], "--export") || !std::strcmp(argv[i], "--export-animation"))
+        if (!std::strcmp(argv[i], "--export") || !std::strcmp(argv[i], "--export-animation") ||
+            !std::strcmp(argv[i], "--report"))
             return true;
     return false;
 }
@@ -162,6 +174,10 @@ int ExportPicture(int argc, char** argv, const QString& language) {
     if (args.contains(QStringLiteral("--export-animation"))) {
         QString error;
         return tavolin::RunAnimationCommand(args, error) == 0 ? 0 : Fail(error);
+    }
+    if (args.contains(QStringLiteral("--report"))) {
+        QString error;
+        return tavolin::RunReportCommand(args, error) == 0 ? 0 : Fail(error);
     }
     QStringList files;
     QString sizeText = QStringLiteral("1920x1080");

@@ -214,7 +214,7 @@ void TestShell::helpListsTheShortcuts() {
     const QString list = HelpWindow::shortcutList();
     QVERIFY(list.startsWith(expected));
     for (const char* added : {"按 Alt+Backspace键是撤销\r\n", "按 Ctrl+Y键是重做\r\n", "按 Ctrl+E键是导出图片\r\n",
-                              "按 Ctrl+Shift+E键是导出动画\r\n"})
+                              "按 Ctrl+Shift+E键是导出动画\r\n", "按 Ctrl+P键是打印报告\r\n"})
         QVERIFY(list.contains(QString::fromUtf8(added)));
 
     HelpWindow* help = HelpWindow::open(&showMain());

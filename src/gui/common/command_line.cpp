@@ -19,6 +19,7 @@ constexpr KnownOption kOptions[] = {
     {"lang", true}, {"export", false}, {"size", true}, {"overlays", true}, {"loop", true},
     {"print", false}, {"help", false}, {"help-all", false}, {"h", false}, {"version", false},
     {"v", false}, {"export-animation", false}, {"fps", true}, {"cycles", true},
+    {"report", false},
     {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
     {"qmljsdebugger", true}, {"qwindowgeometry", true}, {"geometry", true}, {"qwindowtitle", true},
     {"title", true}, {"qwindowicon", true}, {"icon", true}, {"display", true}, {"name", true},
@@ -27,7 +28,7 @@ constexpr KnownOption kOptions[] = {
     {"testability", false},
 };
 
-constexpr int kProgramOptions = 14;  // the first entries above
+constexpr int kProgramOptions = 15;  // the first entries above
 
 }  // namespace
 
@@ -56,6 +57,8 @@ QString CommandLineUsage() {
         "               [--overlays velocity,acceleration,centres] [--loop BAR] [--print]\n"
         "       tavolin --export-animation FILE.KMA OUT.gif|OUT.mp4 [--size WxH] [--fps N]\n"
         "               [--cycles N] [--overlays LIST] [--loop BAR] [--print] [--lang zh|en]\n"
+        "       tavolin --report FILE.KMA OUT.pdf [--overlays LIST] [--loop BAR] [--print]\n"
+        "               [--lang zh|en]\n"
         "       tavolin --help | --version\n");
 }
 

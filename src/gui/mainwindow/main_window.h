@@ -170,6 +170,11 @@ public:
     // "导出动画...": a file name, the size, rate and cycles, then the export
     // with its progress; cancelled or failed, nothing is written.
     void exportAnimationCommand();
+    // "打印报告...": the report of the analysis as a PDF, with the cycle
+    // diagrams that are open (else the output's default curves). False, with
+    // the reason shown, when nothing was written.
+    bool writeReport(const QString& path);
+    void reportCommand();
 
     // The filter of the file dialogs.
     static QString fileFilter();
@@ -299,6 +304,7 @@ private:
     bool fileExists(const QString& path) const;
     bool confirmOverwrite(const QString& path);
     void addAnimationCommand(QMenu* start);
+    void addReportCommand(QMenu* start);
 
     // A tick that stopped or turned the motion: the exact limit it met shown
     // as a copy and named on the hint line, or the failure explained there.

@@ -110,6 +110,7 @@ void MainWindow::addFileExtras(QMenu* start) {
     connect(printStyle_, &QAction::toggled, this,
             [](bool on) { ProgramSettings().setValue(kPrintStyleKey, on); });
     addAnimationCommand(start);
+    addReportCommand(start);
 
     // Mechanism files dropped on the window open as with "打开".
     setAcceptDrops(true);
