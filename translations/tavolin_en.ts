@@ -1224,6 +1224,165 @@
     </message>
 </context>
 <context>
+    <name>ReportText</name>
+    <message>
+        <source>机构分析报告</source>
+        <translation>Mechanism Analysis Report</translation>
+    </message>
+    <message>
+        <source>未命名</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>机构简图</source>
+        <translation>Drawing of the mechanism</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>（没有备注）</source>
+        <translation>(no remark)</translation>
+    </message>
+    <message>
+        <source>构件与参数</source>
+        <translation>Elements and parameters</translation>
+    </message>
+    <message>
+        <source>构件</source>
+        <translation>Element</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>原动件</source>
+        <translation>Driver</translation>
+    </message>
+    <message>
+        <source>固定点 (%1, %2)</source>
+        <translation>Fixed pivot (%1, %2)</translation>
+    </message>
+    <message>
+        <source>活动点 (%1, %2)</source>
+        <translation>Moving point (%1, %2)</translation>
+    </message>
+    <message>
+        <source>%1—%2，长度 %3，方位角 %4°</source>
+        <translation>%1—%2, length %3, direction %4°</translation>
+    </message>
+    <message>
+        <source>滑道 %1—%2，长度 %3</source>
+        <translation>Slide track %1—%2, length %3</translation>
+    </message>
+    <message>
+        <source>在 %1 上，位置 %2</source>
+        <translation>On %1, position %2</translation>
+    </message>
+    <message>
+        <source>中心 %1，节圆半径 %2</source>
+        <translation>Centre %1, pitch radius %2</translation>
+    </message>
+    <message>
+        <source>ω = %1 rad/时间单位</source>
+        <translation>ω = %1 rad/time unit</translation>
+    </message>
+    <message>
+        <source>v = %1 长度单位/时间单位</source>
+        <translation>v = %1 length unit/time unit</translation>
+    </message>
+    <message>
+        <source>机构组成</source>
+        <translation>Structure of the mechanism</translation>
+    </message>
+    <message>
+        <source>自由度 F = 3n − 2P&lt;sub&gt;L&lt;/sub&gt; − P&lt;sub&gt;H&lt;/sub&gt; = 3×%1 − 2×%2 − %3 = &lt;b&gt;%4&lt;/b&gt;（活动构件 %1 个，转动副 %5 个，移动副 %6 个，高副 %3 个）</source>
+        <translation>Degrees of freedom F = 3n − 2P&lt;sub&gt;L&lt;/sub&gt; − P&lt;sub&gt;H&lt;/sub&gt; = 3×%1 − 2×%2 − %3 = &lt;b&gt;%4&lt;/b&gt; (%1 moving links, %5 revolute pairs, %6 prismatic pairs, %3 higher pairs)</translation>
+    </message>
+    <message>
+        <source>原动件 0 个</source>
+        <translation>No driving member</translation>
+    </message>
+    <message>
+        <source>原动件 %1 个：%2</source>
+        <translation>%1 driving member(s): %2</translation>
+    </message>
+    <message>
+        <source>顺序</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>杆组类型</source>
+        <translation>Group kind</translation>
+    </message>
+    <message>
+        <source>确定的元素</source>
+        <translation>Determines</translation>
+    </message>
+    <message>
+        <source>需要的已知元素</source>
+        <translation>Needs known</translation>
+    </message>
+    <message>
+        <source>回路特性</source>
+        <translation>Loop figures</translation>
+    </message>
+    <message>
+        <source>机构中没有可识别的铰链四杆、曲柄滑块或导杆回路。</source>
+        <translation>The mechanism has no four-bar, slider-crank or guide-bar loop to recognise.</translation>
+    </message>
+    <message>
+        <source>运动线图</source>
+        <translation>Cycle Diagram</translation>
+    </message>
+    <message>
+        <source>%1 个位置的运动参数</source>
+        <translation>The motion at %1 positions</translation>
+    </message>
+    <message>
+        <source>位置</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>第 %1 页，共 %2 页</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <source>报告只能保存为 .pdf 文件：</source>
+        <translation>A report can only be saved as a .pdf file: </translation>
+    </message>
+    <message>
+        <source>机构中没有可以画出的内容。</source>
+        <translation>The mechanism has nothing to draw.</translation>
+    </message>
+    <message>
+        <source>机构不能分析：</source>
+        <translation>The mechanism cannot be analysed: </translation>
+    </message>
+    <message>
+        <source>机构在初始位置不能分析。</source>
+        <translation>The mechanism cannot be analysed at its initial position.</translation>
+    </message>
+    <message>
+        <source>机构中没有这根杆：%1</source>
+        <translation>The mechanism has no bar %1.</translation>
+    </message>
+    <message>
+        <source>打开文件失败：</source>
+        <translation>Could not open the file: </translation>
+    </message>
+    <message>
+        <source>不能写入文件：%1（%2）</source>
+        <translation>Cannot write the file %1 (%2)</translation>
+    </message>
+    <message>
+        <source>生成报告失败。</source>
+        <translation>The report could not be made.</translation>
+    </message>
+</context>
+<context>
     <name>tavolin::AboutWindow</name>
     <message>
         <source>软件说明</source>
@@ -2464,6 +2623,10 @@ for courses in the theory of machines.</translation>
         <source>按 Ctrl+Shift+E键是导出动画</source>
         <translation>Ctrl+Shift+E exports an animation</translation>
     </message>
+    <message>
+        <source>按 Ctrl+P键是打印报告</source>
+        <translation>Ctrl+P prints a report</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::MainWindow</name>
@@ -2930,6 +3093,30 @@ for courses in the theory of machines.</translation>
     <message>
         <source>已取消导出动画，没有写入文件。</source>
         <translation>The animation export was cancelled; no file was written.</translation>
+    </message>
+    <message>
+        <source>打印报告...</source>
+        <translation>Print Report...</translation>
+    </message>
+    <message>
+        <source>打印报告失败：</source>
+        <translation>Could not print the report: </translation>
+    </message>
+    <message>
+        <source>报告已保存：</source>
+        <translation>Report saved: </translation>
+    </message>
+    <message>
+        <source>打印报告</source>
+        <translation>Print Report</translation>
+    </message>
+    <message>
+        <source>PDF 文件(*.pdf)|*.pdf</source>
+        <translation>PDF files (*.pdf)|*.pdf</translation>
+    </message>
+    <message>
+        <source>报告只能保存为 .pdf 文件：</source>
+        <translation>A report can only be saved as a .pdf file: </translation>
     </message>
 </context>
 <context>

@@ -93,7 +93,6 @@ public:
     static QString loops() { return tr("回路特性"); }
     static QString noLoops() { return tr("机构中没有可识别的铰链四杆、曲柄滑块或导杆回路。"); }
     static QString diagrams() { return tr("运动线图"); }
-    static QString curveFailed() { return tr("这一周期不能完整计算："); }
     static QString table() { return tr("%1 个位置的运动参数").arg(kTablePositions); }
     static QString position() { return tr("位置"); }
     static QString page(int p, int n) { return tr("第 %1 页，共 %2 页").arg(p).arg(n); }
@@ -315,7 +314,7 @@ bool Analysed(const Mechanism& m, Mechanism& planned, QString& error) {
     ResetAnalysis(planned);
     PlanMotion(planned);
     if (!planned.AnalysisOk || planned.AssemblyFailed) {
-        error = ReportText::cannotAnalyse() + ReportText::cannotAnalyseHere();
+        error = ReportText::cannotAnalyseHere();
         return false;
     }
     return true;
@@ -404,6 +403,9 @@ ReportResult WriteReport(const Mechanism& m, const ReportOptions& options, const
     doc.documentLayout()->setPaintDevice(&writer);
     QFont font(QStringLiteral("宋体"));
     font.setPointSizeF(10);
+    // Without shaping Latin text has no ligatures: "figures" stays six
+    // letters that a reader's search (and pdftotext) finds.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     doc.setDefaultFont(font);
     doc.setDocumentMargin(0);
     doc.setDefaultStyleSheet(QStringLiteral("h1 { font-size: 18pt; } h2 { font-size: 13pt; margin-top: 12px; } "
@@ -496,6 +498,7 @@ ReportResult WriteReport(const Mechanism& m, const ReportOptions& options, const
                                  .toString(date.date(), QStringLiteral("yyyy-MM-dd"));
     QFont small(QStringLiteral("宋体"));
     small.setPointSizeF(8);
+    small.setStyleStrategy(QFont::PreferNoShaping);
     for (int page = 0; page < pages; ++page) {
         if (page > 0) writer.newPage();
         painter.save();
