@@ -28,6 +28,8 @@ packages=(
   librsvg2-bin
   # the animation export: giflib for GIF, FFmpeg's libraries for MP4 (H.264)
   libgif-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
+  # the printed report read back as text, its fonts and pages (tests)
+  poppler-utils
   # validators of the desktop entry, the metainfo and the manual pages (tests)
   desktop-file-utils appstream man-db
 )
