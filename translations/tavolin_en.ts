@@ -3118,6 +3118,14 @@ for courses in the theory of machines.</translation>
         <source>报告只能保存为 .pdf 文件：</source>
         <translation>A report can only be saved as a .pdf file: </translation>
     </message>
+    <message>
+        <source>打印报告到打印机...</source>
+        <translation>Print Report to Printer...</translation>
+    </message>
+    <message>
+        <source>报告已送去打印，共 %1 页。</source>
+        <translation>The report was sent to the printer: %1 pages.</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::OverlayControl</name>

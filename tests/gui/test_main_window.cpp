@@ -100,6 +100,7 @@ void TestMainWindow::menusHoldEveryItemWithItsCaptionNameAndShortcut() {
           {"MS_PrintStyle", "打印样式", ""},
           {"MS_ExportAnimation", "导出动画...", "Ctrl+Shift+E"},
           {"MS_Report", "打印报告...", "Ctrl+P"},
+          {"MS_PrintReport", "打印报告到打印机...", ""},
           {"jian2", "", ""},
           {"MS_New", "新建任务", "Ctrl+N"},
           {"MS_TuiChu", "退出", "Ctrl+Q"}}},

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -89,6 +90,7 @@ private slots:
     void commandLineRefusesBadInput();
     void commandLineSpeaksTheLanguageAsked();
     void windowReportsTheOpenDiagrams();
+    void thePrinterGetsTheSamePages();
 };
 
 // Every page has the footer with its number, the file name and the date; the
@@ -313,6 +315,41 @@ void TestReport::windowReportsTheOpenDiagrams() {
     const QString shots = qEnvironmentVariable("TAVOLIN_SHOTS");
     if (!shots.isEmpty()) QFile::copy(pdf, shots + QStringLiteral("/report.pdf"));
     rig.tearDown();
+}
+
+// "打印报告到打印机..." paints the same pages on the printer the print dialog
+// chose (here a PDF printer, so that they can be read back): as many pages
+// as the PDF the report command writes, with the same texts; a cancelled
+// dialog prints nothing.
+void TestReport::thePrinterGetsTheSamePages() {
+    ResultWindowRig rig;
+    rig.setUp();
+    rig.buildFourBar();
+    rig.w->Cmd_Finish_Click();
+    QVERIFY(rig.m->AnalysisOk);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("file.pdf"));
+    QVERIFY(rig.w->writeReport(pdf));
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    QVERIFY(rig.w->printReport(printer));
+    // The printer lays the tables out at its own resolution, so lines may
+    // wrap otherwise: the pages and the texts that matter are the same.
+    const QStringList a = PdfPages(pdf), b = PdfPages(printed);
+    QCOMPARE(b.size(), a.size());
+    const QString all = Squeezed(b.join(QString()));
+    for (const char* text : {"机构分析报告", "机构简图", "构件与参数", "点1固定点(20,20)", "点3X坐标"})
+        if (Squeezed(a.join(QString())).contains(QString::fromUtf8(text)))
+            QVERIFY2(all.contains(QString::fromUtf8(text)), text);
+    for (int page = 1; page <= b.size(); ++page)
+        QVERIFY(Squeezed(b[page - 1]).contains(QStringLiteral("第%1页，共%2页").arg(page).arg(b.size())));
+    QAction* item = rig.w->findChild<QAction*>(QStringLiteral("MS_PrintReport"));
+    QVERIFY(item);
+    const int before = rig.prompt->unscripted;
+    item->trigger();  // the scripted prompt's print dialog is cancelled
+    QCOMPARE(rig.prompt->unscripted, before);
 }
 
 QTEST_MAIN(TestReport)

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QPrintDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -155,6 +156,14 @@ bool QtPrompt::askText(QWidget* parent, const QString& title, const QString& lab
         ok = result == QDialog::Accepted;
         if (ok) value = d.textValue();
     });
+    return ok;
+}
+
+bool QtPrompt::choosePrinter(QWidget* parent, const QString& title, QPrinter& printer) {
+    auto* dialog = new QPrintDialog(&printer, parent);
+    dialog->setWindowTitle(title);
+    bool ok = false;
+    RunDialog(dialog, [&ok](QPrintDialog&, int result) { ok = result == QDialog::Accepted; });
     return ok;
 }
 

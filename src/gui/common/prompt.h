@@ -10,6 +10,8 @@
 
 class QWidget;
 
+class QPrinter;
+
 namespace tavolin {
 
 enum class PromptIcon { None, Information, Question, Exclamation, Critical };
@@ -42,6 +44,10 @@ public:
         return true;
     }
 
+    // The print dialog: true when the user chose a printer (set up in
+    // `printer`) and pressed Print. A prompt that cannot ask prints nothing.
+    virtual bool choosePrinter(QWidget* parent, const QString& title, QPrinter& printer) { return false; }
+
     // Shows a message the engine returned, with its own text, title and icon,
     // in the windows' language.
     void show(QWidget* parent, const UserMessage& message);
@@ -59,6 +65,7 @@ public:
     void chooseColor(QWidget* parent, Color& value) override;
     bool askText(QWidget* parent, const QString& title, const QString& label,
                  QString& value) override;
+    bool choosePrinter(QWidget* parent, const QString& title, QPrinter& printer) override;
 
     // "description|pattern|..." as Qt's name filters.
     static QString QtFilter(const QString& filter);

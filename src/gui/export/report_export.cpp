@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+
+#include <memory>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -361,46 +363,23 @@ std::vector<CycleChannel> ReportDefaultChannels(const Mechanism& m) {
     return {};
 }
 
-ReportResult WriteReport(const Mechanism& m, const ReportOptions& options, const QString& path) {
-    if (!IsReportPath(path)) return Failed(ReportText::onlyPdf() + path);
-    if (m.Points.empty()) return Failed(ReportText::nothingToDraw());
-    Mechanism planned;
-    QString error;
-    if (!Analysed(m, planned, error)) return Failed(error);
+namespace {
 
-    // The drawing, as the picture export draws it, overlays at the position drawn.
-    PictureLook look = options.Look;
-    if (look.Overlays.anyShown()) {
-        const int bar = look.Overlays.SelectedBar;
-        if (bar != 0 && (bar < 1 || bar > planned.Bars.count() || !planned.Bars.inUse(bar)))
-            return Failed(ReportText::noSuchBar(bar));
-        SettleOverlayScales(planned, look.Overlays);
-    }
-    const QSize pictureSize(1400, 910);
-    ViewRect view;
-    if (!PictureView(m, pictureSize, view)) return Failed(ReportText::nothingToDraw());
-    const QImage drawing = RenderPicture(look.Overlays.anyShown() ? planned : m, view, pictureSize, look);
-
-    std::vector<std::vector<CycleChannel>> diagrams = options.Diagrams;
-    if (diagrams.empty()) diagrams.push_back(ReportDefaultChannels(m));
-
-    SafeFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return Failed(file.failureText());
-    QPdfWriter writer(&file);
-    writer.setResolution(kReportDpi);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+// The report's pages painted on `device` (the PDF writer, or a printer):
+// A4 with the margins set here, a footer on every page.
+ReportResult PaintReport(const Mechanism& m, const Mechanism& planned, const ReportOptions& options,
+                         const QImage& drawing, QSize pictureSize,
+                         const std::vector<std::vector<CycleChannel>>& diagrams, QPagedPaintDevice& device) {
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(18, 15, 18, 12), QPageLayout::Millimeter));
     const QString fileName =
         options.FileName.isEmpty() ? ReportText::untitled() : QFileInfo(options.FileName).fileName();
-    writer.setTitle(ReportText::title() + QStringLiteral(" — ") + fileName);
-    writer.setCreator(QStringLiteral("Tavolin"));
-
-    const double width = writer.width();
-    const double imageScale = ImageScale(&writer);
+    const double width = device.width();
+    const double imageScale = ImageScale(&device);
     const int imageWidth = static_cast<int>(width / imageScale);
     const double dpmm = kReportDpi / 25.4;
     QTextDocument doc;
-    doc.documentLayout()->setPaintDevice(&writer);
+    doc.documentLayout()->setPaintDevice(&device);
     QFont font(QStringLiteral("宋体"));
     font.setPointSizeF(10);
     // Without shaping Latin text has no ligatures: "figures" stays six
@@ -484,15 +463,12 @@ ReportResult WriteReport(const Mechanism& m, const ReportOptions& options, const
     for (std::size_t k = 0; k < curves.size(); ++k)
         doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("report:curve%1").arg(k)), curves[k]);
     const double footer = 8 * dpmm;
-    const double pageHeight = writer.height() - footer;
+    const double pageHeight = device.height() - footer;
     doc.setPageSize(QSizeF(width, pageHeight));
     const int pages = doc.pageCount();
 
     QPainter painter;
-    if (!painter.begin(&writer)) {
-        file.cancelWriting();
-        return Failed(ReportText::pdfFailed());
-    }
+    if (!painter.begin(&device)) return Failed(ReportText::pdfFailed());
     const QDateTime date = options.Date.isValid() ? options.Date : QDateTime::currentDateTime();
     const QString dateText = QLocale(CurrentLanguage() == kEnglish ? QLocale::English : QLocale::Chinese)
                                  .toString(date.date(), QStringLiteral("yyyy-MM-dd"));
@@ -500,7 +476,7 @@ ReportResult WriteReport(const Mechanism& m, const ReportOptions& options, const
     small.setPointSizeF(8);
     small.setStyleStrategy(QFont::PreferNoShaping);
     for (int page = 0; page < pages; ++page) {
-        if (page > 0) writer.newPage();
+        if (page > 0) device.newPage();
         painter.save();
         painter.translate(0, -page * pageHeight);
         QAbstractTextDocumentLayout::PaintContext context;
@@ -518,15 +494,75 @@ ReportResult WriteReport(const Mechanism& m, const ReportOptions& options, const
         painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, ReportText::page(page + 1, pages));
         painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, dateText);
     }
-    if (!painter.end()) {
-        file.cancelWriting();
-        return Failed(ReportText::pdfFailed());
-    }
-    if (!file.commit()) return Failed(file.failureText());
+    if (!painter.end()) return Failed(ReportText::pdfFailed());
     ReportResult r;
     r.Pages = pages;
+    return r;
+}
+
+}  // namespace
+
+namespace {
+
+// What every page needs before it is painted: the analysed copy, the
+// drawing and the diagrams' curves to show.
+struct ReportParts {
+    Mechanism Planned;
+    QImage Drawing;
+    QSize PictureSize{1400, 910};
+    std::vector<std::vector<CycleChannel>> Diagrams;
+};
+
+ReportResult PrepareReport(const Mechanism& m, const ReportOptions& options, ReportParts& parts) {
+    if (m.Points.empty()) return Failed(ReportText::nothingToDraw());
+    QString error;
+    if (!Analysed(m, parts.Planned, error)) return Failed(error);
+    // The drawing, as the picture export draws it, overlays at the position drawn.
+    PictureLook look = options.Look;
+    if (look.Overlays.anyShown()) {
+        const int bar = look.Overlays.SelectedBar;
+        if (bar != 0 && (bar < 1 || bar > parts.Planned.Bars.count() || !parts.Planned.Bars.inUse(bar)))
+            return Failed(ReportText::noSuchBar(bar));
+        SettleOverlayScales(parts.Planned, look.Overlays);
+    }
+    ViewRect view;
+    if (!PictureView(m, parts.PictureSize, view)) return Failed(ReportText::nothingToDraw());
+    parts.Drawing = RenderPicture(look.Overlays.anyShown() ? parts.Planned : m, view, parts.PictureSize, look);
+    parts.Diagrams = options.Diagrams;
+    if (parts.Diagrams.empty()) parts.Diagrams.push_back(ReportDefaultChannels(m));
+    return ReportResult{};
+}
+
+}  // namespace
+
+ReportResult WriteReport(const Mechanism& m, const ReportOptions& options, const QString& path) {
+    if (!IsReportPath(path)) return Failed(ReportText::onlyPdf() + path);
+    auto parts = std::make_unique<ReportParts>();
+    const ReportResult prepared = PrepareReport(m, options, *parts);
+    if (!prepared.Ok) return prepared;
+    SafeFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return Failed(file.failureText());
+    QPdfWriter writer(&file);
+    writer.setResolution(kReportDpi);
+    const QString fileName =
+        options.FileName.isEmpty() ? ReportText::untitled() : QFileInfo(options.FileName).fileName();
+    writer.setTitle(ReportText::title() + QStringLiteral(" — ") + fileName);
+    writer.setCreator(QStringLiteral("Tavolin"));
+    ReportResult r = PaintReport(m, parts->Planned, options, parts->Drawing, parts->PictureSize, parts->Diagrams, writer);
+    if (!r.Ok) {
+        file.cancelWriting();
+        return r;
+    }
+    if (!file.commit()) return Failed(file.failureText());
     NoteFolderWorked(path);
     return r;
+}
+
+ReportResult PrintReport(const Mechanism& m, const ReportOptions& options, QPagedPaintDevice& device) {
+    auto parts = std::make_unique<ReportParts>();
+    const ReportResult prepared = PrepareReport(m, options, *parts);
+    if (!prepared.Ok) return prepared;
+    return PaintReport(m, parts->Planned, options, parts->Drawing, parts->PictureSize, parts->Diagrams, device);
 }
 
 ReportResult ExportReportFile(const QString& mechanismFile, const QString& path, const PictureLook& look) {

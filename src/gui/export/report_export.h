@@ -23,6 +23,8 @@
 #include "core/model/mechanism.h"
 #include "gui/export/picture_export.h"
 
+class QPagedPaintDevice;
+
 namespace tavolin {
 
 struct ReportOptions {
@@ -51,6 +53,10 @@ std::vector<CycleChannel> ReportDefaultChannels(const Mechanism& m);
 // Writes the report of `m` (its positions as drawn) to `path`. A mechanism
 // with nothing to draw or that cannot be analysed is refused.
 ReportResult WriteReport(const Mechanism& m, const ReportOptions& options, const QString& path);
+
+// The same pages on a printer (or any paged device): A4, the footer on
+// every page; the device's own output is its business.
+ReportResult PrintReport(const Mechanism& m, const ReportOptions& options, QPagedPaintDevice& device);
 
 // The command line's report: loads the file and writes the report.
 ReportResult ExportReportFile(const QString& mechanismFile, const QString& path, const PictureLook& look);

@@ -37,6 +37,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -175,6 +176,9 @@ public:
     // the reason shown, when nothing was written.
     bool writeReport(const QString& path);
     void reportCommand();
+    // "打印报告到打印机...": the same pages through the print dialog.
+    void printReportCommand();
+    bool printReport(QPrinter& printer);
 
     // The filter of the file dialogs.
     static QString fileFilter();

@@ -3,6 +3,7 @@
 // diagrams that are open.
 #include <QAction>
 #include <QMenu>
+#include <QPrinter>
 
 #include "gui/canvas/canvas_widget.h"
 #include "gui/export/report_export.h"
@@ -17,6 +18,45 @@ void MainWindow::addReportCommand(QMenu* start) {
     item->setObjectName(QStringLiteral("MS_Report"));
     item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(item, &QAction::triggered, this, &MainWindow::reportCommand);
+    QAction* print = start->addAction(tr("打印报告到打印机..."));
+    print->setObjectName(QStringLiteral("MS_PrintReport"));
+    connect(print, &QAction::triggered, this, &MainWindow::printReportCommand);
+}
+
+namespace {
+
+// The report's options from what the window shows: its colours, overlays,
+// print style, file name and the curves of the open cycle diagrams.
+ReportOptions OptionsShown(const MainWindow& w, Color background, const OverlayControl* overlays,
+                           bool print, const QString& file) {
+    ReportOptions options;
+    options.Look.Background = background;
+    if (overlays) options.Look.Overlays = overlays->settings();
+    options.Look.Print = print;
+    options.FileName = file;
+    for (const CycleWindow* c : w.findChildren<CycleWindow*>())
+        if (!c->channels().empty()) options.Diagrams.push_back(c->channels());
+    return options;
+}
+
+}  // namespace
+
+bool MainWindow::printReport(QPrinter& printer) {
+    const ReportOptions options = OptionsShown(*this, canvas_->surface().backColor(), overlays_,
+                                               printStyle_ && printStyle_->isChecked(), All_SaveFile);
+    const ReportResult r = PrintReport(displayed(), options, printer);
+    if (!r.Ok) {
+        prompt_.ask(this, tr("打印报告失败：") + r.Error, tr("警告！"), PromptIcon::Critical, PromptButtons::Ok);
+        return false;
+    }
+    BZT(tr("报告已送去打印，共 %1 页。").arg(r.Pages));
+    return true;
+}
+
+void MainWindow::printReportCommand() {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!prompt_.choosePrinter(this, tr("打印报告"), printer)) return;
+    printReport(printer);
 }
 
 bool MainWindow::writeReport(const QString& path) {
