@@ -2596,6 +2596,70 @@ for courses in the theory of machines.</translation>
         <source>虚功率校核：各力和力矩功率之和的相对残差 %1（应小于 1e-9）。</source>
         <translation>Check by virtual power: relative residual of the sum of all powers %1 (must stay below 1e-9).</translation>
     </message>
+    <message>
+        <source>载荷</source>
+        <translation>Loads</translation>
+    </message>
+    <message>
+        <source>点</source>
+        <translation>Point</translation>
+    </message>
+    <message>
+        <source>大小/N 或 N·m</source>
+        <translation>Size/N or N·m</translation>
+    </message>
+    <message>
+        <source>作用区间起</source>
+        <translation>Acts from</translation>
+    </message>
+    <message>
+        <source>作用区间止</source>
+        <translation>Acts to</translation>
+    </message>
+    <message>
+        <source>力作用在点上，方向从 +X 逆时针量起；填了杆时方向从该杆量起，随杆转动。力矩作用在杆或齿轮上，逆时针为正。工作阻力沿滑块的导路，与滑块的速度相反。作用区间是原动件的转角（°）或位置，两格都空时载荷一直作用。</source>
+        <translation>A force acts at a point, its direction counter-clockwise from +X; with a bar given, from that bar, turning with it. A torque acts on a bar or a gear, counter-clockwise positive. A working resistance acts along the slider&apos;s guide against its velocity. The range is the driver&apos;s angle (°) or position; both empty: the load always acts.</translation>
+    </message>
+    <message>
+        <source>加力</source>
+        <translation>Add force</translation>
+    </message>
+    <message>
+        <source>加力矩</source>
+        <translation>Add torque</translation>
+    </message>
+    <message>
+        <source>加工作阻力</source>
+        <translation>Add resistance</translation>
+    </message>
+    <message>
+        <source>删除载荷</source>
+        <translation>Remove load</translation>
+    </message>
+    <message>
+        <source>力</source>
+        <translation>Force</translation>
+    </message>
+    <message>
+        <source>力矩</source>
+        <translation>Torque</translation>
+    </message>
+    <message>
+        <source>工作阻力</source>
+        <translation>Working resistance</translation>
+    </message>
+    <message>
+        <source>载荷 %1 的%2</source>
+        <translation>The %2 of load %1</translation>
+    </message>
+    <message>
+        <source>%1应是 1 到 %2 之间的编号。</source>
+        <translation>%1 must be a number from 1 to %2.</translation>
+    </message>
+    <message>
+        <source>载荷 %1 的力矩要作用在一根杆或一个齿轮上。</source>
+        <translation>The torque of load %1 must act on a bar or a gear.</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::GearDialog</name>

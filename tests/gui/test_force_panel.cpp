@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -33,6 +34,7 @@ private slots:
     void badInputIsRefusedByItsField();
     void theBalancingTorqueFollowsTheLeverRule();
     void theResultsFollowTheAnimation();
+    void loadsEditedInTheTableActOnTheCrank();
 
 private:
     ForcePanel* openWithCtrlK() {
@@ -218,6 +220,62 @@ void TestForcePanel::theResultsFollowTheAnimation() {
     p->updateResults();
     ForceAnalysis heavier(*m, m->Dyn);
     QCOMPARE(p->shown().Balances.at(0).Value, heavier.solve(*m).Balances.at(0).Value);
+}
+
+// The same massless four-bar loaded at the crank's end A (point 3) by a force
+// straight down: the balancing torque is F·L·cos θ; a torque on the crank is
+// balanced by its opposite; a load whose working range does not hold the
+// crank's angle does nothing.
+void TestForcePanel::loadsEditedInTheTableActOnTheCrank() {
+    const double crank = 1, deg = 40, t = deg * 3.141592653589793 / 180;
+    *m = testing::FourBarFromCrank(crank, 3.5, 3, deg);
+    m->Dyn.Length = LengthUnit::Metre;
+    w->Cmd_Finish_Click();
+    QVERIFY(m->AnalysisOk);
+    w->timer(1)->stop();
+    ForcePanel* p = ForcePanel::open(*w);
+    QTableWidget* loads = p->loads();
+    auto balance = [&] {
+        QCoreApplication::processEvents();
+        p->updateResults();
+        return p->shown().Ok ? p->shown().Balances.at(0).Value : std::nan("");
+    };
+    const int steps = w->history().undoSteps();
+    QTest::mouseClick(p->findChild<QPushButton*>(QStringLiteral("Cmd_AddForce")), Qt::LeftButton);
+    QCOMPARE(w->history().undoSteps(), steps + 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(loads->rowCount(), 1);
+    type(loads, 0, ForcePanel::LoadPoint, QStringLiteral("3"));
+    type(loads, 0, ForcePanel::LoadValue, QStringLiteral("10"));
+    type(loads, 0, ForcePanel::LoadDirection, QStringLiteral("-90"));
+    QCOMPARE(w->history().undoSteps(), steps + 4);
+    QVERIFY(std::abs(balance() - 10 * crank * std::cos(t)) < 1e-9);
+
+    // A number outside the drawing's points is refused by its field.
+    prompt->clear();
+    type(loads, 0, ForcePanel::LoadPoint, QStringLiteral("9"));
+    QCOMPARE(prompt->asked.size(), std::size_t(1));
+    QCOMPARE(prompt->asked[0].text, QStringLiteral("载荷 1 的点应是 1 到 4 之间的编号。"));
+    QCOMPARE(int(m->Dyn.Loads.at(0).Point), 3);
+
+    // Acting only from 100° to 120° of the crank: not at 40°.
+    type(loads, 0, ForcePanel::LoadFrom, QStringLiteral("100"));
+    QCoreApplication::processEvents();
+    type(loads, 0, ForcePanel::LoadTo, QStringLiteral("120"));
+    QVERIFY(m->Dyn.Loads.at(0).Ranged);
+    QCOMPARE(m->Dyn.Loads.at(0).From, 100.0);
+    QCOMPARE(m->Dyn.Loads.at(0).To, 120.0);
+    QVERIFY(std::abs(balance()) < 1e-9);
+
+    // A torque on the crank instead; the force removed.
+    loads->setCurrentCell(0, 0);
+    QTest::mouseClick(p->findChild<QPushButton*>(QStringLiteral("Cmd_RemoveLoad")), Qt::LeftButton);
+    QVERIFY(m->Dyn.Loads.empty());
+    QTest::mouseClick(p->findChild<QPushButton*>(QStringLiteral("Cmd_AddTorque")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    type(loads, 0, ForcePanel::LoadValue, QStringLiteral("2.5"));
+    QCOMPARE(int(m->Dyn.Loads.at(0).Bar), 1);
+    QVERIFY(std::abs(balance() + 2.5) < 1e-9);
 }
 
 QTEST_MAIN(TestForcePanel)

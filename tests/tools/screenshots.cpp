@@ -381,6 +381,13 @@ private slots:
         QVERIFY(p->results()->rowCount() > 0);
         QCoreApplication::processEvents();
         QVERIFY(w->grab().save(PathOf(QStringLiteral("force_panel"))));
+        // The loads: the press's working resistance on its working stroke.
+        auto* tabs = p->findChild<QTabWidget*>(QStringLiteral("Tabs_Data"));
+        QVERIFY(tabs);
+        tabs->setCurrentIndex(tabs->count() - 1);
+        QCoreApplication::processEvents();
+        QVERIFY(p->loads()->rowCount() > 0);
+        QVERIFY(p->grab().save(PathOf(QStringLiteral("force_panel_loads"))));
     }
 
     // The workspace: the main window filling the screen with the cycle

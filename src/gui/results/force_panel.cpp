@@ -168,6 +168,33 @@ void ForcePanel::buildControls() {
     meshes_ = MakeTable(this, "Table_Meshes", {tr("啮合"), tr("压力角/°")});
     for (QTableWidget* t : {bars_, sliders_, gears_, meshes_})
         connect(t, &QTableWidget::itemChanged, this, &ForcePanel::cellEdited);
+    loads_ = MakeTable(this, "Table_Loads",
+                       {tr("载荷"), tr("点"), tr("杆"), tr("齿轮"), tr("滑块"), tr("大小/N 或 N·m"), tr("方向/°"),
+                        tr("作用区间起"), tr("作用区间止")});
+    loads_->setToolTip(tr("力作用在点上，方向从 +X 逆时针量起；填了杆时方向从该杆量起，随杆转动。"
+                          "力矩作用在杆或齿轮上，逆时针为正。工作阻力沿滑块的导路，与滑块的速度相反。"
+                          "作用区间是原动件的转角（°）或位置，两格都空时载荷一直作用。"));
+    connect(loads_, &QTableWidget::itemChanged, this, &ForcePanel::loadEdited);
+    auto* addForce = new QPushButton(tr("加力"), this);
+    addForce->setObjectName(QStringLiteral("Cmd_AddForce"));
+    connect(addForce, &QPushButton::clicked, this, [this] { addLoad(int(LoadKind::Force)); });
+    auto* addTorque = new QPushButton(tr("加力矩"), this);
+    addTorque->setObjectName(QStringLiteral("Cmd_AddTorque"));
+    connect(addTorque, &QPushButton::clicked, this, [this] { addLoad(int(LoadKind::Torque)); });
+    auto* addResistance = new QPushButton(tr("加工作阻力"), this);
+    addResistance->setObjectName(QStringLiteral("Cmd_AddResistance"));
+    connect(addResistance, &QPushButton::clicked, this, [this] { addLoad(int(LoadKind::Resistance)); });
+    auto* remove = new QPushButton(tr("删除载荷"), this);
+    remove->setObjectName(QStringLiteral("Cmd_RemoveLoad"));
+    connect(remove, &QPushButton::clicked, this, &ForcePanel::removeLoad);
+    auto* loadPage = new QWidget(this);
+    auto* loadButtons = new QHBoxLayout;
+    for (QPushButton* b : {addForce, addTorque, addResistance, remove}) loadButtons->addWidget(b);
+    loadButtons->addStretch();
+    auto* loadLayout = new QVBoxLayout(loadPage);
+    loadLayout->setContentsMargins(0, 0, 0, 0);
+    loadLayout->addWidget(loads_);
+    loadLayout->addLayout(loadButtons);
 
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("Tabs_Data"));
@@ -175,6 +202,7 @@ void ForcePanel::buildControls() {
     tabs->addTab(sliders_, tr("滑块"));
     tabs->addTab(gears_, tr("齿轮"));
     tabs->addTab(meshes_, tr("啮合"));
+    tabs->addTab(loadPage, tr("载荷"));
 
     results_ = MakeTable(this, "Table_Results",
                          {tr("运动副"), tr("受力构件"), tr("施力构件"), tr("Fx/N"), tr("Fy/N"), tr("|F|/N"),
@@ -286,6 +314,21 @@ void ForcePanel::fillTables() {
         Cell(meshes_, i - 1, 0,
              tr("啮合 %1（齿轮 %2—齿轮 %3）").arg(i).arg(m.GearMeshes[i].GearA).arg(m.GearMeshes[i].GearB), false);
         Cell(meshes_, i - 1, 1, Num(angle * 180 / kPi), true);
+    }
+    loads_->setRowCount(static_cast<int>(d.Loads.size()));
+    for (int row = 0; row < loads_->rowCount(); ++row) {
+        const LoadRec& l = d.Loads[static_cast<std::size_t>(row)];
+        const bool force = l.Kind == LoadKind::Force, torque = l.Kind == LoadKind::Torque;
+        auto ref = [](int k) { return k > 0 ? QString::number(k) : QString(); };
+        Cell(loads_, row, LoadKindName, force ? tr("力") : torque ? tr("力矩") : tr("工作阻力"), false);
+        Cell(loads_, row, LoadPoint, ref(l.Point), force);
+        Cell(loads_, row, LoadBar, ref(l.Bar), force || torque);
+        Cell(loads_, row, LoadGear, ref(l.Gear), torque);
+        Cell(loads_, row, LoadSlider, ref(l.Slider), l.Kind == LoadKind::Resistance);
+        Cell(loads_, row, LoadValue, Num(l.Value), true);
+        Cell(loads_, row, LoadDirection, force ? Num(l.Direction * 180 / kPi) : QString(), force);
+        Cell(loads_, row, LoadFrom, l.Ranged ? Num(l.From) : QString(), true);
+        Cell(loads_, row, LoadTo, l.Ranged ? Num(l.To) : QString(), true);
     }
     filling_ = false;
 }
@@ -444,6 +487,136 @@ void ForcePanel::cellEdited(QTableWidgetItem* item) {
             return true;
         });
     }
+}
+
+bool ForcePanel::addLoad(int kind) {
+    const Mechanism& m = owner_.model();
+    LoadRec l;
+    l.Kind = static_cast<LoadKind>(kind);
+    switch (l.Kind) {
+        case LoadKind::Force:
+            if (m.Points.count() == 0) return false;
+            l.Point = 1;
+            break;
+        case LoadKind::Torque:
+            if (m.Bars.count() > 0)
+                l.Bar = 1;
+            else if (m.Gears.count() > 0)
+                l.Gear = 1;
+            else
+                return false;
+            break;
+        case LoadKind::Resistance:
+            if (m.Sliders.count() == 0) return false;
+            l.Slider = 1;
+            break;
+    }
+    applyEdit([&](Dynamics& d, QString&) {
+        d.Loads.push_back(l);
+        return true;
+    });
+    return true;
+}
+
+void ForcePanel::removeLoad() {
+    const int row = loads_->currentRow();
+    if (row < 0 || row >= static_cast<int>(owner_.model().Dyn.Loads.size())) return;
+    applyEdit([&](Dynamics& d, QString&) {
+        d.Loads.erase(d.Loads.begin() + row);
+        return true;
+    });
+}
+
+void ForcePanel::loadEdited(QTableWidgetItem* item) {
+    if (filling_) return;
+    const int row = item->row(), col = item->column();
+    const Mechanism& m = owner_.model();
+    if (row >= static_cast<int>(m.Dyn.Loads.size())) return;
+    const QString text = item->text().trimmed();
+    const QString field = tr("载荷 %1 的%2").arg(row + 1).arg(loads_->horizontalHeaderItem(col)->text());
+    applyEdit([&](Dynamics& d, QString& refusal) {
+        LoadRec& l = d.Loads[static_cast<std::size_t>(row)];
+        double v = 0;
+        const bool empty = text.isEmpty();
+        if (!empty && !ParseNumber(text, v)) {
+            refusal = tr("%1不是一个数：“%2”。").arg(field, text);
+            return false;
+        }
+        // An element's number: one of those drawn, or empty where none is needed.
+        auto element = [&](Ref& ref, int count, bool needed) {
+            if (empty && !needed) {
+                ref = 0;
+                return true;
+            }
+            if (empty || v != std::floor(v) || v < 1 || v > count) {
+                refusal = tr("%1应是 1 到 %2 之间的编号。").arg(field).arg(count);
+                return false;
+            }
+            ref = static_cast<Ref>(v);
+            return true;
+        };
+        switch (col) {
+            case LoadPoint: return element(l.Point, m.Points.count(), true);
+            case LoadBar:
+                if (!element(l.Bar, m.Bars.count(), false)) return false;
+                if (l.Kind == LoadKind::Torque && l.Bar != 0) l.Gear = 0;
+                if (l.Kind == LoadKind::Torque && l.Bar == 0 && l.Gear == 0) {
+                    refusal = tr("载荷 %1 的力矩要作用在一根杆或一个齿轮上。").arg(row + 1);
+                    return false;
+                }
+                return true;
+            case LoadGear:
+                if (!element(l.Gear, m.Gears.count(), false)) return false;
+                if (l.Gear != 0) l.Bar = 0;
+                if (l.Bar == 0 && l.Gear == 0) {
+                    refusal = tr("载荷 %1 的力矩要作用在一根杆或一个齿轮上。").arg(row + 1);
+                    return false;
+                }
+                return true;
+            case LoadSlider: return element(l.Slider, m.Sliders.count(), true);
+            case LoadValue:
+                if (empty) {
+                    refusal = tr("%1不是一个数：“%2”。").arg(field, text);
+                    return false;
+                }
+                if (l.Kind == LoadKind::Resistance && v < 0) {
+                    refusal = tr("%1不能为负数。").arg(field);
+                    return false;
+                }
+                l.Value = v;
+                return true;
+            case LoadDirection:
+                l.Direction = empty ? 0 : v * kPi / 180;
+                return true;
+            case LoadFrom:
+            case LoadTo: {
+                // Both ends given: the working range; both empty: always.
+                const QString from = col == LoadFrom ? text : loads_->item(row, LoadFrom)->text().trimmed();
+                const QString to = col == LoadTo ? text : loads_->item(row, LoadTo)->text().trimmed();
+                if (from.isEmpty() && to.isEmpty()) {
+                    l.Ranged = false;
+                    l.From = l.To = 0;
+                    return true;
+                }
+                // One end typed so far: the range starts as that one
+                // position until the other end is typed.
+                double a = 0, b = 0;
+                const bool fromOk = !from.isEmpty() && ParseNumber(from, a);
+                const bool toOk = !to.isEmpty() && ParseNumber(to, b);
+                if ((!from.isEmpty() && !fromOk) || (!to.isEmpty() && !toOk)) {
+                    refusal = tr("%1不是一个数：“%2”。").arg(field, text);
+                    return false;
+                }
+                if (!fromOk) a = b;
+                if (!toOk) b = a;
+                l.Ranged = true;
+                l.From = a;
+                l.To = b;
+                return true;
+            }
+            default: return true;
+        }
+    });
 }
 
 void ForcePanel::updateResults() {

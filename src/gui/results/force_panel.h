@@ -52,6 +52,10 @@ public:
     QTableWidget* sliders() const { return sliders_; }
     QTableWidget* gears() const { return gears_; }
     QTableWidget* meshes() const { return meshes_; }
+    QTableWidget* loads() const { return loads_; }
+    // A new load of the kind at the end of the loads table, on the first
+    // element it can act on (one undo step); false when there is none.
+    bool addLoad(int kind);
     QTableWidget* results() const { return results_; }
     QLabel* residual() const { return residual_; }
     // The last solution shown (Ok false when there are no numbers).
@@ -60,12 +64,15 @@ public:
     // The columns of the tables.
     enum BarColumn { BarName, BarMass, BarAlong, BarNormal, BarInertia, BarDefaultInertia };
     enum GearColumn { GearName, GearMass, GearInertia };
+    enum LoadColumn { LoadKindName, LoadPoint, LoadBar, LoadGear, LoadSlider, LoadValue, LoadDirection, LoadFrom, LoadTo };
     enum ResultColumn { ResPair, ResOn, ResBy, ResFx, ResFy, ResSize, ResDirection, ResMoment };
 
 private:
     void buildControls();
     void fillTables();
     void cellEdited(QTableWidgetItem* item);
+    void loadEdited(QTableWidgetItem* item);
+    void removeLoad();
     void unitsEdited();
     // Takes the edit `change` makes to a copy of the dynamics data: one undo
     // step when it changed anything.
@@ -84,6 +91,7 @@ private:
     QTableWidget* sliders_ = nullptr;
     QTableWidget* gears_ = nullptr;
     QTableWidget* meshes_ = nullptr;
+    QTableWidget* loads_ = nullptr;
     QTableWidget* results_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* residual_ = nullptr;
