@@ -2379,6 +2379,289 @@ for courses in the theory of machines.</translation>
     </message>
 </context>
 <context>
+    <name>tavolin::ForcePanel</name>
+    <message>
+        <source>机架</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>杆 %1</source>
+        <translation>Bar %1</translation>
+    </message>
+    <message>
+        <source>滑块 %1</source>
+        <translation>Slider %1</translation>
+    </message>
+    <message>
+        <source>齿轮 %1</source>
+        <translation>Gear %1</translation>
+    </message>
+    <message>
+        <source>力分析</source>
+        <translation>Forces</translation>
+    </message>
+    <message>
+        <source>计入重力（9.80665 m/s²，沿 −Y）</source>
+        <translation>Gravity (9.80665 m/s², along −Y)</translation>
+    </message>
+    <message>
+        <source>一个长度单位：</source>
+        <translation>One length unit:</translation>
+    </message>
+    <message>
+        <source>一个时间单位（秒）：</source>
+        <translation>One time unit (seconds):</translation>
+    </message>
+    <message>
+        <source>杆</source>
+        <translation>Bars</translation>
+    </message>
+    <message>
+        <source>质量/kg</source>
+        <translation>Mass/kg</translation>
+    </message>
+    <message>
+        <source>质心沿杆</source>
+        <translation>Centre along</translation>
+    </message>
+    <message>
+        <source>质心偏移</source>
+        <translation>Centre offset</translation>
+    </message>
+    <message>
+        <source>转动惯量/kg·m²</source>
+        <translation>Inertia/kg·m²</translation>
+    </message>
+    <message>
+        <source>默认 m·L²/12</source>
+        <translation>Default m·L²/12</translation>
+    </message>
+    <message>
+        <source>质心沿杆：从杆的第一端量起；质心偏移：在杆的左侧为正；空着为杆的中点。转动惯量空着时取默认值 m·L²/12。</source>
+        <translation>Centre along: measured from the bar&apos;s first end; centre offset: positive to the left of the bar; empty: the bar&apos;s midpoint. An empty inertia takes the default m·L²/12.</translation>
+    </message>
+    <message>
+        <source>滑块</source>
+        <translation>Sliders</translation>
+    </message>
+    <message>
+        <source>齿轮</source>
+        <translation>Gears</translation>
+    </message>
+    <message>
+        <source>啮合</source>
+        <translation>Meshes</translation>
+    </message>
+    <message>
+        <source>压力角/°</source>
+        <translation>Pressure angle/°</translation>
+    </message>
+    <message>
+        <source>运动副</source>
+        <translation>Pair</translation>
+    </message>
+    <message>
+        <source>受力构件</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>施力构件</source>
+        <translation>By</translation>
+    </message>
+    <message>
+        <source>Fx/N</source>
+        <translation>Fx/N</translation>
+    </message>
+    <message>
+        <source>Fy/N</source>
+        <translation>Fy/N</translation>
+    </message>
+    <message>
+        <source>|F|/N</source>
+        <translation>|F|/N</translation>
+    </message>
+    <message>
+        <source>方向/°</source>
+        <translation>Direction/°</translation>
+    </message>
+    <message>
+        <source>力矩/N·m</source>
+        <translation>Moment/N·m</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;质量与惯量&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Masses and inertias&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;当前位置的受力&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Forces at the current position&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>啮合 %1（齿轮 %2—齿轮 %3）</source>
+        <translation>Mesh %1 (gear %2 – gear %3)</translation>
+    </message>
+    <message>
+        <source>时间单位</source>
+        <translation>The time unit</translation>
+    </message>
+    <message>
+        <source>%1不是一个数：“%2”。</source>
+        <translation>%1 is not a number: “%2”.</translation>
+    </message>
+    <message>
+        <source>%1应大于 0。</source>
+        <translation>%1 must be greater than 0.</translation>
+    </message>
+    <message>
+        <source>%1不能为负数。</source>
+        <translation>%1 cannot be negative.</translation>
+    </message>
+    <message>
+        <source>杆 %1 的质量</source>
+        <translation>The mass of bar %1</translation>
+    </message>
+    <message>
+        <source>杆 %1 的转动惯量</source>
+        <translation>The moment of inertia of bar %1</translation>
+    </message>
+    <message>
+        <source>杆 %1 的质心沿杆位置</source>
+        <translation>The centre of mass of bar %1 along the bar</translation>
+    </message>
+    <message>
+        <source>杆 %1 的质心偏移</source>
+        <translation>The offset of the centre of mass of bar %1</translation>
+    </message>
+    <message>
+        <source>杆 %1 的质心离杆太远：质心到杆中点的距离不能大于杆长 %2。</source>
+        <translation>The centre of mass of bar %1 is too far from the bar: its distance from the bar&apos;s midpoint cannot exceed the bar&apos;s length %2.</translation>
+    </message>
+    <message>
+        <source>滑块 %1 的质量</source>
+        <translation>The mass of slider %1</translation>
+    </message>
+    <message>
+        <source>齿轮 %1 的质量</source>
+        <translation>The mass of gear %1</translation>
+    </message>
+    <message>
+        <source>齿轮 %1 的转动惯量</source>
+        <translation>The moment of inertia of gear %1</translation>
+    </message>
+    <message>
+        <source>啮合 %1 的压力角</source>
+        <translation>The pressure angle of mesh %1</translation>
+    </message>
+    <message>
+        <source>%1应不小于 0° 且小于 90°。</source>
+        <translation>%1 must be at least 0° and less than 90°.</translation>
+    </message>
+    <message>
+        <source>按“完 成”分析机构之后，这里显示当前位置各运动副的反力和原动件的平衡力矩。</source>
+        <translation>After “Finish” has analysed the mechanism, the reactions in every pair and the drivers&apos; balancing torques at the current position are shown here.</translation>
+    </message>
+    <message>
+        <source>转动副 点 %1</source>
+        <translation>Pin, point %1</translation>
+    </message>
+    <message>
+        <source>移动副 滑块 %1</source>
+        <translation>Sliding pair, slider %1</translation>
+    </message>
+    <message>
+        <source>啮合 %1</source>
+        <translation>Mesh %1</translation>
+    </message>
+    <message>
+        <source>平衡力/N</source>
+        <translation>Balancing force/N</translation>
+    </message>
+    <message>
+        <source>平衡力矩/N·m</source>
+        <translation>Balancing torque/N·m</translation>
+    </message>
+    <message>
+        <source>驱动</source>
+        <translation>Drive</translation>
+    </message>
+    <message>
+        <source>长度单位 %1，力的单位 N，力矩的单位 N·m。机架受到的摇动力 Fx = %2 N，Fy = %3 N，对原点的力矩 %4 N·m；输入功率 %5 W。</source>
+        <translation>Length unit %1, forces in N, torques in N·m. Shaking force on the frame Fx = %2 N, Fy = %3 N, moment about the origin %4 N·m; input power %5 W.</translation>
+    </message>
+    <message>
+        <source>虚功率校核：各力和力矩功率之和的相对残差 %1（应小于 1e-9）。</source>
+        <translation>Check by virtual power: relative residual of the sum of all powers %1 (must stay below 1e-9).</translation>
+    </message>
+    <message>
+        <source>载荷</source>
+        <translation>Loads</translation>
+    </message>
+    <message>
+        <source>点</source>
+        <translation>Point</translation>
+    </message>
+    <message>
+        <source>大小/N 或 N·m</source>
+        <translation>Size/N or N·m</translation>
+    </message>
+    <message>
+        <source>作用区间起</source>
+        <translation>Acts from</translation>
+    </message>
+    <message>
+        <source>作用区间止</source>
+        <translation>Acts to</translation>
+    </message>
+    <message>
+        <source>力作用在点上，方向从 +X 逆时针量起；填了杆时方向从该杆量起，随杆转动。力矩作用在杆或齿轮上，逆时针为正。工作阻力沿滑块的导路，与滑块的速度相反。作用区间是原动件的转角（°）或位置，两格都空时载荷一直作用。</source>
+        <translation>A force acts at a point, its direction counter-clockwise from +X; with a bar given, from that bar, turning with it. A torque acts on a bar or a gear, counter-clockwise positive. A working resistance acts along the slider&apos;s guide against its velocity. The range is the driver&apos;s angle (°) or position; both empty: the load always acts.</translation>
+    </message>
+    <message>
+        <source>加力</source>
+        <translation>Add force</translation>
+    </message>
+    <message>
+        <source>加力矩</source>
+        <translation>Add torque</translation>
+    </message>
+    <message>
+        <source>加工作阻力</source>
+        <translation>Add resistance</translation>
+    </message>
+    <message>
+        <source>删除载荷</source>
+        <translation>Remove load</translation>
+    </message>
+    <message>
+        <source>力</source>
+        <translation>Force</translation>
+    </message>
+    <message>
+        <source>力矩</source>
+        <translation>Torque</translation>
+    </message>
+    <message>
+        <source>工作阻力</source>
+        <translation>Working resistance</translation>
+    </message>
+    <message>
+        <source>载荷 %1 的%2</source>
+        <translation>The %2 of load %1</translation>
+    </message>
+    <message>
+        <source>%1应是 1 到 %2 之间的编号。</source>
+        <translation>%1 must be a number from 1 to %2.</translation>
+    </message>
+    <message>
+        <source>载荷 %1 的力矩要作用在一根杆或一个齿轮上。</source>
+        <translation>The torque of load %1 must act on a bar or a gear.</translation>
+    </message>
+</context>
+<context>
     <name>tavolin::GearDialog</name>
     <message>
         <source>输入齿轮</source>
@@ -2626,6 +2909,10 @@ for courses in the theory of machines.</translation>
     <message>
         <source>按 Ctrl+P键是打印报告</source>
         <translation>Ctrl+P prints a report</translation>
+    </message>
+    <message>
+        <source>按 Ctrl+K键是力分析</source>
+        <translation>Ctrl+K opens the force analysis</translation>
     </message>
 </context>
 <context>
@@ -3125,6 +3412,10 @@ for courses in the theory of machines.</translation>
     <message>
         <source>报告已送去打印，共 %1 页。</source>
         <translation>The report was sent to the printer: %1 pages.</translation>
+    </message>
+    <message>
+        <source>力分析</source>
+        <translation>Forces</translation>
     </message>
 </context>
 <context>

@@ -618,7 +618,7 @@ void TestTranslation::everyWindowShowsEnglishThatFits() {
         const QStringList misfits = TextsThatDoNotFit(win);
         QVERIFY2(misfits.isEmpty(), qPrintable(name + ": " + misfits.join(QStringLiteral("; "))));
     });
-    QCOMPARE(windows, 20);
+    QCOMPARE(windows, 21);
 }
 
 // The bar window's mode button switches between "Ordinary bar" and "Driving

@@ -45,6 +45,7 @@
 #include "gui/mainwindow/overlay_menu.h"
 #include "gui/results/angular_curve_window.h"
 #include "gui/results/cycle_window.h"
+#include "gui/results/force_panel.h"
 #include "gui/results/point_curve_window.h"
 #include "gui/results/result_windows.h"
 #include "gui/results/structure_window.h"
@@ -359,6 +360,34 @@ private slots:
         auto* a = OpenPointCurveWindow(*w, pointC, PointQuantity::Acceleration);
         a->timer()->stop();
         shoot(a, gOut, "jiasuduquxian", 800, [&] { a->tick(); });
+    }
+
+    // The force panel docked beside the slider-crank press of the examples
+    // (its masses, gravity and working resistance in the file), a quarter of
+    // a turn into its cycle: the dynamics tables and the reactions.
+    void forcePanel() {
+        setUp();
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1400, 800);
+        QCoreApplication::processEvents();
+        example("press_slider_crank.KMA");
+        w->Cmd_Finish_Click();
+        w->timer(1)->stop();
+        w->findChild<QAction*>(QStringLiteral("MS_LiFenXi"))->trigger();
+        auto* p = w->findChild<ForcePanel*>(QStringLiteral("LiFenXi"));
+        QVERIFY(p);
+        for (int i = 0; i < 40; ++i) w->Timer1_Timer();
+        p->updateResults();
+        QVERIFY(p->results()->rowCount() > 0);
+        QCoreApplication::processEvents();
+        QVERIFY(w->grab().save(PathOf(QStringLiteral("force_panel"))));
+        // The loads: the press's working resistance on its working stroke.
+        auto* tabs = p->findChild<QTabWidget*>(QStringLiteral("Tabs_Data"));
+        QVERIFY(tabs);
+        tabs->setCurrentIndex(tabs->count() - 1);
+        QCoreApplication::processEvents();
+        QVERIFY(p->loads()->rowCount() > 0);
+        QVERIFY(p->grab().save(PathOf(QStringLiteral("force_panel_loads"))));
     }
 
     // The workspace: the main window filling the screen with the cycle

@@ -13,6 +13,42 @@ bool IsDefault(const Dynamics& d) {
 
 namespace {
 
+bool Same(const BarMassRec& a, const BarMassRec& b) {
+    return a.Bar == b.Bar && a.Mass == b.Mass && a.CentreGiven == b.CentreGiven && a.Along == b.Along &&
+           a.Normal == b.Normal && a.InertiaGiven == b.InertiaGiven && a.Inertia == b.Inertia;
+}
+bool Same(const SliderMassRec& a, const SliderMassRec& b) { return a.Slider == b.Slider && a.Mass == b.Mass; }
+bool Same(const GearMassRec& a, const GearMassRec& b) {
+    return a.Gear == b.Gear && a.Mass == b.Mass && a.Inertia == b.Inertia;
+}
+bool Same(const LoadRec& a, const LoadRec& b) {
+    return a.Kind == b.Kind && a.Point == b.Point && a.Bar == b.Bar && a.Gear == b.Gear &&
+           a.Slider == b.Slider && a.Value == b.Value && a.Direction == b.Direction &&
+           a.Ranged == b.Ranged && a.From == b.From && a.To == b.To;
+}
+bool Same(const MeshAngleRec& a, const MeshAngleRec& b) {
+    return a.Mesh == b.Mesh && a.PressureAngle == b.PressureAngle;
+}
+
+template <class Rec>
+bool SameList(const std::vector<Rec>& a, const std::vector<Rec>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!Same(a[i], b[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+bool SameDynamics(const Dynamics& a, const Dynamics& b) {
+    return a.Length == b.Length && a.SecondsPerTimeUnit == b.SecondsPerTimeUnit && a.Gravity == b.Gravity &&
+           SameList(a.BarMasses, b.BarMasses) && SameList(a.SliderMasses, b.SliderMasses) &&
+           SameList(a.GearMasses, b.GearMasses) && SameList(a.Loads, b.Loads) &&
+           SameList(a.MeshAngles, b.MeshAngles);
+}
+
+namespace {
+
 // True when the reference named k (it goes); a reference above k moves down.
 bool Follow(Ref& ref, int k) {
     if (ref == k) return true;

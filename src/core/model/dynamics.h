@@ -105,6 +105,10 @@ struct Dynamics {
 // True when the value is the default: nothing to write to a file.
 bool IsDefault(const Dynamics& d);
 
+// Every setting and record the same, in the same order (an edit of the
+// dynamics data is an undo step of its own).
+bool SameDynamics(const Dynamics& a, const Dynamics& b);
+
 enum class DynElement { Point, Bar, Slider, Gear, Mesh };
 
 // Element k of the kind was deleted and the later ones moved down by one: the

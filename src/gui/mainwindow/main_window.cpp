@@ -46,6 +46,7 @@
 #include "gui/shell/help_window.h"
 #include "gui/design/design_window.h"
 #include "gui/results/cycle_window.h"
+#include "gui/results/force_panel.h"
 #include "gui/results/structure_window.h"
 
 namespace tavolin {
@@ -263,6 +264,7 @@ void MainWindow::buildMenus() {
     item(params, QT_TR_NOOP("机构组成"), "MS_JiGou", "Ctrl+J", [this] { StructureWindow::open(*this); });
     item(params, QT_TR_NOOP("运动线图"), "MS_XianTu", "Ctrl+L", [this] { CycleWindow::open(*this, CycleWindow::DefaultChannels(*this)); });
     item(params, QT_TR_NOOP("机构设计"), "MS_SheJi", "Ctrl+M", [this] { DesignWindow::open(*this); });
+    item(params, QT_TR_NOOP("力分析"), "MS_LiFenXi", "Ctrl+K", [this] { ForcePanel::open(*this); });
 
     QMenu* settings = menu(QT_TR_NOOP("系统设置"), "M_ChaKanCanShu");
     msCheck_ = item(settings, QT_TR_NOOP("严格检测模式"), "MS_Check", "Ctrl+Z", [this] { strictModeCommand(); });

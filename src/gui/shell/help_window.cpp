@@ -54,7 +54,7 @@ QString HelpWindow::shortcutList() {
     // Editing and the view.
     for (const QString& line :
          {tr("按 Alt+Backspace键是撤销"), tr("按 Ctrl+Y键是重做"), tr("按 Ctrl+E键是导出图片"),
-          tr("按 Ctrl+Shift+E键是导出动画"), tr("按 Ctrl+P键是打印报告"),
+          tr("按 Ctrl+Shift+E键是导出动画"), tr("按 Ctrl+P键是打印报告"), tr("按 Ctrl+K键是力分析"),
           tr("按 Ctrl+F6键是使整个运动适应画布"),
           tr("滚动鼠标滚轮是以鼠标处为中心缩放"), tr("按住中键（或空格键和左键）拖动是移动画面"),
           tr("按 F10键是拖动模式"), tr("按住 Ctrl 键和左键拖动点是修改机构，按 Esc 键取消"),

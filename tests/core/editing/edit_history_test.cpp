@@ -45,7 +45,12 @@ Mechanism EveryTable() {
 }
 
 TEST(SameTables, SeesAChangeOfAnyEditedField) {
-    const Mechanism base = EveryTable();
+    Mechanism base = EveryTable();
+    base.Dyn.BarMasses.push_back({1, 2.0});
+    base.Dyn.SliderMasses.push_back({1, 1.0});
+    base.Dyn.GearMasses.push_back({1, 1.0, 0.1});
+    base.Dyn.Loads.push_back(LoadRec{});
+    base.Dyn.MeshAngles.push_back({1, 0.3});
     const std::vector<std::pair<const char*, std::function<void(Mechanism&)>>> edits = {
         {"point name", [](Mechanism& m) { m.Points[2].Name = "B"; }},
         {"point place", [](Mechanism& m) { m.Points[2].Y = 1; }},
@@ -67,6 +72,17 @@ TEST(SameTables, SeesAChangeOfAnyEditedField) {
         {"driver slider", [](Mechanism& m) { m.DriverSliders.clear(); }},
         {"driver gear", [](Mechanism& m) { m.DriverGears[1] = 1; }},
         {"remark", [](Mechanism& m) { m.RemarkText.clear(); }},
+        {"length unit", [](Mechanism& m) { m.Dyn.Length = LengthUnit::Metre; }},
+        {"time unit", [](Mechanism& m) { m.Dyn.SecondsPerTimeUnit = 0.5; }},
+        {"gravity", [](Mechanism& m) { m.Dyn.Gravity = true; }},
+        {"bar mass", [](Mechanism& m) { m.Dyn.BarMasses[0].Mass = 3; }},
+        {"bar centre", [](Mechanism& m) { m.Dyn.BarMasses[0].CentreGiven = true; }},
+        {"bar inertia", [](Mechanism& m) { m.Dyn.BarMasses[0].Inertia = 1; }},
+        {"slider mass", [](Mechanism& m) { m.Dyn.SliderMasses.clear(); }},
+        {"gear inertia", [](Mechanism& m) { m.Dyn.GearMasses[0].Inertia = 0.2; }},
+        {"load value", [](Mechanism& m) { m.Dyn.Loads[0].Value = 5; }},
+        {"load range", [](Mechanism& m) { m.Dyn.Loads[0].To = 90; }},
+        {"pressure angle", [](Mechanism& m) { m.Dyn.MeshAngles[0].PressureAngle = 0.35; }},
     };
     for (const auto& [what, edit] : edits) {
         Mechanism m = base;

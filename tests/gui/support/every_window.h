@@ -1,9 +1,9 @@
 // Every window of the program opened once on one mechanism that gives each
 // of them something to show: the main window in analysis state, the splash,
 // help, About, remarks and scale windows, every parameter window, every result
-// window in watch state, the structure window and the cycle diagram. The
-// English translation's test reads their texts; the screenshots tool takes
-// their pictures.
+// window in watch state, the structure window, the force panel and the cycle
+// diagram. The English translation's test reads their texts; the screenshots
+// tool takes their pictures.
 #pragma once
 
 #include <QtTest>
@@ -21,6 +21,7 @@
 #include "gui/dialogs/slider_dialog.h"
 #include "gui/results/angular_curve_window.h"
 #include "gui/results/cycle_window.h"
+#include "gui/results/force_panel.h"
 #include "gui/results/point_curve_window.h"
 #include "gui/results/result_windows.h"
 #include "gui/results/structure_window.h"
@@ -103,6 +104,7 @@ inline void VisitEveryWindow(ResultWindowRig& rig, const std::function<void(QWid
     show(run(OpenBarCurveWindow(*w, rig.coupler), 300), "JiaoWeiYiQuXian");
     show(run(OpenGearCurveWindow(*w, g2), 300), "ChiLunXinXi");
     show(StructureWindow::open(*w), "JiGouZuCheng");
+    show(ForcePanel::open(*w), "LiFenXi");
     w->timer(1)->stop();
     show(CycleWindow::open(*w, CycleWindow::DefaultChannels(*w)), "XianTu");
 }
