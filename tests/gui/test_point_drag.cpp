@@ -179,6 +179,15 @@ void TestPointDrag::lockedBarsHoldThePointOrRefuse() {
     QTest::mouseClick(canvas, Qt::RightButton, Qt::ControlModifier,
                       pixel((60 + pt(b).X) / 2, pt(b).Y / 2));
     QVERIFY(!h->w.barLocked(rocker));
+    // Each toggle is an undo step of the mechanism: undo locks the rocker
+    // again, a second undo frees the coupler, the window marked unsaved.
+    QVERIFY(h->w.hasUnsavedWork());
+    h->trigger("MS_CheXiao");
+    QVERIFY(h->w.barLocked(rocker));
+    QVERIFY(h->m.LockedBars.size() == 2);
+    h->trigger("MS_CheXiao");
+    QVERIFY(!h->w.barLocked(rocker));
+    QVERIFY(h->w.barLocked(coupler));
 }
 
 void TestPointDrag::pathsAndFiguresFollowADragOutOfGrashof() {

@@ -79,7 +79,8 @@ bool SameTables(const Mechanism& a, const Mechanism& b) {
            SameTable(a.BarFixes, b.BarFixes) && SameTable(a.Gears, b.Gears) &&
            SameTable(a.GearFixes, b.GearFixes) && SameTable(a.GearMeshes, b.GearMeshes) &&
            SameTable(a.DriverBars, b.DriverBars) && SameTable(a.DriverSliders, b.DriverSliders) &&
-           SameTable(a.DriverGears, b.DriverGears) && a.RemarkText == b.RemarkText;
+           SameTable(a.DriverGears, b.DriverGears) && a.RemarkText == b.RemarkText &&
+           a.LockedBars == b.LockedBars;
 }
 
 void EditHistory::record(const Mechanism& before, FileChange file) {

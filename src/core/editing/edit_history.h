@@ -24,8 +24,8 @@
 
 namespace tavolin {
 
-// True when the two mechanisms have the same element tables, driver lists and
-// remark, field by field (records in use only). The analysis state (plan,
+// True when the two mechanisms have the same element tables, driver lists,
+// remark and locked bars, field by field (records in use only). The analysis state (plan,
 // time step, flags, proxy drive) is not compared: it is derived, not edited.
 bool SameTables(const Mechanism& a, const Mechanism& b);
 
