@@ -43,6 +43,7 @@ private slots:
     void dragModeDragsOnAPlainPress();
     void lockedBarsHoldThePointOrRefuse();
     void pathsAndFiguresFollowADragOutOfGrashof();
+    void thePathsLieUnderTheBars();
     void sixBarPathsDuringADrag();
     void grabAndPullMovesTheMechanismAlongItsCycle();
     void aDragPastWhereTheBranchesMeetKeepsTheLastPaths();
@@ -209,6 +210,31 @@ void TestPointDrag::pathsAndFiguresFollowADragOutOfGrashof() {
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, pixel(40, std::sqrt(500.0)));
     h->trigger("MS_ZhengZhou");
     QVERIFY(!h->w.livePaths());
+}
+
+void TestPointDrag::thePathsLieUnderTheBars() {
+    crankRocker();
+    QCoreApplication::processEvents();
+    const QImage off = canvas->surface().image().copy();
+    h->trigger("MS_ZhengZhou");
+    QVERIFY(h->w.livePaths() && h->w.livePaths()->Ok);
+    QCoreApplication::processEvents();
+    const QImage on = canvas->surface().image().copy();
+    // How many pixels of the 5x5 block about a place differ between the two.
+    auto changed = [&](double x, double y) {
+        const QPoint c = pixel(x, y);
+        int n = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) n += on.pixel(c + QPoint(dx, dy)) != off.pixel(c + QPoint(dx, dy));
+        return n;
+    };
+    // The crank pin's path is the circle of radius 20 about the crank's
+    // pivot; the coupler from (20, 0) to (0, sqrt 4500) leaves it at
+    // t = 800/4900 of its length. There the bar is drawn over the path.
+    const double t = 800.0 / 4900.0;
+    QCOMPARE(changed(20 - 20 * t, std::sqrt(4500.0) * t), 0);
+    // Away from the bars the path shows.
+    QVERIFY(changed(0, 20) > 0);
 }
 
 void TestPointDrag::sixBarPathsDuringADrag() {

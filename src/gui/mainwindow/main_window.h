@@ -285,6 +285,7 @@ private:
     void finishDrag();
     void cancelDrag();
     void buildDragActions();
+    void drawLivePathsUnder(Surface& s);
     void drawLiveExtras(Surface& s);
     void updateLivePaths();
     void showDragFigures();

@@ -10,7 +10,7 @@
 // by the undo snapshots, following their bars through deletion.
 //
 // The whole-cycle paths of the moving points (menu "显示", Ctrl+6) are drawn
-// thinly with the mechanism and worked out again after every drag step and
+// thinly under the mechanism and worked out again after every drag step and
 // every edit; while a point is dragged, the hint line shows the loop figures
 // and the lengths that change.
 #include <cmath>
@@ -311,8 +311,11 @@ void MainWindow::showDragFigures() {
     BZT(text);
 }
 
-void MainWindow::drawLiveExtras(Surface& s) {
+void MainWindow::drawLivePathsUnder(Surface& s) {
     if (live_) DrawLivePaths(*live_, s, kPathColor);
+}
+
+void MainWindow::drawLiveExtras(Surface& s) {
     const Mechanism& m = displayed();
     const double r = std::abs(s.scaleWidth()) / 200;
     for (Ref b : m.LockedBars) {
