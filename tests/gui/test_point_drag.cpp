@@ -46,6 +46,7 @@ private slots:
     void thePathsLieUnderTheBars();
     void sixBarPathsDuringADrag();
     void grabAndPullMovesTheMechanismAlongItsCycle();
+    void grabAndPullKeepsTheOtherDriversWhereTheyAre();
     void aDragPastWhereTheBranchesMeetKeepsTheLastPaths();
     void theCycleDiagramAndTheStructureWindowFollowTheDrag();
     void aDragInAnalysisStateStopsTheMotionForANewPlan();
@@ -282,6 +283,41 @@ void TestPointDrag::grabAndPullMovesTheMechanismAlongItsCycle() {
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, pixel(ex, ey));
     QVERIFY(!h->w.pulling());
     QCOMPARE(h->w.history().undoSteps(), steps);
+}
+
+void TestPointDrag::grabAndPullKeepsTheOtherDriversWhereTheyAre() {
+    crankRocker();
+    // A second crank of its own, turning twice as fast: pivot (100, 0), pin
+    // (110, 0).
+    MechanismBuilder mb(h->m);
+    const int pin = mb.AddPoint(110, 0);
+    const int second = mb.AddBar(mb.AddFixedPoint(100, 0), pin);
+    mb.MakeDriverBar(second, 2, 0);
+    h->w.autoFit();
+    h->w.Cmd_Finish_Click();
+    h->w.Cmd_Watch_Click();
+    QVERIFY(h->w.All_Watch);
+    const double omega1 = h->m.Bars[crank].Omega, omega2 = h->m.Bars[second].Omega;
+    QVERIFY(omega2 != 0);
+    // B pulled to where it is with the first crank at 90 degrees (worked as
+    // in the test above): the first crank's pin at (0, 20), the second's
+    // still at (110, 0).
+    const double ax = 0, ay = 20, dx = 60 - ax, dy = -ay, l = std::hypot(dx, dy);
+    const double along = (70.0 * 70 - 90.0 * 90 + l * l) / (2 * l), hgt = std::sqrt(70.0 * 70 - along * along);
+    const double bx = ax + along * dx / l - hgt * dy / l, by = ay + along * dy / l + hgt * dx / l;
+    drag(b, pixel(bx, by), Qt::ControlModifier, false);
+    QVERIFY(h->w.pulling());
+    QVERIFY(std::abs(pt(a).X - ax) < 1e-9 && std::abs(pt(a).Y - ay) < 1e-9);
+    QVERIFY(std::abs(pt(pin).X - 110) < 1e-9 && std::abs(pt(pin).Y) < 1e-9);
+    // The drivers keep their speeds, and the frame's velocities are theirs:
+    // the second pin moves at omega2 times its crank's 10, straight up.
+    QCOMPARE(h->m.Bars[crank].Omega, omega1);
+    QCOMPARE(h->m.Bars[second].Omega, omega2);
+    QVERIFY(std::abs(pt(pin).Vx) < 1e-9);
+    QVERIFY(std::abs(pt(pin).Vy - 10 * omega2) < 1e-9);
+    QVERIFY(std::abs(std::hypot(pt(a).Vx, pt(a).Vy) - 20 * std::abs(omega1)) < 1e-9);
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, pixel(bx, by));
+    QVERIFY(!h->w.pulling());
 }
 
 void TestPointDrag::aDragPastWhereTheBranchesMeetKeepsTheLastPaths() {

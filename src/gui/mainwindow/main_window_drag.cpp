@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include "core/analysis/cycle.h"
+#include "core/analysis/engine.h"
 #include "core/editing/hit_tests.h"
 #include "core/model/format.h"
 #include "core/plots/live_paths.h"
@@ -241,7 +242,10 @@ bool MainWindow::pullPress(double x, double y, int shift) {
     if (p < 1 || m_.Points[p].IsFixed) return dragMode();
     CycleRequest request;
     request.Channels = {{CycleElement::Point, p, CycleQuantity::X}, {CycleElement::Point, p, CycleQuantity::Y}};
-    auto cycle = std::make_unique<CycleResult>(ComputeCycle(m_, request));
+    // Only the first driver moves: the others stay where they are.
+    Mechanism held = m_;
+    HoldOtherDrivers(held);
+    auto cycle = std::make_unique<CycleResult>(ComputeCycle(held, request));
     if (!cycle->Ok || cycle->count() < 1) {
         BZT(QString::fromStdString(cycle->Message.Text));
         return true;
@@ -268,6 +272,11 @@ void MainWindow::pullTo(double x, double y) {
     }
     Mechanism frame;
     if (!PositionCopy(c, best, frame)) return;
+    // The cycle ran with the other drivers held; the frame takes the
+    // drivers' own speeds back and is solved again at its position, so that
+    // its velocities and accelerations are those of the motion.
+    TakeDriverSpeeds(frame, m_);
+    ReplayPlan(frame);
     // The motion only: positions, velocities and accelerations of the frame;
     // the tables and the analysis state stay the model's.
     m_.Points = frame.Points;
