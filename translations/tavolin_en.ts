@@ -511,8 +511,8 @@
         <translation>%1; %2</translation>
     </message>
     <message>
-        <source>RRR 二级杆组（%1、%2）被拖过两种装配形式相遇的位置，不再是按下时的装配形式：轨迹停在此前</source>
-        <translation>The RRR group (%1, %2) was dragged past the position where its two branches meet and no longer has the branch it had at the press: the paths stop before it</translation>
+        <source>%1 二级杆组（%2）被拖过两种装配形式相遇的位置，不再是按下时的装配形式：轨迹停在此前</source>
+        <translation>The %1 group (%2) was dragged past the position where its two branches meet and no longer has the branch it had at the press: the paths stop before it</translation>
     </message>
 </context>
 <context>

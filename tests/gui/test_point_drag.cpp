@@ -43,8 +43,10 @@ private slots:
     void dragModeDragsOnAPlainPress();
     void lockedBarsHoldThePointOrRefuse();
     void pathsAndFiguresFollowADragOutOfGrashof();
+    void thePathsLieUnderTheBars();
     void sixBarPathsDuringADrag();
     void grabAndPullMovesTheMechanismAlongItsCycle();
+    void grabAndPullKeepsTheOtherDriversWhereTheyAre();
     void aDragPastWhereTheBranchesMeetKeepsTheLastPaths();
     void theCycleDiagramAndTheStructureWindowFollowTheDrag();
     void aDragInAnalysisStateStopsTheMotionForANewPlan();
@@ -179,6 +181,15 @@ void TestPointDrag::lockedBarsHoldThePointOrRefuse() {
     QTest::mouseClick(canvas, Qt::RightButton, Qt::ControlModifier,
                       pixel((60 + pt(b).X) / 2, pt(b).Y / 2));
     QVERIFY(!h->w.barLocked(rocker));
+    // Each toggle is an undo step of the mechanism: undo locks the rocker
+    // again, a second undo frees the coupler, the window marked unsaved.
+    QVERIFY(h->w.hasUnsavedWork());
+    h->trigger("MS_CheXiao");
+    QVERIFY(h->w.barLocked(rocker));
+    QVERIFY(h->m.LockedBars.size() == 2);
+    h->trigger("MS_CheXiao");
+    QVERIFY(!h->w.barLocked(rocker));
+    QVERIFY(h->w.barLocked(coupler));
 }
 
 void TestPointDrag::pathsAndFiguresFollowADragOutOfGrashof() {
@@ -200,6 +211,31 @@ void TestPointDrag::pathsAndFiguresFollowADragOutOfGrashof() {
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, pixel(40, std::sqrt(500.0)));
     h->trigger("MS_ZhengZhou");
     QVERIFY(!h->w.livePaths());
+}
+
+void TestPointDrag::thePathsLieUnderTheBars() {
+    crankRocker();
+    QCoreApplication::processEvents();
+    const QImage off = canvas->surface().image().copy();
+    h->trigger("MS_ZhengZhou");
+    QVERIFY(h->w.livePaths() && h->w.livePaths()->Ok);
+    QCoreApplication::processEvents();
+    const QImage on = canvas->surface().image().copy();
+    // How many pixels of the 5x5 block about a place differ between the two.
+    auto changed = [&](double x, double y) {
+        const QPoint c = pixel(x, y);
+        int n = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) n += on.pixel(c + QPoint(dx, dy)) != off.pixel(c + QPoint(dx, dy));
+        return n;
+    };
+    // The crank pin's path is the circle of radius 20 about the crank's
+    // pivot; the coupler from (20, 0) to (0, sqrt 4500) leaves it at
+    // t = 800/4900 of its length. There the bar is drawn over the path.
+    const double t = 800.0 / 4900.0;
+    QCOMPARE(changed(20 - 20 * t, std::sqrt(4500.0) * t), 0);
+    // Away from the bars the path shows.
+    QVERIFY(changed(0, 20) > 0);
 }
 
 void TestPointDrag::sixBarPathsDuringADrag() {
@@ -247,6 +283,41 @@ void TestPointDrag::grabAndPullMovesTheMechanismAlongItsCycle() {
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, pixel(ex, ey));
     QVERIFY(!h->w.pulling());
     QCOMPARE(h->w.history().undoSteps(), steps);
+}
+
+void TestPointDrag::grabAndPullKeepsTheOtherDriversWhereTheyAre() {
+    crankRocker();
+    // A second crank of its own, turning twice as fast: pivot (100, 0), pin
+    // (110, 0).
+    MechanismBuilder mb(h->m);
+    const int pin = mb.AddPoint(110, 0);
+    const int second = mb.AddBar(mb.AddFixedPoint(100, 0), pin);
+    mb.MakeDriverBar(second, 2, 0);
+    h->w.autoFit();
+    h->w.Cmd_Finish_Click();
+    h->w.Cmd_Watch_Click();
+    QVERIFY(h->w.All_Watch);
+    const double omega1 = h->m.Bars[crank].Omega, omega2 = h->m.Bars[second].Omega;
+    QVERIFY(omega2 != 0);
+    // B pulled to where it is with the first crank at 90 degrees (worked as
+    // in the test above): the first crank's pin at (0, 20), the second's
+    // still at (110, 0).
+    const double ax = 0, ay = 20, dx = 60 - ax, dy = -ay, l = std::hypot(dx, dy);
+    const double along = (70.0 * 70 - 90.0 * 90 + l * l) / (2 * l), hgt = std::sqrt(70.0 * 70 - along * along);
+    const double bx = ax + along * dx / l - hgt * dy / l, by = ay + along * dy / l + hgt * dx / l;
+    drag(b, pixel(bx, by), Qt::ControlModifier, false);
+    QVERIFY(h->w.pulling());
+    QVERIFY(std::abs(pt(a).X - ax) < 1e-9 && std::abs(pt(a).Y - ay) < 1e-9);
+    QVERIFY(std::abs(pt(pin).X - 110) < 1e-9 && std::abs(pt(pin).Y) < 1e-9);
+    // The drivers keep their speeds, and the frame's velocities are theirs:
+    // the second pin moves at omega2 times its crank's 10, straight up.
+    QCOMPARE(h->m.Bars[crank].Omega, omega1);
+    QCOMPARE(h->m.Bars[second].Omega, omega2);
+    QVERIFY(std::abs(pt(pin).Vx) < 1e-9);
+    QVERIFY(std::abs(pt(pin).Vy - 10 * omega2) < 1e-9);
+    QVERIFY(std::abs(std::hypot(pt(a).Vx, pt(a).Vy) - 20 * std::abs(omega1)) < 1e-9);
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ControlModifier, pixel(bx, by));
+    QVERIFY(!h->w.pulling());
 }
 
 void TestPointDrag::aDragPastWhereTheBranchesMeetKeepsTheLastPaths() {

@@ -25,6 +25,8 @@
 
 using tavolin::Mechanism;
 using tavolin::QtSurface;
+using tavolin::DashStyle;
+using tavolin::FillStyle;
 namespace colors = tavolin::colors;
 
 namespace {
@@ -227,6 +229,57 @@ private slots:
                 // The old and the new place of the stroke, not the green bar's whole length.
                 const QRect changed = s.lastChange().boundingRect();
                 QVERIFY(changed.width() < 150);
+            }
+        }
+    }
+
+    // Drawing under the picture lies beneath what the picture draws where
+    // they cross, is redrawn where it moves, leaves the picture's pen as it
+    // was, and with nothing to draw changes no pixel; with and without region
+    // redraw alike, against a surface that draws the same by hand.
+    void underDrawingLiesBeneathThePicture() {
+        for (const bool region : {true, false}) {
+            QtSurface s(QSize(300, 200)), byHand(QSize(300, 200));
+            s.setRegionRedraw(region);
+            byHand.setRegionRedraw(false);
+            double x = 50;
+            bool shown = true;
+            auto under = [&](tavolin::Surface& on) {
+                if (!shown) return;
+                on.setPenWidth(7);
+                on.setDashStyle(DashStyle::Dash);
+                on.setFillStyle(FillStyle::Solid);
+                on.line(x, 20, x, 180, colors::kYellow);
+            };
+            s.setUnderDrawing(under);
+            for (QtSurface* each : {&s, &byHand}) each->setScale(0, 200, 300, 0);
+            for (int t = 0; t < 6; ++t) {
+                x = 50 + 20 * t;
+                shown = t < 4;
+                for (QtSurface* each : {&s, &byHand}) {
+                    each->setPenWidth(1);  // the last picture's bar left 9
+                    each->clear();
+                    if (each == &byHand) {
+                        under(byHand);
+                        byHand.setPenWidth(1);
+                        byHand.setDashStyle(DashStyle::Solid);
+                        byHand.setFillStyle(FillStyle::Transparent);
+                    }
+                    // The picture's own drawing: a ring with the pen a bare
+                    // clear leaves, then a wide green bar.
+                    each->circle(150, 100, 20, colors::kRed);
+                    each->setPenWidth(9);
+                    each->line(10, 100, 290, 100, colors::kGreen);
+                }
+                s.flush();
+                byHand.flush();
+                QCOMPARE(FirstDifference(s.image(), byHand.image()), QPoint(-1, -1));
+                // Where they cross the green bar is on top; away from it the
+                // yellow stroke shows (or, with nothing under, the background).
+                const QImage& img = s.image();
+                auto at = [&](double ux, double uy) { return img.pixel(s.toPixels(ux, uy).toPoint()); };
+                QCOMPARE(at(x, 100), at(280, 100));
+                QCOMPARE(at(x, 150) != at(290, 190), shown);
             }
         }
     }

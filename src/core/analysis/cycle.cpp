@@ -202,6 +202,39 @@ std::vector<CycleQuantity> QuantitiesOf(CycleElement element) {
     return {};
 }
 
+void HoldOtherDrivers(Mechanism& m) {
+    const CycleDriver first = FirstCycleDriver(m);
+    auto held = [&first](CycleElement e, int i) { return !(first.Element == e && first.Index == i); };
+    for (int b : m.DriverBars)
+        if (held(CycleElement::Bar, b)) m.Bars[b].Omega = m.Bars[b].Alpha = 0;
+    for (int s : m.DriverSliders)
+        if (held(CycleElement::Slider, s)) m.Sliders[s].Velocity = m.Sliders[s].Accel = 0;
+    for (int g : m.DriverGears)
+        if (held(CycleElement::Gear, g)) {
+            GearRec& r = m.Gears[g];
+            r.Omega = r.Alpha = r.RelOmega = r.RelAlpha = 0;
+        }
+}
+
+void TakeDriverSpeeds(Mechanism& to, const Mechanism& from) {
+    for (int b : from.DriverBars) {
+        to.Bars[b].Omega = from.Bars[b].Omega;
+        to.Bars[b].Alpha = from.Bars[b].Alpha;
+    }
+    for (int s : from.DriverSliders) {
+        to.Sliders[s].Velocity = from.Sliders[s].Velocity;
+        to.Sliders[s].Accel = from.Sliders[s].Accel;
+    }
+    for (int g : from.DriverGears) {
+        const GearRec& r = from.Gears[g];
+        GearRec& t = to.Gears[g];
+        t.Omega = r.Omega;
+        t.Alpha = r.Alpha;
+        t.RelOmega = r.RelOmega;
+        t.RelAlpha = r.RelAlpha;
+    }
+}
+
 CycleDriver FirstCycleDriver(const Mechanism& m) {
     int kind = kDriverNone, index = 0;
     FirstDriver(m, kind, index);

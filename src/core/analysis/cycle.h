@@ -126,6 +126,14 @@ struct CycleResult {
 // The first driving member (Index 0 when there is none).
 CycleDriver FirstCycleDriver(const Mechanism& m);
 
+// Every driver but the first stands still (its speed and acceleration zero),
+// so that a cycle of m is the first driver's alone, the others kept where
+// they are.
+void HoldOtherDrivers(Mechanism& m);
+// Gives the drivers of `to` the speeds and accelerations they have in `from`
+// (the same tables, another frame).
+void TakeDriverSpeeds(Mechanism& to, const Mechanism& from);
+
 // The mechanism's current frame is the starting position: a copy is planned
 // as "完 成" plans it (the model is never touched) and run through one
 // cycle; a motion that stopped in strict mode starts from the sound frame

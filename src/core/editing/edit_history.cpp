@@ -80,7 +80,7 @@ bool SameTables(const Mechanism& a, const Mechanism& b) {
            SameTable(a.GearFixes, b.GearFixes) && SameTable(a.GearMeshes, b.GearMeshes) &&
            SameTable(a.DriverBars, b.DriverBars) && SameTable(a.DriverSliders, b.DriverSliders) &&
            SameTable(a.DriverGears, b.DriverGears) && a.RemarkText == b.RemarkText &&
-           SameDynamics(a.Dyn, b.Dyn);
+           SameDynamics(a.Dyn, b.Dyn) && a.LockedBars == b.LockedBars;
 }
 
 void EditHistory::record(const Mechanism& before, FileChange file) {

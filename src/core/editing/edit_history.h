@@ -25,9 +25,9 @@
 namespace tavolin {
 
 // True when the two mechanisms have the same element tables, driver lists,
-// remark and dynamics data, field by field (records in use only). The
-// analysis state (plan, time step, flags, proxy drive) is not compared: it is
-// derived, not edited.
+// remark, dynamics data and locked bars, field by field (records in use
+// only). The analysis state (plan, time step, flags, proxy drive) is not
+// compared: it is derived, not edited.
 bool SameTables(const Mechanism& a, const Mechanism& b);
 
 // What a step did to the current file: most edits leave it alone; opening a

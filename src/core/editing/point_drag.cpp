@@ -12,6 +12,13 @@ bool BarLocked(const BarLocks& locks, int bar) {
     return bar >= 1 && bar < static_cast<int>(locks.size()) && locks[static_cast<std::size_t>(bar)];
 }
 
+BarLocks LocksOf(const Mechanism& m) {
+    BarLocks locks(static_cast<std::size_t>(m.Bars.count() + 1), false);
+    for (Ref b : m.LockedBars)
+        if (b >= 1 && b < static_cast<int>(locks.size())) locks[static_cast<std::size_t>(b)] = true;
+    return locks;
+}
+
 namespace {
 
 bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }

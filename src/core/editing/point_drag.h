@@ -25,6 +25,8 @@ namespace tavolin {
 // Bars whose length a drag keeps, by bar number (index 0 unused).
 using BarLocks = std::vector<bool>;
 bool BarLocked(const BarLocks& locks, int bar);
+// The mechanism's locked bars, indexed by bar number.
+BarLocks LocksOf(const Mechanism& m);
 
 enum class DragStart {
     Started,

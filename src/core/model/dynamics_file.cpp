@@ -1,6 +1,7 @@
 // Writing and reading the file's extension sections (see dynamics_file.h).
 #include "core/model/dynamics_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
@@ -15,6 +16,8 @@ namespace {
 constexpr std::string_view kEnd = "#END";
 constexpr std::string_view kDynamicsName = "dynamics";
 constexpr int kDynamicsVersion = 1;
+constexpr std::string_view kLocksName = "locks";
+constexpr int kLocksVersion = 1;
 
 const char* UnitWord(LengthUnit u) {
     switch (u) {
@@ -69,6 +72,11 @@ void AppendExtensions(const Mechanism& m, std::string& out) {
             }
         }
         for (const MeshAngleRec& r : d.MeshAngles) Line(out, {"mesh", Int(r.Mesh), Num(r.PressureAngle)});
+        Line(out, {std::string(kEnd)});
+    }
+    if (!m.LockedBars.empty()) {
+        Line(out, {std::string(kExtensionMarker), std::string(kLocksName), Int(kLocksVersion)});
+        for (Ref b : m.LockedBars) Line(out, {"bar", Int(b)});
         Line(out, {std::string(kEnd)});
     }
     out += m.KeptExtensions;
@@ -269,6 +277,17 @@ void ReadRecord(const std::vector<std::string_view>& items, int line, const Coun
     }
 }
 
+// Reads one record of the locks section into locks.
+void ReadLockRecord(const std::vector<std::string_view>& items, int line, const Counts& c, std::vector<Ref>& locks,
+                    ExtensionResult& r) {
+    Record rec(items, r, line);
+    if (items[0] != "bar") return rec.fail("锁定长度中不认识的记录“" + Shown(items[0]) + "”。");
+    if (items.size() != 2)
+        return rec.fail("记录“bar”应有 2 项，读到 " + Int(static_cast<int>(items.size())) + " 项。");
+    const Ref b = rec.element(c.bars, "杆");
+    if (!rec.failed()) locks.push_back(b);
+}
+
 }  // namespace
 
 ExtensionResult ReadExtensions(std::string_view rest, int firstLine, int points, int bars, int sliders,
@@ -276,7 +295,7 @@ ExtensionResult ReadExtensions(std::string_view rest, int firstLine, int points,
     ExtensionResult r;
     const Counts counts{points, bars, sliders, gears, meshes};
     const std::vector<RawLine> lines = SplitLines(rest, firstLine);
-    bool haveDynamics = false;
+    bool haveDynamics = false, haveLocks = false;
     for (std::size_t i = 0; i < lines.size() && r.Ok; ++i) {
         const RawLine& marker = lines[i];
         if (Trim(marker.text).empty()) continue;
@@ -287,7 +306,7 @@ ExtensionResult ReadExtensions(std::string_view rest, int firstLine, int points,
             r.Error = text;
         };
         if (head[0] != kExtensionMarker || head.size() != 3 || head[1].empty()) {
-            if (head[0] != kExtensionMarker && !haveDynamics && r.Kept.empty())
+            if (head[0] != kExtensionMarker && !haveDynamics && !haveLocks && r.Kept.empty())
                 fail(marker.number, "文件在主动齿轮之后还有多余的内容。");
             else if (head[0] != kExtensionMarker)
                 fail(marker.number, "文件在扩展部分之后还有多余的内容。");
@@ -309,7 +328,18 @@ ExtensionResult ReadExtensions(std::string_view rest, int firstLine, int points,
             break;
         }
         const bool ours = head[1] == kDynamicsName && version == kDynamicsVersion;
-        if (!ours) {
+        const bool locks = head[1] == kLocksName && version == kLocksVersion;
+        if (locks) {
+            if (haveLocks) {
+                fail(marker.number, "锁定长度（locks）出现了两次。");
+                break;
+            }
+            haveLocks = true;
+            for (std::size_t k = i + 1; k < end && r.Ok; ++k) {
+                if (Trim(lines[k].text).empty()) continue;
+                ReadLockRecord(Items(lines[k].text), lines[k].number, counts, r.Locks, r);
+            }
+        } else if (!ours) {
             // A later version's, or one this program does not know: kept as it is.
             r.Kept.append(rest.substr(marker.begin, lines[end].end - marker.begin));
             if (lines[end].end == lines[end].begin + lines[end].text.size()) r.Kept += "\r\n";
@@ -325,6 +355,8 @@ ExtensionResult ReadExtensions(std::string_view rest, int firstLine, int points,
         }
         i = end;
     }
+    std::sort(r.Locks.begin(), r.Locks.end());
+    r.Locks.erase(std::unique(r.Locks.begin(), r.Locks.end()), r.Locks.end());
     return r;
 }
 

@@ -2,8 +2,9 @@
 // a reader of the layout has already stopped. Each section is a marker line
 // "#EXTENSION,NAME,VERSION", records of comma-separated items, and the line
 // "#END". This program reads "dynamics" version 1 (the force analysis'
-// inputs); a section of another name or a later version is kept byte for
-// byte and written back after its own. Every item is ASCII.
+// inputs) and "locks" version 1 (the bars whose length a drag keeps); a
+// section of another name or a later version is kept byte for byte and
+// written back after its own. Every item is ASCII.
 //
 //   units,LENGTH,SECONDS,GRAVITY        LENGTH mm, cm or m; GRAVITY #TRUE#/#FALSE#
 //   bar,N,MASS,CENTRE,ALONG,NORMAL,INERTIAGIVEN,INERTIA
@@ -13,10 +14,14 @@
 //   torque,bar|gear,N,VALUE,RANGED,FROM,TO
 //   resistance,SLIDER,VALUE,RANGED,FROM,TO
 //   mesh,N,PRESSUREANGLE
+//
+// The locks section holds one record per locked bar:
+//   bar,N
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/model/mechanism.h"
 
@@ -26,8 +31,9 @@ namespace tavolin {
 constexpr std::string_view kExtensionMarker = "#EXTENSION";
 
 // Appends the sections of m to a file's bytes: the dynamics section when the
-// dynamics are not the default, then the kept sections. Nothing at all for a
-// mechanism with neither, so its file is the layout alone.
+// dynamics are not the default, the locks section when a bar is locked, then
+// the kept sections. Nothing at all for a mechanism with none of them, so its
+// file is the layout alone.
 void AppendExtensions(const Mechanism& m, std::string& out);
 
 struct ExtensionResult {
@@ -35,6 +41,7 @@ struct ExtensionResult {
     int Line = 0;       // the file's line the error is on
     std::string Error;  // in Chinese, without the line prefix
     Dynamics Dyn;
+    std::vector<Ref> Locks;  // ascending, each once
     std::string Kept;
 };
 

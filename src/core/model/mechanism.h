@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/model/dynamics.h"
 #include "core/model/solve_plan.h"
@@ -189,6 +190,10 @@ struct Mechanism {
 
     // The force analysis' inputs, saved in the file's extension section.
     Dynamics Dyn;
+    // The bars whose length a drag keeps (ascending numbers, each once),
+    // saved in the file's extension section; they follow their bars through
+    // deletion and renumbering, and the undo snapshots carry them.
+    std::vector<Ref> LockedBars;
     // The extension sections of the file this program does not know (a later
     // version's), byte for byte, written back after its own when saved.
     std::string KeptExtensions;

@@ -825,6 +825,7 @@ FileResult MechanismFromBytes(Mechanism& m, std::string_view bytes) {
     m.DriverGears = std::move(t->DriverGears);
     m.RemarkText = std::move(t->RemarkText);
     m.Dyn = std::move(ext.Dyn);
+    m.LockedBars = std::move(ext.Locks);
     m.KeptExtensions = std::move(ext.Kept);
     return {};
 }

@@ -21,6 +21,7 @@ void ClearMechanism(Mechanism& m) {
     m.Plan = SolvePlan{};
     m.RemarkText.clear();
     m.Dyn = Dynamics{};
+    m.LockedBars.clear();
     m.KeptExtensions.clear();
 
     m.ReciprocatingMode = false;

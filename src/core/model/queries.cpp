@@ -1,7 +1,9 @@
 // Element queries, record writers, deletion and renumbering.
 #include "core/model/queries.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/model/predicates.h"
 
@@ -451,6 +453,11 @@ void DeleteBar(Mechanism& m, int bar) {
     RemoveDriver(m, bar, kDriverBar);
     RenumberList(m.DriverBars, bar);
     ForgetElement(m.Dyn, DynElement::Bar, bar);
+    // The bar's own lock goes; a later bar's follows it to its new number.
+    std::vector<Ref> locks;
+    for (Ref b : m.LockedBars)
+        if (b != bar) locks.push_back(static_cast<Ref>(b > bar ? b - 1 : b));
+    m.LockedBars = std::move(locks);
 }
 
 void DeleteSlider(Mechanism& m, int slider) {
@@ -508,6 +515,17 @@ void PurgeOrphans(Mechanism& m) {
         }
         ++c;
     }
+}
+
+bool IsBarLocked(const Mechanism& m, int bar) {
+    return std::binary_search(m.LockedBars.begin(), m.LockedBars.end(), static_cast<Ref>(bar));
+}
+
+void SetBarLocked(Mechanism& m, int bar, bool locked) {
+    const auto at = std::lower_bound(m.LockedBars.begin(), m.LockedBars.end(), static_cast<Ref>(bar));
+    const bool present = at != m.LockedBars.end() && *at == bar;
+    if (locked && !present) m.LockedBars.insert(at, static_cast<Ref>(bar));
+    if (!locked && present) m.LockedBars.erase(at);
 }
 
 }  // namespace tavolin

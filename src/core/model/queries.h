@@ -149,6 +149,11 @@ void DeleteSlider(Mechanism& m, int slider);
 // Deletes a gear with its gear-bar fixes and its meshes. Its centre stays.
 void DeleteGear(Mechanism& m, int gear);
 
+// Whether a drag keeps the bar's length (Mechanism::LockedBars).
+bool IsBarLocked(const Mechanism& m, int bar);
+// Locks the bar's length or frees it; the list stays ascending.
+void SetBarLocked(Mechanism& m, int bar, bool locked);
+
 // Removes ArbPoints records without a bar and every point nothing uses (fixed
 // points are never purged).
 void PurgeOrphans(Mechanism& m);

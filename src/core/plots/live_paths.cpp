@@ -49,10 +49,54 @@ LivePaths ComputeLivePaths(const Mechanism& m, double stepDegrees) {
 
 namespace {
 
+int Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
 int SideOf(const Mechanism& m, int p, int q, int r) {
     const PointRec &a = m.Points[p], &b = m.Points[q], &c = m.Points[r];
-    const double cross = (c.X - a.X) * (b.Y - a.Y) - (c.Y - a.Y) * (b.X - a.X);
-    return cross > 0 ? 1 : cross < 0 ? -1 : 0;
+    return Sign((c.X - a.X) * (b.Y - a.Y) - (c.Y - a.Y) * (b.X - a.X));
+}
+
+bool InUse(const Mechanism& m, const DrawnBranch& d) {
+    for (int p : {d.P, d.Q, d.R, d.A, d.B})
+        if (p != 0 && !m.Points.inUse(p)) return false;
+    return true;
+}
+
+// The branch of d in m's drawing.
+int SideOf(const Mechanism& m, const DrawnBranch& d) {
+    if (d.Group == BranchGroup::RRR) return SideOf(m, d.P, d.Q, d.R);
+    const PointRec &p = m.Points[d.P], &q = m.Points[d.Q], &a = m.Points[d.A], &b = m.Points[d.B];
+    const double dot = (q.X - p.X) * (b.X - a.X) + (q.Y - p.Y) * (b.Y - a.Y);
+    return Sign(dot);
+}
+
+// The group of plan step n with two branches, or false for any other step.
+bool BranchOfStep(const Mechanism& m, const SolvePlan& plan, int n, DrawnBranch& d) {
+    const int kind = plan.PlanKinds[static_cast<std::size_t>(n)];
+    const auto row = static_cast<std::size_t>(plan.PlanRows[static_cast<std::size_t>(n)]);
+    auto guideEnds = [&](int guide) {
+        if (!m.Bars.inUse(guide)) return false;
+        d.A = m.Bars[guide].EndA;
+        d.B = m.Bars[guide].EndB;
+        return true;
+    };
+    if (kind == kStepDyadRRR) {
+        const DyadRRRRow& r = plan.DyadRRR.Rows[row];
+        d = {BranchGroup::RRR, r.P, r.Q, r.R, 0, 0, {r.Bar1, r.Bar2}, 0};
+        return true;
+    }
+    if (kind == kStepDyadRRP) {
+        const DyadRRPRow& r = plan.DyadRRP.Rows[row];
+        d = {BranchGroup::RRP, r.P, r.Q, 0, 0, 0, {r.Bar, r.Guide}, 0};
+        return guideEnds(r.Guide);
+    }
+    if (kind == kStepDyadRPR) {
+        const DyadRPRRow& r = plan.DyadRPR.Rows[row];
+        d = {BranchGroup::RPR, r.Pin, r.Pivot, 0, 0, 0, {r.Guide}, 0};
+        if (r.Arm >= 1) d.Bars.push_back(r.Arm);
+        return guideEnds(r.Guide);
+    }
+    return false;
 }
 
 }  // namespace
@@ -65,22 +109,24 @@ std::vector<DrawnBranch> DrawnBranches(const Mechanism& m) {
     if (!copy->AnalysisOk) return out;
     const SolvePlan& plan = copy->Plan;
     for (int n = 1; n <= plan.PlanLength; ++n) {
-        if (plan.PlanKinds[static_cast<std::size_t>(n)] != kStepDyadRRR) continue;
-        const DyadRRRRow& row = plan.DyadRRR.Rows[static_cast<std::size_t>(plan.PlanRows[static_cast<std::size_t>(n)])];
-        if (!m.Points.inUse(row.P) || !m.Points.inUse(row.Q) || !m.Points.inUse(row.R)) continue;
-        out.push_back({row.P, row.Q, row.R, row.Bar1, row.Bar2, SideOf(m, row.P, row.Q, row.R)});
+        DrawnBranch d;
+        if (!BranchOfStep(m, plan, n, d) || !InUse(m, d)) continue;
+        d.Side = SideOf(m, d);
+        out.push_back(std::move(d));
     }
     return out;
 }
 
 Text BranchChange(const std::vector<DrawnBranch>& before, const Mechanism& now) {
+    static const char* const kGroup[] = {"RRR", "RRP", "RPR"};
     for (const DrawnBranch& d : before) {
-        if (!now.Points.inUse(d.P) || !now.Points.inUse(d.Q) || !now.Points.inUse(d.R)) continue;
-        const int side = SideOf(now, d.P, d.Q, d.R);
+        if (!InUse(now, d)) continue;
+        const int side = SideOf(now, d);
         if (d.Side != 0 && side != d.Side) {
-            auto bar = [&](int b) { return NameText(now.Bars.inUse(b) ? now.Bars[b].Name : std::string()); };
-            return Tr("RRR 二级杆组（%1、%2）被拖过两种装配形式相遇的位置，不再是按下时的装配形式：轨迹停在此前",
-                      {bar(d.Bar1), bar(d.Bar2)});
+            std::vector<Text> bars;
+            for (int b : d.Bars) bars.push_back(NameText(now.Bars.inUse(b) ? now.Bars[b].Name : std::string()));
+            return Tr("%1 二级杆组（%2）被拖过两种装配形式相遇的位置，不再是按下时的装配形式：轨迹停在此前",
+                      {Verbatim(kGroup[static_cast<int>(d.Group)]), Enumeration(bars)});
         }
     }
     return Text{};

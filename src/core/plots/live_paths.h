@@ -34,12 +34,22 @@ struct LivePaths {
 // not touched (the cycle runs on a planned copy).
 LivePaths ComputeLivePaths(const Mechanism& m, double stepDegrees = kDefaultCycleStep);
 
-// The assembly branch of every RRR group as the drawing shows it: the side
-// of the line from P to R its joint Q lies on (+1 left, -1 right). The groups
-// are those of the plan of a copy; empty when it cannot be planned.
+// The assembly branch of every two-bar group with two branches as the
+// drawing shows it (+1 or -1; 0 where the branches meet):
+//  - RRR: the side of the line from P to R its joint Q lies on;
+//  - RRP: whether the bar from the known joint P to the block's pin Q points
+//    along the guide (from its end A to its end B) or against it; the two
+//    places of the pin on the guide meet with the bar square to it;
+//  - RPR: whether the pin P lies ahead of the pivot Q along the guide (from
+//    its end A to its end B) or behind it; the solver always takes it ahead,
+//    so a drawing that puts it behind turns the guide round.
+// The groups are those of the plan of a copy; empty when it cannot be planned.
+enum class BranchGroup { RRR, RRP, RPR };
 struct DrawnBranch {
-    int P = 0, Q = 0, R = 0;
-    int Bar1 = 0, Bar2 = 0;
+    BranchGroup Group = BranchGroup::RRR;
+    int P = 0, Q = 0, R = 0;  // RRR: the three joints; RRP, RPR: P, Q as above
+    int A = 0, B = 0;         // RRP, RPR: the guide's ends
+    std::vector<int> Bars;    // the group's bars, to name it
     int Side = 0;
 };
 std::vector<DrawnBranch> DrawnBranches(const Mechanism& m);

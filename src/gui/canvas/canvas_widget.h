@@ -42,6 +42,9 @@ public:
     // place of each of its primitives, so it is redrawn and repainted only
     // where it changed, like the mechanism itself.
     void setExtraDrawing(std::function<void(Surface&)> fn) { surface_.setExtraDrawing(std::move(fn)); }
+    // Drawing under every whole picture (the whole-cycle paths, faint under
+    // the bars): see QtSurface::setUnderDrawing.
+    void setUnderDrawing(std::function<void(Surface&)> fn) { surface_.setUnderDrawing(std::move(fn)); }
 
     // Told how long each repaint took, in nanoseconds (the tick counter).
     void setPaintObserver(std::function<void(std::int64_t)> fn) { paintObserver_ = std::move(fn); }

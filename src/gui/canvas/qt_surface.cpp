@@ -577,12 +577,32 @@ void QtSurface::clear() {
         image_.fill(ToQColor(back_));
         report(image_.rect());
         painting_ = true;
-        return;
+    } else {
+        // A new picture: recorded until flush().
+        recording_ = true;
+        picture_.clear();
+        pictureBack_ = back_;
+        batchBreak_ = true;
     }
-    // A new picture: recorded until flush().
-    recording_ = true;
-    picture_.clear();
-    pictureBack_ = back_;
+    drawUnder();
+}
+
+void QtSurface::drawUnder() {
+    if (!under_ || inExtra_) return;
+    const Color pen = penColor(), fill = fillColor();
+    const int width = penWidth();
+    const DashStyle dash = dashStyle();
+    const FillStyle fillStyle = this->fillStyle();
+    inExtra_ = true;
+    under_(*this);
+    inExtra_ = false;
+    setPenColor(pen);
+    setFillColor(fill);
+    setPenWidth(width);
+    setDashStyle(dash);
+    setFillStyle(fillStyle);
+    // The picture's first line starts a batch of its own, as after a bare clear.
+    drawBatch();
     batchBreak_ = true;
 }
 

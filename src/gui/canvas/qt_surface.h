@@ -101,6 +101,11 @@ public:
     // the picture (and of the region redraw: the surface finds the place of
     // every primitive it draws).
     void setExtraDrawing(std::function<void(Surface&)> fn) { extra_ = std::move(fn); }
+    // Drawing put under every whole picture: called by clear(), after the
+    // background and before anything else, so the picture's own drawing goes
+    // over it. The pen, dash and fill it leaves are put back, so what follows
+    // draws exactly as it would without it.
+    void setUnderDrawing(std::function<void(Surface&)> fn) { under_ = std::move(fn); }
 
     // The part of the picture (logical pixels) the last flush() reported.
     const QRegion& lastChange() const { return lastChange_; }
@@ -228,6 +233,7 @@ private:
     void markPrim(TileMask& mask, const Prim& p) const;
     // Ends the recorded picture: redraws what changed, returns that part.
     void endPicture();
+    void drawUnder();  // the under-drawing of a picture clear() begins
     // Redraws the marked part of the picture, or all of it.
     void replay(const TileMask* damage, const std::vector<QRect>& rects);
     void report(const QRect& deviceRect);
@@ -254,6 +260,7 @@ private:
     bool lean_ = true;
     std::function<void(const QRegion&)> changed_;
     std::function<void(Surface&)> extra_;
+    std::function<void(Surface&)> under_;
 
     // Region redraw: the picture being recorded and the one on the image.
     bool region_ = false;

@@ -13,7 +13,7 @@ namespace {
     // Figures joined on one line.
     QT_TRANSLATE_NOOP("CoreTexts", "%1；%2"),
     // A drag past the position where a group's two branches meet.
-    QT_TRANSLATE_NOOP("CoreTexts", "RRR 二级杆组（%1、%2）被拖过两种装配形式相遇的位置，不再是按下时的装配形式：轨迹停在此前"),
+    QT_TRANSLATE_NOOP("CoreTexts", "%1 二级杆组（%2）被拖过两种装配形式相遇的位置，不再是按下时的装配形式：轨迹停在此前"),
     // Group kinds, limits and failures explained.
     QT_TRANSLATE_NOOP("CoreTexts", "杆端点（已知转动）"),
     QT_TRANSLATE_NOOP("CoreTexts", "RRR 二级杆组"),

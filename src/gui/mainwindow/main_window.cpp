@@ -277,8 +277,9 @@ void MainWindow::buildMenus() {
 
     overlays_ = AddOverlayMenu(*this);
     buildDragActions();
-    // The overlays end every picture of the canvas, in its region redraw,
-    // after the whole-cycle paths and the marks of the locked bars.
+    // The whole-cycle paths lie under every picture of the canvas; the
+    // overlays end it, in its region redraw, after the marks of the locked bars.
+    canvas_->setUnderDrawing([this](Surface& s) { drawLivePathsUnder(s); });
     canvas_->setExtraDrawing([this](Surface& s) {
         drawLiveExtras(s);
         overlays_->draw(displayed(), s);

@@ -25,6 +25,7 @@
 #include "core/editing/editor_state.h"
 #include "gui/mainwindow/analysis_engine.h"
 #include "core/model/mechanism.h"
+#include "core/model/queries.h"
 #include "core/plots/curve_history.h"
 #include "core/plots/live_paths.h"
 
@@ -209,9 +210,9 @@ public:
     bool dragMode() const;
     void setDragMode(bool on);
     bool dragging() const { return drag_.active(); }
-    // Locked lengths, by bar number; Ctrl+right click on a bar toggles one.
-    const BarLocks& barLocks() const { return locks_; }
-    bool barLocked(int bar) const { return BarLocked(locks_, bar); }
+    // Locked lengths, kept in the mechanism (saved with it, undone with it);
+    // Ctrl+right click on a bar toggles one, as an undo step.
+    bool barLocked(int bar) const { return IsBarLocked(m_, bar); }
     void toggleBarLock(int bar);
     // The whole-cycle paths of the moving points (menu "显示", Ctrl+6).
     bool livePathsShown() const;
@@ -293,10 +294,10 @@ private:
     void finishDrag();
     void cancelDrag();
     void buildDragActions();
+    void drawLivePathsUnder(Surface& s);
     void drawLiveExtras(Surface& s);
     void updateLivePaths();
     void showDragFigures();
-    void checkLocks();  // locks follow the bars they were set on through edits
     // PlanMotion, its message shown, the failure blink started when asked.
     void planMotion();
 
@@ -380,8 +381,6 @@ private:
     QSize laidOutWindow_;  // the window's size at the last layout
 
     PointDrag drag_;
-    BarLocks locks_;
-    std::vector<std::pair<Ref, Ref>> lockEnds_;  // each lock's bar ends when set
     QAction* dragMode_ = nullptr;
     QAction* livePathsAction_ = nullptr;
     QObject* dragEscape_ = nullptr;  // Escape cancels the drag

@@ -6,11 +6,11 @@
 // step never builds a queue behind the hand.
 //
 // Ctrl+right click on a bar locks its length for the drags (a small mark on
-// the bar). The locks are kept with the window, by bar, as long as the bar
-// joins the same points; "新任务" and "打开" clear them.
+// the bar). The locks are part of the mechanism: saved in its file, carried
+// by the undo snapshots, following their bars through deletion.
 //
 // The whole-cycle paths of the moving points (menu "显示", Ctrl+6) are drawn
-// thinly with the mechanism and worked out again after every drag step and
+// thinly under the mechanism and worked out again after every drag step and
 // every edit; while a point is dragged, the hint line shows the loop figures
 // and the lengths that change.
 #include <cmath>
@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include "core/analysis/cycle.h"
+#include "core/analysis/engine.h"
 #include "core/editing/hit_tests.h"
 #include "core/model/format.h"
 #include "core/plots/live_paths.h"
@@ -98,7 +99,6 @@ void MainWindow::buildDragActions() {
     }
     dragEscape_ = new DragEscape(this, [this] { cancelDrag(); });
     connect(this, &MainWindow::mechanismEdited, this, [this] {
-        checkLocks();
         if (!dragging()) updateLivePaths();
     });
     connect(this, &MainWindow::mechanismReplaced, this, [this] {
@@ -106,8 +106,6 @@ void MainWindow::buildDragActions() {
             drag_.end();
             static_cast<DragEscape*>(dragEscape_)->setEnabled(false);
         }
-        locks_.clear();
-        lockEnds_.clear();
         updateLivePaths();
     });
     connect(this, &MainWindow::mechanismAnalysed, this, [this] { updateLivePaths(); });
@@ -126,27 +124,17 @@ void MainWindow::setLivePathsShown(bool on) {
 
 void MainWindow::toggleBarLock(int bar) {
     if (!m_.Bars.inUse(bar)) return;
-    const auto n = static_cast<std::size_t>(m_.Bars.count() + 1);
-    if (locks_.size() < n) {
-        locks_.resize(n, false);
-        lockEnds_.resize(n, {0, 0});
-    }
-    const auto i = static_cast<std::size_t>(bar);
-    locks_[i] = !locks_[i];
-    lockEnds_[i] = {m_.Bars[bar].EndA, m_.Bars[bar].EndB};
+    const std::vector<Ref> before = m_.LockedBars;
+    const bool locked = !IsBarLocked(m_, bar);
+    SetBarLocked(m_, bar, locked);
+    // One undo step; the snapshot is the mechanism as it was, locks and all.
+    Mechanism previous = m_;
+    previous.LockedBars = before;
+    recordEdit(previous);
     const QString name = CoreText(NameText(m_.Bars[bar].Name));
-    BZT(locks_[i] ? tr("%1 的长度已锁定，拖动时保持不变").arg(name) : tr("%1 的长度已解锁").arg(name));
+    BZT(locked ? tr("%1 的长度已锁定，拖动时保持不变").arg(name) : tr("%1 的长度已解锁").arg(name));
     RedrawCanvas();
     emit drawingDragged();
-}
-
-void MainWindow::checkLocks() {
-    for (std::size_t i = 1; i < locks_.size(); ++i) {
-        const int b = static_cast<int>(i);
-        if (!locks_[i]) continue;
-        if (!m_.Bars.inUse(b) || lockEnds_[i] != std::pair<Ref, Ref>{m_.Bars[b].EndA, m_.Bars[b].EndB})
-            locks_[i] = false;  // the bar it was set on is gone or renumbered
-    }
 }
 
 bool MainWindow::lockClick(double x, double y) {
@@ -162,7 +150,7 @@ bool MainWindow::dragPress(double x, double y, int shift) {
     const bool ctrl = (shift & kCtrlMask) != 0;
     if (!ctrl && !dragMode()) return false;
     if (All_Watch) return false;
-    const DragStart start = drag_.begin(m_, locks_, x, y, Tol50(canvas_->surface().scaleWidth()));
+    const DragStart start = drag_.begin(m_, LocksOf(m_), x, y, Tol50(canvas_->surface().scaleWidth()));
     if (start == DragStart::TwoLocks) {
         BZT(tr("这个点上有两根或更多锁定长度的杆，不能单独拖动；Ctrl+右键点击杆可以解锁"));
         return true;
@@ -254,7 +242,10 @@ bool MainWindow::pullPress(double x, double y, int shift) {
     if (p < 1 || m_.Points[p].IsFixed) return dragMode();
     CycleRequest request;
     request.Channels = {{CycleElement::Point, p, CycleQuantity::X}, {CycleElement::Point, p, CycleQuantity::Y}};
-    auto cycle = std::make_unique<CycleResult>(ComputeCycle(m_, request));
+    // Only the first driver moves: the others stay where they are.
+    Mechanism held = m_;
+    HoldOtherDrivers(held);
+    auto cycle = std::make_unique<CycleResult>(ComputeCycle(held, request));
     if (!cycle->Ok || cycle->count() < 1) {
         BZT(QString::fromStdString(cycle->Message.Text));
         return true;
@@ -281,6 +272,11 @@ void MainWindow::pullTo(double x, double y) {
     }
     Mechanism frame;
     if (!PositionCopy(c, best, frame)) return;
+    // The cycle ran with the other drivers held; the frame takes the
+    // drivers' own speeds back and is solved again at its position, so that
+    // its velocities and accelerations are those of the motion.
+    TakeDriverSpeeds(frame, m_);
+    ReplayPlan(frame);
     // The motion only: positions, velocities and accelerations of the frame;
     // the tables and the analysis state stay the model's.
     m_.Points = frame.Points;
@@ -324,13 +320,15 @@ void MainWindow::showDragFigures() {
     BZT(text);
 }
 
-void MainWindow::drawLiveExtras(Surface& s) {
+void MainWindow::drawLivePathsUnder(Surface& s) {
     if (live_) DrawLivePaths(*live_, s, kPathColor);
+}
+
+void MainWindow::drawLiveExtras(Surface& s) {
     const Mechanism& m = displayed();
     const double r = std::abs(s.scaleWidth()) / 200;
-    for (std::size_t i = 1; i < locks_.size(); ++i) {
-        const int b = static_cast<int>(i);
-        if (!locks_[i] || !m.Bars.inUse(b)) continue;
+    for (Ref b : m.LockedBars) {
+        if (!m.Bars.inUse(b)) continue;
         const PointRec &a = m.Points[m.Bars[b].EndA], &e = m.Points[m.Bars[b].EndB];
         s.setPenWidth(2);
         s.setFillStyle(FillStyle::Transparent);

@@ -9,11 +9,14 @@
 
 #include "core/editing/point_drag.h"
 #include "core/plots/live_paths.h"
+#include "example_mechanisms.h"
 #include "mechanism_builder.h"
 
 namespace tavolin {
 namespace {
 
+using testing::ClassicExamples;
+using testing::ExampleMechanism;
 using testing::MechanismBuilder;
 
 constexpr double kDeg = 3.14159265358979323846 / 180;
@@ -130,6 +133,48 @@ TEST(LivePaths, ADragKeepsEveryGroupsBranchOrSaysWhichItChanged) {
         const Text change = BranchChange(before, f.m);
         EXPECT_EQ(!change.empty(), c.changes);
         if (c.changes) EXPECT_NE(change.str().find("杆 2、杆 3"), std::string::npos) << change.str();
+    }
+}
+
+// The slider groups keep their branch too. The slider-crank's RRP group
+// (rod from the crank pin to the block on the track) and the quick return's
+// RPR group (the pin in the block on the turning guide): the moving point
+// reflected in the line square to the guide through the other joint is the
+// other branch (the rod's length, the pin's distance from the pivot kept);
+// taken only half way there it is the same branch.
+TEST(LivePaths, SliderGroupsKeepTheirBranch) {
+    struct Case {
+        const char* file;
+        BranchGroup group;
+        const char* name;
+    } cases[] = {{"offset_slider_crank.KMA", BranchGroup::RRP, "RRP"},
+                 {"quick_return.KMA", BranchGroup::RPR, "RPR"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Mechanism m;
+        for (const ExampleMechanism& e : ClassicExamples())
+            if (e.FileName == c.file) e.Build(m);
+        const std::vector<DrawnBranch> before = DrawnBranches(m);
+        const DrawnBranch* g = nullptr;
+        for (const DrawnBranch& d : before)
+            if (d.Group == c.group) g = &d;
+        ASSERT_TRUE(g);
+        EXPECT_NE(g->Side, 0);
+        // RRP moves the block's pin Q along the guide; RPR the pin P.
+        const int moved = c.group == BranchGroup::RRP ? g->Q : g->P;
+        const int other = c.group == BranchGroup::RRP ? g->P : g->Q;
+        const PointRec &ga = m.Points[g->A], &gb = m.Points[g->B];
+        const double l = std::hypot(gb.X - ga.X, gb.Y - ga.Y), ux = (gb.X - ga.X) / l, uy = (gb.Y - ga.Y) / l;
+        const double along = (m.Points[moved].X - m.Points[other].X) * ux + (m.Points[moved].Y - m.Points[other].Y) * uy;
+        ASSERT_GT(std::abs(along), 1e-6);
+        for (const double k : {0.5, 2.0}) {
+            Mechanism now = m;
+            now.Points[moved].X -= k * along * ux;
+            now.Points[moved].Y -= k * along * uy;
+            const Text change = BranchChange(before, now);
+            EXPECT_EQ(!change.empty(), k == 2.0) << k;
+            if (k == 2.0) EXPECT_NE(change.str().find(c.name), std::string::npos) << change.str();
+        }
     }
 }
 
