@@ -53,13 +53,13 @@ int ShowInformation(int argc, char** argv) {
         "  tavolin [FILE.KMA]\n"
         "      starts the program, opening FILE.KMA when given.\n"
         "  tavolin --export FILE.KMA OUT.png|OUT.svg [--size WxH] [--lang zh|en]\n"
-        "          [--overlays velocity,acceleration,centres] [--loop BAR] [--print]\n"
+        "          [--overlays velocity,acceleration,centres,paths] [--loop BAR] [--print]\n"
         "      draws the mechanism at its drawn position, framed as \"自动调整\"\n"
         "      frames it, on the canvas colours, 1920x1080 unless --size says\n"
         "      otherwise, and writes a PNG or SVG picture without opening a window\n"
         "      (no display needed). --overlays draws the velocity and acceleration\n"
         "      vectors and every bar's instant centre at the first position of the\n"
-        "      motion; --loop BAR the centres and Kennedy lines of BAR's loop and\n"
+        "      motion, paths the whole-cycle paths under the mechanism; --loop BAR the centres and Kennedy lines of BAR's loop and\n"
         "      the velocity polygon of its group; --print the handout style (white\n"
         "      background, dark lines). The words are in the language --lang (or the\n"
         "      saved choice, or the locale) gives. Exit status 0, or 1 with a message\n"
@@ -208,9 +208,9 @@ int ExportPicture(int argc, char** argv, const QString& language) {
         } else if (args[i] == QLatin1String("--overlays") || args[i].startsWith(QLatin1String("--overlays="))) {
             QString bad;
             if (!value(i, QStringLiteral("--overlays"), v))
-                return Fail(QStringLiteral("--overlays needs a list: velocity,acceleration,centres"));
-            if (!tavolin::ParseOverlayList(v, look.Overlays, bad))
-                return Fail(QStringLiteral("--overlays knows velocity, acceleration and centres, not ") + bad);
+                return Fail(QStringLiteral("--overlays needs a list: velocity,acceleration,centres,paths"));
+            if (!tavolin::ParseOverlayList(v, look.Overlays, bad, &look.CyclePaths))
+                return Fail(QStringLiteral("--overlays knows velocity, acceleration, centres and paths, not ") + bad);
         } else if (args[i] == QLatin1String("--loop") || args[i].startsWith(QLatin1String("--loop="))) {
             bool number = false;
             const int bar = value(i, QStringLiteral("--loop"), v) ? v.toInt(&number) : 0;
@@ -225,7 +225,7 @@ int ExportPicture(int argc, char** argv, const QString& language) {
     }
     if (files.size() != 2)
         return Fail(QStringLiteral("Usage: tavolin --export FILE.KMA OUT.png|OUT.svg [--size WxH] [--lang zh|en] "
-                                   "[--overlays velocity,acceleration,centres] [--loop BAR] [--print]"));
+                                   "[--overlays velocity,acceleration,centres,paths] [--loop BAR] [--print]"));
     QSize size;
     if (!tavolin::ParsePictureSize(sizeText, size))
         return Fail(QStringLiteral("--size must be WxH, each from 1 to 20000: ") + sizeText);

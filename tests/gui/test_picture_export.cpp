@@ -95,6 +95,7 @@ private slots:
     void failedExportSaysWhyAndChangesNothing();
     void copyPutsTheCanvasOnTheClipboard();
     void exportWithOverlaysIsTheCanvasPicture();
+    void exportWithPathsIsTheCanvasPicture();
     void printStyleIsWhitePaperWithDarkLines();
     void svgNamesFontListsEndingInAGenericFamily();
     void svgChineseIsDrawnByAnotherRenderer();
@@ -327,6 +328,28 @@ void TestPictureExport::exportWithOverlaysIsTheCanvasPicture() {
         QVERIFY2(words.contains(word), qPrintable(word));
 }
 
+// The whole-cycle paths ("整周轨迹", Ctrl+6) are on the canvas, under the
+// mechanism: the export draws them there too, pixel for pixel.
+void TestPictureExport::exportWithPathsIsTheCanvasPicture() {
+    buildFourBar();
+    w->autoFit();
+    w->Cmd_Finish_Click();
+    QVERIFY(m->AnalysisOk);
+    w->timer(1)->stop();
+    child<QAction>("MS_ZhengZhou")->setChecked(true);
+    QVERIFY(w->livePaths());
+    w->RedrawCanvas();
+    const QImage shown = w->canvas()->surface().image().convertToFormat(QImage::Format_RGB32);
+    const ViewRect view = CurrentView(w->canvas()->surface());
+    QVERIFY(PixelsApart(RenderPicture(*m, view, shown.size(), kCanvasBackground), shown) > 100);
+    prompt->fileNames = {path("paths.png")};
+    child<QAction>("MS_Export")->trigger();
+    QVERIFY(prompt->asked.empty());
+    QImage img;
+    QVERIFY(img.load(path("paths.png")));
+    QCOMPARE(PixelsApart(img.convertToFormat(QImage::Format_RGB32), shown), 0);
+}
+
 // "打印样式": the same view on white paper. A bar of length 50 across the
 // middle of a 200 x 200 picture of the view 0..100 (as above): its middle in
 // the bar's green darkened to a quarter lightness (255 * 0.25 / 0.7152 =
@@ -467,6 +490,10 @@ void TestPictureExport::commandLineExportExitStatuses_data() {
         << 0 << "o.png" << QSize(1920, 1080);
     QTest::newRow("overlays, svg") << QStringList{"FILE", "OUT/o.svg", "--overlays=centres", "--size", "800x600"}
                                    << 0 << "o.svg" << QSize(800, 600);
+    QTest::newRow("paths") << QStringList{"FILE", "OUT/p.png", "--overlays", "paths,velocity"} << 0 << "p.png"
+                           << QSize(1920, 1080);
+    QTest::newRow("paths, svg, print") << QStringList{"FILE", "OUT/p.svg", "--overlays=paths", "--print"} << 0
+                                       << "p.svg" << QSize(1920, 1080);
     QTest::newRow("unknown overlay") << QStringList{"FILE", "OUT/a.png", "--overlays", "velocity,forces"} << 1
                                      << "" << QSize();
     QTest::newRow("loop of no bar") << QStringList{"FILE", "OUT/a.png", "--loop", "99"} << 1 << "" << QSize();

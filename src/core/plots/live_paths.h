@@ -34,6 +34,9 @@ struct LivePaths {
 // not touched (the cycle runs on a planned copy).
 LivePaths ComputeLivePaths(const Mechanism& m, double stepDegrees = kDefaultCycleStep);
 
+// The paths' colour: faint against the canvas blue, under the mechanism.
+constexpr Color kLivePathColor = 0x5A6FA8;
+
 // The assembly branch of every two-bar group with two branches as the
 // drawing shows it (+1 or -1; 0 where the branches meet):
 //  - RRR: the side of the line from P to R its joint Q lies on;

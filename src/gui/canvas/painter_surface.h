@@ -8,6 +8,8 @@
 // the two corners given to setScale, as on the canvas.
 #pragma once
 
+#include <functional>
+
 #include <QPainter>
 #include <QPointF>
 #include <QSize>
@@ -22,6 +24,9 @@ public:
     PainterSurface(QPainter& painter, QSize size);
 
     void clear() override;
+    // Drawn right after every clear, under the picture (as the canvas surface
+    // draws the whole-cycle paths); the pen and fill are put back after it.
+    void setUnderDrawing(std::function<void(Surface&)> fn) { under_ = std::move(fn); }
     // As on screen, a pen is at least one pixel wide.
     void setPenWidth(int pixels) override { penWidth_ = pixels < 1 ? 1 : pixels; }
 
@@ -38,6 +43,8 @@ public:
     QPointF toPixels(double x, double y) const;
 
 private:
+    std::function<void(Surface&)> under_;
+    bool inUnder_ = false;
     void usePen(Color c);
     void useBrush(bool solid);
 

@@ -54,7 +54,7 @@ QString CommandLineUsage() {
     return QStringLiteral(
         "Usage: tavolin [--lang zh|en] [FILE.KMA]\n"
         "       tavolin --export FILE.KMA OUT.png|OUT.svg [--size WxH] [--lang zh|en]\n"
-        "               [--overlays velocity,acceleration,centres] [--loop BAR] [--print]\n"
+        "               [--overlays velocity,acceleration,centres,paths] [--loop BAR] [--print]\n"
         "       tavolin --export-animation FILE.KMA OUT.gif|OUT.mp4 [--size WxH] [--fps N]\n"
         "               [--cycles N] [--overlays LIST] [--loop BAR] [--print] [--lang zh|en]\n"
         "       tavolin --report FILE.KMA OUT.pdf [--overlays LIST] [--loop BAR] [--print]\n"

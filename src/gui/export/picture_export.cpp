@@ -14,6 +14,7 @@
 #include "core/analysis/engine.h"
 #include "core/drawing/print_style.h"
 #include "core/drawing/render.h"
+#include "core/plots/live_paths.h"
 #include "gui/canvas/qt_surface.h"
 #include "gui/canvas/painter_surface.h"
 #include "gui/common/engine_texts.h"
@@ -30,18 +31,40 @@ constexpr int kLargestSide = 20000;
 // The mechanism and its overlays on `s`, in the look asked for: the same
 // calls as the canvas makes, so that the picture has every symbol where the
 // canvas has it.
+// The paths under the picture, drawn on `target` (the print style's wrapper
+// where there is one) right after the surface's clear.
+void PathsUnder(Surface& s, const PictureLook& look, Surface& target) {
+    if (!look.Paths) return;
+    std::function<void(Surface&)> under = [&look, &target](Surface&) {
+        DrawLivePaths(*look.Paths, target, kLivePathColor);
+    };
+    if (auto* q = dynamic_cast<QtSurface*>(&s))
+        q->setUnderDrawing(under);
+    else if (auto* p = dynamic_cast<PainterSurface*>(&s))
+        p->setUnderDrawing(under);
+}
+
+void PathsDone(Surface& s) {
+    if (auto* q = dynamic_cast<QtSurface*>(&s)) q->setUnderDrawing({});
+    if (auto* p = dynamic_cast<PainterSurface*>(&s)) p->setUnderDrawing({});
+}
+
 void DrawPicture(const Mechanism& m, const ViewRect& view, const PictureLook& look, Surface& s) {
     s.setBackColor(look.Background);
     if (look.Print) {
         PrintStyleSurface print(s, look.Background);
         ApplyView(print, view);
+        PathsUnder(s, look, print);
         RedrawMechanism(m, print);
         DrawOverlays(m, look.Overlays, print);
+        PathsDone(s);
         return;
     }
     ApplyView(s, view);
+    PathsUnder(s, look, s);
     RedrawMechanism(m, s);
     DrawOverlays(m, look.Overlays, s);
+    PathsDone(s);
 }
 
 QByteArray SvgBytes(const Mechanism& m, const ViewRect& view, QSize size, const PictureLook& look) {
@@ -63,7 +86,7 @@ QByteArray SvgBytes(const Mechanism& m, const ViewRect& view, QSize size, const 
 
 PictureResult Failed(const QString& why) { return PictureResult{false, why}; }
 
-QString Tr(const char* text) { return QCoreApplication::translate("PictureExport", text); }
+QString PictureText(const char* text) { return QCoreApplication::translate("PictureExport", text); }
 
 }  // namespace
 
@@ -103,11 +126,11 @@ PictureResult WritePicture(const Mechanism& m, const ViewRect& view, QSize size,
                            const PictureLook& look, const QString& path) {
     const PictureKind kind = PictureKindOf(path);
     if (kind == PictureKind::Unknown)
-        return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "图片只能保存为 .png 或 .svg 文件：")) + path);
-    if (m.Points.empty()) return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "机构中没有可以画出的内容。")));
+        return Failed(PictureText(QT_TRANSLATE_NOOP("PictureExport", "图片只能保存为 .png 或 .svg 文件：")) + path);
+    if (m.Points.empty()) return Failed(PictureText(QT_TRANSLATE_NOOP("PictureExport", "机构中没有可以画出的内容。")));
     if (size.width() < 1 || size.height() < 1 || size.width() > kLargestSide ||
         size.height() > kLargestSide)
-        return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "图片尺寸不合适。")));
+        return Failed(PictureText(QT_TRANSLATE_NOOP("PictureExport", "图片尺寸不合适。")));
 
     QByteArray bytes;
     if (kind == PictureKind::Svg) {
@@ -116,12 +139,12 @@ PictureResult WritePicture(const Mechanism& m, const ViewRect& view, QSize size,
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         if (!RenderPicture(m, view, size, look).save(&buffer, "PNG"))
-            return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "生成图片失败。")));
+            return Failed(PictureText(QT_TRANSLATE_NOOP("PictureExport", "生成图片失败。")));
     }
-    if (bytes.isEmpty()) return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "生成图片失败。")));
+    if (bytes.isEmpty()) return Failed(PictureText(QT_TRANSLATE_NOOP("PictureExport", "生成图片失败。")));
     QString reason;
     if (!WriteFileBytes(path, bytes, nullptr, &reason))
-        return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "不能写入文件：%1（%2）")).arg(path, reason));
+        return Failed(PictureText(QT_TRANSLATE_NOOP("PictureExport", "不能写入文件：%1（%2）")).arg(path, reason));
     return {};
 }
 
@@ -137,35 +160,36 @@ PictureResult ExportMechanismFile(const QString& mechanismFile, const QString& p
     // The output's kind is checked before the mechanism is read, so that a
     // wrong name is reported as such whatever the input.
     if (PictureKindOf(path) == PictureKind::Unknown)
-        return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "图片只能保存为 .png 或 .svg 文件：")) + path);
+        return Failed(PictureText(QT_TRANSLATE_NOOP("PictureExport", "图片只能保存为 .png 或 .svg 文件：")) + path);
     Mechanism m;
     const FileResult r = LoadMechanism(m, QFile::encodeName(mechanismFile).toStdString());
     if (!r.Ok)
-        return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "打开文件失败：")) + FileErrorText(r.Error));
+        return Failed(PictureText(QT_TRANSLATE_NOOP("PictureExport", "打开文件失败：")) + FileErrorText(r.Error));
     PictureLook drawn = look;
+    if (drawn.CyclePaths) drawn.Paths = std::make_shared<const LivePaths>(ComputeLivePaths(m));
     if (drawn.Overlays.anyShown()) {
         // The overlays read the motion: the first position, analysed as
         // "完 成" does; a mechanism that cannot be analysed is reported, not
         // drawn without them.
         UserMessage refused;
         if (!CheckStructure(m, refused))
-            return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "不能画出叠加内容：")) + EngineText(refused.Text));
+            return Failed(PictureText(QT_TRANSLATE_NOOP("PictureExport", "不能画出叠加内容：")) + EngineText(refused.Text));
         ResetAnalysis(m);
         PlanMotion(m);
         if (!m.AnalysisOk || m.AssemblyFailed)
-            return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "不能画出叠加内容：机构在初始位置不能分析。")));
+            return Failed(PictureText(QT_TRANSLATE_NOOP("PictureExport", "不能画出叠加内容：机构在初始位置不能分析。")));
         const int bar = drawn.Overlays.SelectedBar;
         if (bar != 0 && (bar < 1 || bar > m.Bars.count() || !m.Bars.inUse(bar)))
-            return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "机构中没有这根杆：%1"))
+            return Failed(PictureText(QT_TRANSLATE_NOOP("PictureExport", "机构中没有这根杆：%1"))
                               .arg(drawn.Overlays.SelectedBar));
         SettleOverlayScales(m, drawn.Overlays);
     }
     ViewRect view;
-    if (!PictureView(m, size, view)) return Failed(Tr(QT_TRANSLATE_NOOP("PictureExport", "机构中没有可以画出的内容。")));
+    if (!PictureView(m, size, view)) return Failed(PictureText(QT_TRANSLATE_NOOP("PictureExport", "机构中没有可以画出的内容。")));
     return WritePicture(m, view, size, drawn, path);
 }
 
-bool ParseOverlayList(const QString& text, OverlaySettings& o, QString& bad) {
+bool ParseOverlayList(const QString& text, OverlaySettings& o, QString& bad, bool* paths) {
     for (const QString& item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString name = item.trimmed().toLower();
         if (name == QLatin1String("velocity"))
@@ -174,6 +198,8 @@ bool ParseOverlayList(const QString& text, OverlaySettings& o, QString& bad) {
             o.Accelerations = true;
         else if (name == QLatin1String("centres") || name == QLatin1String("centers"))
             o.BarCentres = true;
+        else if (name == QLatin1String("paths") && paths)
+            *paths = true;
         else {
             bad = item;
             return false;

@@ -12,11 +12,15 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
 #include "core/drawing/overlays.h"
 #include "core/drawing/view_scale.h"
 #include "core/model/mechanism.h"
 
 namespace tavolin {
+
+struct LivePaths;
 
 enum class PictureKind { Png, Svg, Unknown };
 
@@ -35,6 +39,11 @@ struct PictureLook {
     Color Background = 0;
     OverlaySettings Overlays;
     bool Print = false;
+    // The whole-cycle paths, drawn faintly under the mechanism as the canvas
+    // draws them ("整周轨迹"); none when null.
+    std::shared_ptr<const LivePaths> Paths;
+    // The command line's "paths": worked out from the mechanism when drawn.
+    bool CyclePaths = false;
 };
 
 // The mechanism as "自动调整" frames it on a picture of the given size; a
@@ -61,9 +70,10 @@ PictureResult ExportMechanismFile(const QString& mechanismFile, const QString& p
                                   Color background);
 
 // The command line's overlay names ("velocity", "acceleration", "centres":
-// every bar's centre; comma-separated) switched on in `o`; false, with the
-// unknown name in `bad`, otherwise.
-bool ParseOverlayList(const QString& text, OverlaySettings& o, QString& bad);
+// every bar's centre; comma-separated) switched on in `o`; "paths" sets
+// `paths` (the whole-cycle paths, when the caller takes them); false, with
+// the unknown name in `bad`, otherwise.
+bool ParseOverlayList(const QString& text, OverlaySettings& o, QString& bad, bool* paths = nullptr);
 
 // "WxH" with both from 1 to 20000; false otherwise.
 bool ParsePictureSize(const QString& text, QSize& size);

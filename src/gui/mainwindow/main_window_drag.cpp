@@ -39,7 +39,6 @@ namespace tavolin {
 
 namespace {
 
-constexpr Color kPathColor = 0x5A6FA8;  // faint against the canvas blue
 constexpr Color kLockColor = colors::kYellow;
 
 // Escape while a point is dragged, wherever the keyboard focus is: the mouse
@@ -321,7 +320,7 @@ void MainWindow::showDragFigures() {
 }
 
 void MainWindow::drawLivePathsUnder(Surface& s) {
-    if (live_) DrawLivePaths(*live_, s, kPathColor);
+    if (live_) DrawLivePaths(*live_, s, kLivePathColor);
 }
 
 void MainWindow::drawLiveExtras(Surface& s) {

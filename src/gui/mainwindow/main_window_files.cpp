@@ -221,11 +221,13 @@ void MainWindow::canvasViewChanged() { RedrawCanvas(); }
 
 // What the canvas shows: its colours (or the print style), the overlays that
 // are on with the scales and picks they are drawn with.
-static PictureLook LookOf(const Surface& canvas, const OverlayControl* overlays, const QAction* print) {
+static PictureLook LookOf(const Surface& canvas, const OverlayControl* overlays, const QAction* print,
+                          const LivePaths* paths) {
     PictureLook look;
     look.Background = canvas.backColor();
     if (overlays) look.Overlays = overlays->settings();
     look.Print = print && print->isChecked();
+    if (paths) look.Paths = std::make_shared<const LivePaths>(*paths);
     return look;
 }
 
@@ -237,7 +239,7 @@ bool MainWindow::exportPicture(const QString& path, QSize size) {
     // shows at least as much, centred as there.
     ViewRect view = CurrentView(s);
     if (size != canvasSize) view = ViewWithRatio(view, static_cast<double>(size.width()) / size.height());
-    const PictureResult r = WritePicture(displayed(), view, size, LookOf(s, overlays_, printStyle_), path);
+    const PictureResult r = WritePicture(displayed(), view, size, LookOf(s, overlays_, printStyle_, livePathsShown() ? livePaths() : nullptr), path);
     if (r.Ok) return true;
     prompt_.ask(this, tr("导出图片失败：") + r.Error, tr("警告！"), PromptIcon::Critical,
                 PromptButtons::Ok);
@@ -262,7 +264,7 @@ void MainWindow::exportPictureCommand() {
 
 void MainWindow::copyPictureCommand() {
     const Surface& s = canvas_->surface();
-    const PictureLook look = LookOf(s, overlays_, printStyle_);
+    const PictureLook look = LookOf(s, overlays_, printStyle_, livePathsShown() ? livePaths() : nullptr);
     // The canvas as it is; in the print style drawn again, the same view.
     QApplication::clipboard()->setImage(
         look.Print ? RenderPicture(displayed(), CurrentView(s), canvas_->size(), look)
