@@ -86,6 +86,23 @@ public:
     virtual void flush() {}
 };
 
+// Runs `draw` on `s` and puts its pen and fill back as they were: for what a
+// surface draws of its own accord in the middle of a picture (the paths
+// under it), so that what follows is drawn as if it had not been there.
+template <class Draw>
+void DrawKeepingState(Surface& s, Draw draw) {
+    const Color pen = s.penColor(), fill = s.fillColor();
+    const int width = s.penWidth();
+    const DashStyle dash = s.dashStyle();
+    const FillStyle fillStyle = s.fillStyle();
+    draw();
+    s.setPenColor(pen);
+    s.setFillColor(fill);
+    s.setPenWidth(width);
+    s.setDashStyle(dash);
+    s.setFillStyle(fillStyle);
+}
+
 // A surface that keeps its scale, pen, fill and background just as they are
 // set, for the surfaces that need nothing more of them (recording, bounds,
 // painting through a QPainter).

@@ -36,18 +36,11 @@ QPointF PainterSurface::toPixels(double x, double y) const {
 void PainterSurface::clear() {
     p_.fillRect(QRectF(QPointF(0, 0), QSizeF(size_)), ToColor(back_));
     if (!under_ || inUnder_) return;
-    const Color pen = penColor(), fill = fillColor();
-    const int width = penWidth();
-    const DashStyle dash = dashStyle();
-    const FillStyle fillStyle = this->fillStyle();
-    inUnder_ = true;
-    under_(*this);
-    inUnder_ = false;
-    setPenColor(pen);
-    setFillColor(fill);
-    setPenWidth(width);
-    setDashStyle(dash);
-    setFillStyle(fillStyle);
+    DrawKeepingState(*this, [this] {
+        inUnder_ = true;
+        under_(*this);
+        inUnder_ = false;
+    });
 }
 
 void PainterSurface::usePen(Color c) {

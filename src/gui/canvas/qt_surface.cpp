@@ -589,18 +589,11 @@ void QtSurface::clear() {
 
 void QtSurface::drawUnder() {
     if (!under_ || inExtra_) return;
-    const Color pen = penColor(), fill = fillColor();
-    const int width = penWidth();
-    const DashStyle dash = dashStyle();
-    const FillStyle fillStyle = this->fillStyle();
-    inExtra_ = true;
-    under_(*this);
-    inExtra_ = false;
-    setPenColor(pen);
-    setFillColor(fill);
-    setPenWidth(width);
-    setDashStyle(dash);
-    setFillStyle(fillStyle);
+    DrawKeepingState(*this, [this] {
+        inExtra_ = true;
+        under_(*this);
+        inExtra_ = false;
+    });
     // The picture's first line starts a batch of its own, as after a bare clear.
     drawBatch();
     batchBreak_ = true;
