@@ -2,6 +2,8 @@
 // line's export.
 #include "gui/export/animation_export.h"
 
+#include "core/plots/live_paths.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -540,7 +542,11 @@ AnimationResult ExportAnimationFile(const QString& mechanismFile, const QString&
     if (!AnimationCycle(m, options.Cycles, frames, error)) return Failed(error);
     ViewRect view;
     if (!AnimationView(frames, options.Size, view)) return Failed(NothingToDraw());
-    return WriteAnimation(frames, view, options, path);
+    if (!options.Look.CyclePaths) return WriteAnimation(frames, view, options, path);
+    // The whole-cycle paths, the same under every frame.
+    AnimationOptions withPaths = options;
+    withPaths.Look.Paths = std::make_shared<const LivePaths>(ComputeLivePaths(m));
+    return WriteAnimation(frames, view, withPaths, path);
 }
 
 bool ParseBoundedInt(const QString& text, int lo, int hi, int& value) {

@@ -60,11 +60,11 @@ int RunAnimationCommand(const QStringList& args, QString& error) {
         if (TakeValue(args, i, QStringLiteral("overlays"), v, missing)) {
             QString bad;
             if (missing) {
-                error = QStringLiteral("--overlays needs a list: velocity,acceleration,centres");
+                error = QStringLiteral("--overlays needs a list: velocity,acceleration,centres,paths");
                 return 1;
             }
-            if (!ParseOverlayList(v, options.Look.Overlays, bad)) {
-                error = QStringLiteral("--overlays knows velocity, acceleration and centres, not ") + bad;
+            if (!ParseOverlayList(v, options.Look.Overlays, bad, &options.Look.CyclePaths)) {
+                error = QStringLiteral("--overlays knows velocity, acceleration, centres and paths, not ") + bad;
                 return 1;
             }
             continue;

@@ -2,6 +2,8 @@
 // Ctrl+Shift+E): one whole cycle of the mechanism from the position shown, in
 // the canvas's view and colours, as GIF or MP4.
 #include <QAction>
+
+#include <memory>
 #include <QMenu>
 
 #include "core/drawing/view_navigation.h"
@@ -36,6 +38,7 @@ void MainWindow::exportAnimationCommand() {
     defaults.Look.Background = s.backColor();
     if (overlays_) defaults.Look.Overlays = overlays_->settings();
     defaults.Look.Print = printStyle_ && printStyle_->isChecked();
+    if (livePathsShown() && livePaths()) defaults.Look.Paths = std::make_shared<const LivePaths>(*livePaths());
     AnimationDialog dialog(this, name, defaults);
     if (dialog.exec() != QDialog::Accepted) return;
     const AnimationOptions options = dialog.options();
