@@ -195,28 +195,17 @@ int ExportPicture(int argc, char** argv, const QString& language) {
         return true;
     };
     for (int i = 1; i < args.size(); ++i) {
-        QString v;
         if (args[i] == QLatin1String("--export") || args[i].startsWith(QLatin1String("--lang="))) continue;
         if (args[i] == QLatin1String("--lang")) {
             ++i;  // its value was checked before
             continue;
         }
-        if (args[i] == QLatin1String("--print")) {
-            look.Print = true;
-        } else if (args[i] == QLatin1String("--size") || args[i].startsWith(QLatin1String("--size="))) {
+        QString refused;
+        const tavolin::LookOption taken = tavolin::TakeLookOption(args, i, look, refused);
+        if (taken == tavolin::LookOption::Refused) return Fail(refused);
+        if (taken == tavolin::LookOption::Taken) continue;
+        if (args[i] == QLatin1String("--size") || args[i].startsWith(QLatin1String("--size="))) {
             if (!value(i, QStringLiteral("--size"), sizeText)) return Fail(QStringLiteral("--size needs WxH"));
-        } else if (args[i] == QLatin1String("--overlays") || args[i].startsWith(QLatin1String("--overlays="))) {
-            QString bad;
-            if (!value(i, QStringLiteral("--overlays"), v))
-                return Fail(QStringLiteral("--overlays needs a list: velocity,acceleration,centres,paths"));
-            if (!tavolin::ParseOverlayList(v, look.Overlays, bad, &look.CyclePaths))
-                return Fail(QStringLiteral("--overlays knows velocity, acceleration, centres and paths, not ") + bad);
-        } else if (args[i] == QLatin1String("--loop") || args[i].startsWith(QLatin1String("--loop="))) {
-            bool number = false;
-            const int bar = value(i, QStringLiteral("--loop"), v) ? v.toInt(&number) : 0;
-            if (!number || bar < 1) return Fail(QStringLiteral("--loop needs a bar number: ") + v);
-            look.Overlays.SelectedBar = bar;
-            look.Overlays.LoopCentres = look.Overlays.VelocityPolygon = true;
         } else if (args[i].startsWith(QLatin1Char('-'))) {
             return Fail(QStringLiteral("unknown option ") + args[i]);
         } else {

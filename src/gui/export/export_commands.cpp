@@ -52,34 +52,9 @@ int RunAnimationCommand(const QStringList& args, QString& error) {
             }
             continue;
         }
-        QString v;
-        if (args[i] == QLatin1String("--print")) {
-            options.Look.Print = true;
-            continue;
-        }
-        if (TakeValue(args, i, QStringLiteral("overlays"), v, missing)) {
-            QString bad;
-            if (missing) {
-                error = QStringLiteral("--overlays needs a list: velocity,acceleration,centres,paths");
-                return 1;
-            }
-            if (!ParseOverlayList(v, options.Look.Overlays, bad, &options.Look.CyclePaths)) {
-                error = QStringLiteral("--overlays knows velocity, acceleration, centres and paths, not ") + bad;
-                return 1;
-            }
-            continue;
-        }
-        if (TakeValue(args, i, QStringLiteral("loop"), v, missing)) {
-            bool number = false;
-            const int bar = missing ? 0 : v.toInt(&number);
-            if (!number || bar < 1) {
-                error = QStringLiteral("--loop needs a bar number: ") + v;
-                return 1;
-            }
-            options.Look.Overlays.SelectedBar = bar;
-            options.Look.Overlays.LoopCentres = options.Look.Overlays.VelocityPolygon = true;
-            continue;
-        }
+        const LookOption look = TakeLookOption(args, i, options.Look, error);
+        if (look == LookOption::Refused) return 1;
+        if (look == LookOption::Taken) continue;
         if (args[i].startsWith(QLatin1Char('-'))) {
             error = QStringLiteral("unknown option ") + args[i];
             return 1;

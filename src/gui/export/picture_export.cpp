@@ -208,6 +208,51 @@ bool ParseOverlayList(const QString& text, OverlaySettings& o, QString& bad, boo
     return true;
 }
 
+LookOption TakeLookOption(const QStringList& args, int& i, PictureLook& look, QString& error) {
+    auto value = [&args, &i](const QString& option, QString& out) {
+        if (args[i].startsWith(option + QLatin1Char('='))) {
+            out = args[i].mid(option.size() + 1);
+            return true;
+        }
+        if (args[i] != option || i + 1 >= args.size()) return false;
+        out = args[++i];
+        return true;
+    };
+    auto named = [&args, &i](const char* option) {
+        const QString o = QString::fromLatin1(option);
+        return args[i] == o || args[i].startsWith(o + QLatin1Char('='));
+    };
+    QString v;
+    if (args[i] == QLatin1String("--print")) {
+        look.Print = true;
+        return LookOption::Taken;
+    }
+    if (named("--overlays")) {
+        QString bad;
+        if (!value(QStringLiteral("--overlays"), v)) {
+            error = QStringLiteral("--overlays needs a list: velocity,acceleration,centres,paths");
+            return LookOption::Refused;
+        }
+        if (!ParseOverlayList(v, look.Overlays, bad, &look.CyclePaths)) {
+            error = QStringLiteral("--overlays knows velocity, acceleration, centres and paths, not ") + bad;
+            return LookOption::Refused;
+        }
+        return LookOption::Taken;
+    }
+    if (named("--loop")) {
+        bool number = false;
+        const int bar = value(QStringLiteral("--loop"), v) ? v.toInt(&number) : 0;
+        if (!number || bar < 1) {
+            error = QStringLiteral("--loop needs a bar number: ") + v;
+            return LookOption::Refused;
+        }
+        look.Overlays.SelectedBar = bar;
+        look.Overlays.LoopCentres = look.Overlays.VelocityPolygon = true;
+        return LookOption::Taken;
+    }
+    return LookOption::NotThis;
+}
+
 bool ParsePictureSize(const QString& text, QSize& size) {
     static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,5})\\s*[xX×*]\\s*(\\d{1,5})\\s*$"));
     const QRegularExpressionMatch match = pattern.match(text);

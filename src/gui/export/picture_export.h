@@ -75,6 +75,13 @@ PictureResult ExportMechanismFile(const QString& mechanismFile, const QString& p
 // the unknown name in `bad`, otherwise.
 bool ParseOverlayList(const QString& text, OverlaySettings& o, QString& bad, bool* paths = nullptr);
 
+// The command lines' options of a picture's look, shared by --export,
+// --export-animation and --report: --print, --overlays LIST and --loop BAR
+// (each value after a blank or "="). Taken: args[i] was one (i is on its
+// value); NotThis: it was not; Refused: `error` says why.
+enum class LookOption { NotThis, Taken, Refused };
+LookOption TakeLookOption(const QStringList& args, int& i, PictureLook& look, QString& error);
+
 // "WxH" with both from 1 to 20000; false otherwise.
 bool ParsePictureSize(const QString& text, QSize& size);
 

@@ -2,6 +2,8 @@
 // pages and painted page by page on Qt's PDF writer, with a footer of its own.
 #include "gui/export/report_export.h"
 
+#include "core/plots/live_paths.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFile>
@@ -527,6 +529,7 @@ ReportResult PrepareReport(const Mechanism& m, const ReportOptions& options, Rep
     }
     ViewRect view;
     if (!PictureView(m, parts.PictureSize, view)) return Failed(ReportText::nothingToDraw());
+    if (look.CyclePaths && !look.Paths) look.Paths = std::make_shared<const LivePaths>(ComputeLivePaths(m));
     parts.Drawing = RenderPicture(look.Overlays.anyShown() ? parts.Planned : m, view, parts.PictureSize, look);
     parts.Diagrams = options.Diagrams;
     if (parts.Diagrams.empty()) parts.Diagrams.push_back(ReportDefaultChannels(m));
@@ -581,53 +584,24 @@ int RunReportCommand(const QStringList& args, QString& error) {
     look.Background = kCanvasBackground;
     look.Overlays.Texts = OverlayTextsShown();
     QStringList files;
-    auto value = [&args](int& i, const QString& option, QString& out) {
-        if (args[i].startsWith(option + QLatin1Char('='))) {
-            out = args[i].mid(option.size() + 1);
-            return true;
-        }
-        if (args[i] != option || i + 1 >= args.size()) return false;
-        out = args[++i];
-        return true;
-    };
     for (int i = 1; i < args.size(); ++i) {
-        QString v;
         if (args[i] == QLatin1String("--report") || args[i].startsWith(QLatin1String("--lang="))) continue;
         if (args[i] == QLatin1String("--lang")) {
             ++i;  // its value was checked before
             continue;
         }
-        if (args[i] == QLatin1String("--print")) {
-            look.Print = true;
-        } else if (args[i] == QLatin1String("--overlays") || args[i].startsWith(QLatin1String("--overlays="))) {
-            QString bad;
-            if (!value(i, QStringLiteral("--overlays"), v)) {
-                error = QStringLiteral("--overlays needs a list: velocity,acceleration,centres");
-                return 1;
-            }
-            if (!ParseOverlayList(v, look.Overlays, bad)) {
-                error = QStringLiteral("--overlays knows velocity, acceleration and centres, not ") + bad;
-                return 1;
-            }
-        } else if (args[i] == QLatin1String("--loop") || args[i].startsWith(QLatin1String("--loop="))) {
-            bool number = false;
-            const int bar = value(i, QStringLiteral("--loop"), v) ? v.toInt(&number) : 0;
-            if (!number || bar < 1) {
-                error = QStringLiteral("--loop needs a bar number: ") + v;
-                return 1;
-            }
-            look.Overlays.SelectedBar = bar;
-            look.Overlays.LoopCentres = look.Overlays.VelocityPolygon = true;
-        } else if (args[i].startsWith(QLatin1Char('-'))) {
+        const LookOption taken = TakeLookOption(args, i, look, error);
+        if (taken == LookOption::Refused) return 1;
+        if (taken == LookOption::Taken) continue;
+        if (args[i].startsWith(QLatin1Char('-'))) {
             error = QStringLiteral("unknown option ") + args[i];
             return 1;
-        } else {
-            files << args[i];
         }
+        files << args[i];
     }
     if (files.size() != 2) {
         error = QStringLiteral("Usage: tavolin --report FILE.KMA OUT.pdf [--lang zh|en] "
-                               "[--overlays velocity,acceleration,centres] [--loop BAR] [--print]");
+                               "[--overlays velocity,acceleration,centres,paths] [--loop BAR] [--print]");
         return 1;
     }
     const ReportResult r = ExportReportFile(files[0], files[1], look);
