@@ -4,6 +4,8 @@
 // on the frame and the residual of the virtual-power check.
 #include "cli/forces_command.h"
 
+#include "cli/batch_run.h"
+
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -105,19 +107,10 @@ bool Parse(int argc, char** argv, ForceOptions& o, std::string& error) {
     return true;
 }
 
-class Csv {
+// The force rows: elements named as `bar3`, `frame`; a negative zero as 0.
+class Csv : public CsvBuffer {
 public:
-    ~Csv() { flush(); }
-    void text(std::string_view s) { out_.append(s); }
-    void number(double v) {
-        v += 0.0;  // a negative zero prints as 0
-        char buf[32];
-        out_.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-    }
-    void integer(long v) {
-        char buf[32];
-        out_.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-    }
+    void number(double v) { CsvBuffer::number(v + 0.0); }
     void element(const ElementRef& e) {
         switch (e.Kind) {
             case ElementKind::Frame: text("frame"); return;
@@ -127,17 +120,6 @@ public:
         }
         integer(e.Index);
     }
-    void endRow() {
-        out_ += '\n';
-        if (out_.size() > (1u << 16)) flush();
-    }
-    void flush() {
-        if (!out_.empty()) std::fwrite(out_.data(), 1, out_.size(), stdout);
-        out_.clear();
-    }
-
-private:
-    std::string out_;
 };
 
 const char* const kNewton = "N";
@@ -181,12 +163,6 @@ void PrintForces(Csv& csv, long tick, const ForceResult& r) {
     Row(csv, tick, "power-residual", 0, nullptr, nullptr, r.PowerResidual, nullptr, nullptr, "");
 }
 
-// As the normal run: one line, the tick and the reason in the program's words.
-void ReportFailure(const Mechanism& m, long tick) {
-    const Text why = tick == 0 ? ExplainFrameFailure(m) : ExplainStop(m);
-    Complain(Say("第 %1 步：%2", "tick %1: %2", {std::to_string(tick), ShownText(why)}));
-}
-
 // One printed tick: its rows, or at an exact limit position a line on stderr
 // and no rows (the reactions are unbounded there).
 void Tick(Csv& csv, const ForceAnalysis& fa, const Mechanism& m, long tick) {
@@ -207,26 +183,7 @@ int Run(const ForceOptions& o) {
     }
     Csv csv;
     csv.text("tick,what,index,on,by,v1,v2,v3,unit\n");
-    ResetAnalysis(m);
-    m.ReciprocatingMode = o.Reciprocating;
-    const PlanOutcome plan = PlanMotion(m);
-    if (m.AssemblyFailed) {
-        csv.flush();
-        ReportFailure(m, 0);
-        return kExitAssemblyFailed;
-    }
-    if (plan.HasMessage || !m.AnalysisOk) {
-        csv.flush();
-        const UserMessage msg = plan.HasMessage ? plan.Message : MissingConditionsMessage();
-        std::fprintf(stderr, "%s\n", ShownMessage(msg.Text).c_str());
-        return kExitNotAnalysable;
-    }
-    if (o.Reciprocating && m.ProxyDrive.Active > 0) {
-        csv.flush();
-        std::fprintf(stderr, "%s\n", ShownMessage(ReciprocatingRefusedMessage().Text).c_str());
-        return kExitNotAnalysable;
-    }
-    SetTimeStep(m, 1);
+    if (const int refused = PlanForBatch(m, o.Reciprocating, csv); refused >= 0) return refused;
     // The file's dynamics data; without it zero masses and loads, lengths in mm.
     const ForceAnalysis fa(m, m.Dyn);
     if (!fa.ok()) {

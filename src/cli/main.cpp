@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/batch_run.h"
 #include "cli/design_command.h"
 #include "cli/forces_command.h"
 #include "cli/messages.h"
@@ -222,28 +223,15 @@ ParseResult ParseArguments(int argc, char** argv, Options& o) {
     return ParseResult::Run;
 }
 
-// CSV rows, collected in one buffer and written in large pieces.
-class CsvWriter {
+// The motion's rows: tick, kind, index, then the values padded to six fields.
+class CsvWriter : public CsvBuffer {
 public:
-    ~CsvWriter() { flush(); }
-
-    void text(std::string_view s) { out_.append(s); }
-
-    // The shortest decimal form that reads back to the same double.
-    void number(double v) {
-        char buf[32];
-        const auto r = std::to_chars(buf, buf + sizeof buf, v);
-        out_.append(buf, r.ptr);
-    }
-
-    // One row: tick, kind, index, then `n` values padded to six fields.
     void row(long tick, const char* kind, int index, std::initializer_list<double> values) {
-        char buf[32];
-        out_.append(buf, std::to_chars(buf, buf + sizeof buf, tick).ptr);
+        integer(tick);
         out_ += ',';
         out_ += kind;
         out_ += ',';
-        out_.append(buf, std::to_chars(buf, buf + sizeof buf, index).ptr);
+        integer(index);
         int fields = 0;
         for (double v : values) {
             out_ += ',';
@@ -251,17 +239,8 @@ public:
             ++fields;
         }
         for (; fields < 6; ++fields) out_ += ',';
-        out_ += '\n';
-        if (out_.size() > (1u << 16)) flush();
+        endRow();
     }
-
-    void flush() {
-        if (!out_.empty()) std::fwrite(out_.data(), 1, out_.size(), stdout);
-        out_.clear();
-    }
-
-private:
-    std::string out_;
 };
 
 void PrintFrame(CsvWriter& csv, const Mechanism& m, long tick) {
@@ -281,14 +260,6 @@ void PrintFrame(CsvWriter& csv, const Mechanism& m, long tick) {
         const GearRec& g = m.Gears[i];
         csv.row(tick, "gear", i, {g.Angle, g.Omega, g.Alpha});
     }
-}
-
-// Exit 3: why the frame failed, in the program's words: the group that
-// reached its limit on the way and where that limit lies, or the frame check
-// that failed; the drawn position (tick 0) has no way behind it.
-void ReportFailure(const Mechanism& m, long tick) {
-    const Text why = tick == 0 ? ExplainFrameFailure(m) : ExplainStop(m);
-    Complain(Say("第 %1 步：%2", "tick %1: %2", {std::to_string(tick), ShownText(why)}));
 }
 
 const char* DriverKindWord(int kind) {
@@ -424,26 +395,7 @@ int Analyse(const Options& o) {
              : o.Loops ? "loop,kind,elements,figure,value,unit,at\n"
                        : "tick,kind,index,v1,v2,v3,v4,v5,v6\n");
 
-    ResetAnalysis(m);
-    m.ReciprocatingMode = o.Reciprocating;
-    const PlanOutcome plan = PlanMotion(m);
-    if (m.AssemblyFailed) {
-        csv.flush();
-        ReportFailure(m, 0);
-        return kExitAssemblyFailed;
-    }
-    if (plan.HasMessage || !m.AnalysisOk) {
-        csv.flush();
-        const UserMessage msg = plan.HasMessage ? plan.Message : MissingConditionsMessage();
-        std::fprintf(stderr, "%s\n", ShownMessage(msg.Text).c_str());
-        return kExitNotAnalysable;
-    }
-    if (o.Reciprocating && m.ProxyDrive.Active > 0) {
-        csv.flush();
-        std::fprintf(stderr, "%s\n", ShownMessage(ReciprocatingRefusedMessage().Text).c_str());
-        return kExitNotAnalysable;
-    }
-    SetTimeStep(m, 1);
+    if (const int refused = PlanForBatch(m, o.Reciprocating, csv); refused >= 0) return refused;
     if (o.Limits) return PrintLimits(csv, m, o.Ticks);
     if (o.Loops) return PrintLoops(csv, m);
 
