@@ -18,6 +18,7 @@
 #include "gui/export/report_export.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/results/cycle_window.h"
+#include "analysis_mechanisms.h"
 #include "result_window_rig.h"
 
 using namespace tavolin;
@@ -91,6 +92,7 @@ private slots:
     void commandLineSpeaksTheLanguageAsked();
     void windowReportsTheOpenDiagrams();
     void thePrinterGetsTheSamePages();
+    void aLongTableRepeatsItsHeadOnEveryPage();
 };
 
 // Every page has the footer with its number, the file name and the date; the
@@ -353,4 +355,22 @@ void TestReport::thePrinterGetsTheSamePages() {
 }
 
 QTEST_MAIN(TestReport)
+// A chain of 40 dyads lists about 200 elements: the table runs over several
+// pages, and each of them starts with the table's head, so that a reader of
+// page 5 knows what its columns are.
+void TestReport::aLongTableRepeatsItsHeadOnEveryPage() {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("chain.pdf"));
+    const ReportResult r = WriteReport(tavolin::testing::DyadChain(40), ReportOptions{}, pdf);
+    QVERIFY2(r.Ok, qPrintable(r.Error));
+    int tablePages = 0;
+    for (const QString& page : PdfPages(pdf)) {
+        const QString text = Squeezed(page);
+        if (!text.contains(QStringLiteral("活动点("))) continue;
+        ++tablePages;
+        QVERIFY2(text.contains(QStringLiteral("构件参数")), qPrintable(page.left(200)));
+    }
+    QVERIFY(tablePages >= 3);
+}
+
 #include "test_report.moc"

@@ -119,11 +119,13 @@ QString ShownPointName(const Mechanism& m, int p) {
 
 QString Heading(const QString& text) { return QStringLiteral("<h2>") + Esc(text) + QStringLiteral("</h2>"); }
 
-// A table: a header row, then rows of cells already escaped.
+// A table: a header row, then rows of cells already escaped. The header is
+// the table's head, which the layout repeats at the top of every page the
+// table runs on.
 QString HtmlTable(const QStringList& header, const std::vector<QStringList>& rows) {
-    QString t = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\"><tr>");
+    QString t = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\"><thead><tr>");
     for (const QString& h : header) t += QStringLiteral("<th>") + Esc(h) + QStringLiteral("</th>");
-    t += QStringLiteral("</tr>");
+    t += QStringLiteral("</tr></thead>");
     for (const QStringList& r : rows) {
         t += QStringLiteral("<tr>");
         for (const QString& c : r) t += QStringLiteral("<td>") + c + QStringLiteral("</td>");
