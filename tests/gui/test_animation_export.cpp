@@ -43,21 +43,18 @@ extern "C" {
 #include "gui/export/animation_export.h"
 #include "gui/export/picture_export.h"
 #include "gui/mainwindow/main_window.h"
+#include "command_line_run.h"
 #include "result_window_rig.h"
 
 using namespace tavolin;
+using tavolin::testing::ExampleFile;
+using tavolin::testing::LoadExampleFile;
+using tavolin::testing::RefusalFault;
+using tavolin::testing::RunProgramMode;
+using tavolin::testing::WriteRefusedInputs;
 using tavolin::testing::ResultWindowRig;
 
 namespace {
-
-QString Example(const char* name) { return QStringLiteral(TAVOLIN_EXAMPLES_DIR "/") + QLatin1String(name); }
-
-Mechanism LoadExample(const char* name) {
-    Mechanism m;
-    const FileResult r = LoadMechanism(m, QFile::encodeName(Example(name)).toStdString());
-    if (!r.Ok) qFatal("example %s not read", name);
-    return m;
-}
 
 struct GifFrame {
     QImage Picture;  // composed over the frames before, as a player shows it
@@ -252,7 +249,7 @@ struct Prepared {
 Prepared Prepare(const char* example, QSize size, int cycles = 1) {
     Prepared p;
     QString error;
-    if (!AnimationCycle(LoadExample(example), cycles, p.Frames, error)) qFatal("no cycle: %s", qPrintable(error));
+    if (!AnimationCycle(LoadExampleFile(example), cycles, p.Frames, error)) qFatal("no cycle: %s", qPrintable(error));
     p.Options.Size = size;
     p.Options.Cycles = cycles;
     p.Options.Look.Background = kCanvasBackground;
@@ -267,14 +264,7 @@ QImage Reference(const Prepared& p, int frame) {
 }
 
 int RunExport(const QStringList& args, QByteArray* err = nullptr) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TAVOLIN_PROGRAM), QStringList{QStringLiteral("--export-animation")} + args);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) return -1;
-    if (err) *err = p.readAllStandardError();
-    return p.exitCode();
+    return RunProgramMode(QStringLiteral("--export-animation"), args, err);
 }
 
 }  // namespace
@@ -341,7 +331,7 @@ void TestAnimationExport::cycleFrames() {
     QFETCH(bool, swing);
     AnimationFrames frames;
     QString error;
-    QVERIFY2(AnimationCycle(LoadExample(example.toLatin1().constData()), cycles, frames, error), qPrintable(error));
+    QVERIFY2(AnimationCycle(LoadExampleFile(example.toLatin1().constData()), cycles, frames, error), qPrintable(error));
     const CycleResult& c = frames.Cycle;
     const int n = c.count();
     QCOMPARE(c.End == CycleEnd::Limit, swing);
@@ -517,7 +507,7 @@ void TestAnimationExport::cancelledOrFailedExportLeavesNoFile() {
 void TestAnimationExport::commandLineRefusesBadInput_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");  // a part of the message on stderr
-    const QString six = Example("six_bar.KMA");
+    const QString six = ExampleFile("six_bar.KMA");
     QTest::newRow("no output") << QStringList{six} << "Usage";
     QTest::newRow("unknown extension") << QStringList{six, "OUT/a.avi"} << ".gif";
     QTest::newRow("missing file") << QStringList{"OUT/none.KMA", "OUT/a.gif"} << "";
@@ -540,33 +530,15 @@ void TestAnimationExport::commandLineRefusesBadInput_data() {
 void TestAnimationExport::commandLineRefusesBadInput() {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    QTemporaryDir out;
-    // A file that is no mechanism, one with nothing in it, and one with a
-    // bar but no driver.
-    QFile junk(out.filePath(QStringLiteral("junk.KMA")));
-    QVERIFY(junk.open(QIODevice::WriteOnly));
-    junk.write("this is not a mechanism\n");
-    junk.close();
-    QVERIFY(SaveMechanism(Mechanism(), QFile::encodeName(out.filePath(QStringLiteral("empty.KMA"))).toStdString()).Ok);
-    Mechanism still = LoadExample("crank_rocker.KMA");
-    still.DriverBars.clear();
-    still.DriverSliders.clear();
-    still.DriverGears.clear();
-    QVERIFY(SaveMechanism(still, QFile::encodeName(out.filePath(QStringLiteral("still.KMA"))).toStdString()).Ok);
-    for (QString& a : args) a.replace(QStringLiteral("OUT"), out.path());
-    QByteArray err;
-    QCOMPARE(RunExport(args, &err), 1);
-    QVERIFY2(err.contains("tavolin: "), err.constData());
-    QVERIFY2(err.contains(message.toUtf8()), err.constData());
-    const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
-    QCOMPARE(left.filter(QRegularExpression(QStringLiteral("^a\\.|\\.tmp$"))), QStringList());
+    const QString fault = RefusalFault(QStringLiteral("--export-animation"), args, message);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestAnimationExport::commandLineWritesCycles() {
     QTemporaryDir out;
     const QString gif = out.filePath(QStringLiteral("two.gif")), mp4 = out.filePath(QStringLiteral("two.mp4"));
     QByteArray err;
-    QCOMPARE(RunExport({Example("six_bar.KMA"), gif, QStringLiteral("--size"), QStringLiteral("200x150"),
+    QCOMPARE(RunExport({ExampleFile("six_bar.KMA"), gif, QStringLiteral("--size"), QStringLiteral("200x150"),
                         QStringLiteral("--cycles"), QStringLiteral("2"), QStringLiteral("--fps"), QStringLiteral("20")},
                        &err),
              0);
@@ -580,7 +552,7 @@ void TestAnimationExport::commandLineWritesCycles() {
     // The print style and the overlays of the picture export apply: the
     // first frame is the picture export's own picture of that position.
     const QString print = out.filePath(QStringLiteral("print.gif")), still = out.filePath(QStringLiteral("print.png"));
-    QCOMPARE(RunExport({Example("six_bar.KMA"), print, QStringLiteral("--size=200x150"), QStringLiteral("--print"),
+    QCOMPARE(RunExport({ExampleFile("six_bar.KMA"), print, QStringLiteral("--size=200x150"), QStringLiteral("--print"),
                         QStringLiteral("--overlays=velocity")}),
              0);
     const GifRead p = ReadGif(print);
@@ -600,7 +572,7 @@ void TestAnimationExport::commandLineWritesCycles() {
         six.Options.Look.Overlays = OverlaySettings();
         QVERIFY(Compare(Reference(six, 0), p.Frames[0].Picture, 40).ShareOver > 0.001);
     }
-    QCOMPARE(RunExport({Example("six_bar.KMA"), mp4, QStringLiteral("--size=200x150")}), 0);
+    QCOMPARE(RunExport({ExampleFile("six_bar.KMA"), mp4, QStringLiteral("--size=200x150")}), 0);
     const Mp4Read m = ReadMp4(mp4);
     QVERIFY(m.Ok);
     QCOMPARE(m.Size, QSize(200, 150));

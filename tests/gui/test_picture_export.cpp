@@ -26,6 +26,7 @@
 #include "gui/export/picture_export.h"
 #include "gui/mainwindow/overlay_menu.h"
 #include "core/model/mechanism_file.h"
+#include "command_line_run.h"
 #include "recording_surface.h"
 #include "result_window_rig.h"
 
@@ -507,12 +508,7 @@ void TestPictureExport::commandLineExportExitStatuses() {
     QFETCH(QSize, size);
     QTemporaryDir out;  // a folder of the row's own
     auto path = [&out](const char* name) { return out.filePath(QString::fromLatin1(name)); };
-    {
-        QFile junk(path("junk.KMA"));
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write("not a mechanism\r\n");
-    }
-    QVERIFY(SaveMechanism(Mechanism{}, QFile::encodeName(path("empty.KMA")).toStdString()).Ok);
+    QVERIFY(tavolin::testing::WriteRefusedInputs(out.path()));
     for (QString& a : args) {
         a.replace(QStringLiteral("OUT"), out.path());
         if (a == QLatin1String("FILE")) a = QStringLiteral(TAVOLIN_EXAMPLES_DIR "/six_bar.KMA");

@@ -19,21 +19,18 @@
 #include "gui/mainwindow/main_window.h"
 #include "gui/results/cycle_window.h"
 #include "analysis_mechanisms.h"
+#include "command_line_run.h"
 #include "result_window_rig.h"
 
 using namespace tavolin;
+using tavolin::testing::ExampleFile;
+using tavolin::testing::LoadExampleFile;
+using tavolin::testing::RefusalFault;
+using tavolin::testing::RunProgramMode;
+using tavolin::testing::WriteRefusedInputs;
 using tavolin::testing::ResultWindowRig;
 
 namespace {
-
-QString Example(const char* name) { return QStringLiteral(TAVOLIN_EXAMPLES_DIR "/") + QLatin1String(name); }
-
-Mechanism LoadExample(const char* name) {
-    Mechanism m;
-    const FileResult r = LoadMechanism(m, QFile::encodeName(Example(name)).toStdString());
-    if (!r.Ok) qFatal("cannot load %s", name);
-    return m;
-}
 
 QString Run(const QString& program, const QStringList& args, int* code = nullptr) {
     QProcess p;
@@ -56,14 +53,7 @@ QStringList PdfPages(const QString& pdf, bool layout = false) {
 QString Squeezed(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s+"))); }
 
 int RunReport(const QStringList& args, QByteArray* err = nullptr) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TAVOLIN_PROGRAM), QStringList{QStringLiteral("--report")} + args);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) return -1;
-    if (err) *err = p.readAllStandardError();
-    return p.exitCode();
+    return RunProgramMode(QStringLiteral("--report"), args, err);
 }
 
 // Where the circles about b (radius rb) and d (radius rd) meet, the one
@@ -123,9 +113,9 @@ void TestReport::reportHasItsPagesAndTexts() {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     ReportOptions options;
-    options.FileName = Example(qPrintable(example));
+    options.FileName = ExampleFile(qPrintable(example));
     options.Date = QDateTime(QDate(2026, 3, 14), QTime(10, 0));
-    const ReportResult r = WriteReport(LoadExample(qPrintable(example)), options, pdf);
+    const ReportResult r = WriteReport(LoadExampleFile(qPrintable(example)), options, pdf);
     QVERIFY2(r.Ok, qPrintable(r.Error));
     const QStringList pages = PdfPages(pdf);
     QCOMPARE(pages.size(), r.Pages);
@@ -162,7 +152,7 @@ void TestReport::loopFiguresAgreeWithTheClosedForm() {
     const QString pdf = dir.filePath(QStringLiteral("six.pdf"));
     ReportOptions options;
     options.FileName = QStringLiteral("six_bar.KMA");
-    QVERIFY(WriteReport(LoadExample("six_bar.KMA"), options, pdf).Ok);
+    QVERIFY(WriteReport(LoadExampleFile("six_bar.KMA"), options, pdf).Ok);
     const QString all = Squeezed(PdfPages(pdf).join(QString()));
     const double a = 20, b = 60, c = 52, d = 60;
     const auto angle = [](double p, double q, double r) {  // at the corner between p and q, facing r
@@ -191,7 +181,7 @@ void TestReport::failureLeavesNoFile() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("the older report");
     f.close();
-    Mechanism still = LoadExample("crank_rocker.KMA");
+    Mechanism still = LoadExampleFile("crank_rocker.KMA");
     still.DriverBars.clear();
     const ReportResult refused = WriteReport(still, {}, old);
     QVERIFY(!refused.Ok && !refused.Error.isEmpty());
@@ -199,10 +189,10 @@ void TestReport::failureLeavesNoFile() {
     QCOMPARE(f.readAll(), QByteArray("the older report"));
     f.close();
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.pdf")));
-    const ReportResult blocked = WriteReport(LoadExample("six_bar.KMA"), {}, dir.filePath(QStringLiteral("taken.pdf")));
+    const ReportResult blocked = WriteReport(LoadExampleFile("six_bar.KMA"), {}, dir.filePath(QStringLiteral("taken.pdf")));
     QVERIFY(!blocked.Ok && !blocked.Error.isEmpty());
-    QVERIFY(!WriteReport(LoadExample("six_bar.KMA"), {}, dir.filePath(QStringLiteral("no/such/a.pdf"))).Ok);
-    QVERIFY(!WriteReport(LoadExample("six_bar.KMA"), {}, dir.filePath(QStringLiteral("a.png"))).Ok);
+    QVERIFY(!WriteReport(LoadExampleFile("six_bar.KMA"), {}, dir.filePath(QStringLiteral("no/such/a.pdf"))).Ok);
+    QVERIFY(!WriteReport(LoadExampleFile("six_bar.KMA"), {}, dir.filePath(QStringLiteral("a.png"))).Ok);
     const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QCOMPARE(left, (QStringList{QStringLiteral("old.pdf"), QStringLiteral("taken.pdf")}));
 }
@@ -210,7 +200,7 @@ void TestReport::failureLeavesNoFile() {
 void TestReport::commandLineRefusesBadInput_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");  // a part of the message on stderr
-    const QString six = Example("six_bar.KMA");
+    const QString six = ExampleFile("six_bar.KMA");
     QTest::newRow("no output") << QStringList{six} << "Usage";
     QTest::newRow("too many files") << QStringList{six, "OUT/a.pdf", "OUT/b.pdf"} << "Usage";
     QTest::newRow("unknown extension") << QStringList{six, "OUT/a.ps"} << ".pdf";
@@ -229,24 +219,8 @@ void TestReport::commandLineRefusesBadInput_data() {
 void TestReport::commandLineRefusesBadInput() {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    QTemporaryDir out;
-    QFile junk(out.filePath(QStringLiteral("junk.KMA")));
-    QVERIFY(junk.open(QIODevice::WriteOnly));
-    junk.write("this is not a mechanism\n");
-    junk.close();
-    QVERIFY(SaveMechanism(Mechanism(), QFile::encodeName(out.filePath(QStringLiteral("empty.KMA"))).toStdString()).Ok);
-    Mechanism still = LoadExample("crank_rocker.KMA");
-    still.DriverBars.clear();
-    still.DriverSliders.clear();
-    still.DriverGears.clear();
-    QVERIFY(SaveMechanism(still, QFile::encodeName(out.filePath(QStringLiteral("still.KMA"))).toStdString()).Ok);
-    for (QString& a : args) a.replace(QStringLiteral("OUT"), out.path());
-    QByteArray err;
-    QCOMPARE(RunReport(args, &err), 1);
-    QVERIFY2(err.contains("tavolin: "), err.constData());
-    QVERIFY2(err.contains(message.toUtf8()), err.constData());
-    const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
-    QCOMPARE(left.filter(QRegularExpression(QStringLiteral("^[ab]\\.|\\.tmp$"))), QStringList());
+    const QString fault = RefusalFault(QStringLiteral("--report"), args, message);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 // --lang and --print apply: the report in English, its drawing on white.
@@ -254,7 +228,7 @@ void TestReport::commandLineSpeaksTheLanguageAsked() {
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("en.pdf"));
     QByteArray err;
-    QCOMPARE(RunReport({Example("crank_rocker.KMA"), pdf, QStringLiteral("--lang"), QStringLiteral("en"),
+    QCOMPARE(RunReport({ExampleFile("crank_rocker.KMA"), pdf, QStringLiteral("--lang"), QStringLiteral("en"),
                         QStringLiteral("--print"), QStringLiteral("--overlays=velocity")},
                        &err),
              0);
