@@ -514,6 +514,70 @@
         <source>%1 二级杆组（%2）被拖过两种装配形式相遇的位置，不再是按下时的装配形式：轨迹停在此前</source>
         <translation>The %1 group (%2) was dragged past the position where its two branches meet and no longer has the branch it had at the press: the paths stop before it</translation>
     </message>
+    <message>
+        <source>反力 Fx</source>
+        <translation>reaction Fx</translation>
+    </message>
+    <message>
+        <source>反力 Fy</source>
+        <translation>reaction Fy</translation>
+    </message>
+    <message>
+        <source>反力大小</source>
+        <translation>reaction magnitude</translation>
+    </message>
+    <message>
+        <source>平衡力矩</source>
+        <translation>balancing torque</translation>
+    </message>
+    <message>
+        <source>平衡力</source>
+        <translation>balancing force</translation>
+    </message>
+    <message>
+        <source>摇动力 Fx</source>
+        <translation>shaking force Fx</translation>
+    </message>
+    <message>
+        <source>摇动力 Fy</source>
+        <translation>shaking force Fy</translation>
+    </message>
+    <message>
+        <source>摇动力大小</source>
+        <translation>shaking force magnitude</translation>
+    </message>
+    <message>
+        <source>对原点的摇动力矩</source>
+        <translation>shaking moment about the origin</translation>
+    </message>
+    <message>
+        <source>输入功率</source>
+        <translation>input power</translation>
+    </message>
+    <message>
+        <source>机架</source>
+        <translation>frame</translation>
+    </message>
+    <message>
+        <source>转动副 %1（%2 作用于 %3）</source>
+        <translation>Pin at %1 (%2 on %3)</translation>
+    </message>
+    <message>
+        <source>移动副 %1（%2 作用于 %3）</source>
+        <translation>Sliding pair of %1 (%2 on %3)</translation>
+    </message>
+    <message>
+        <source>啮合 %1（%2 作用于 %3）</source>
+        <translation>Mesh %1 (%2 on %3)</translation>
+    </message>
+    <message>
+        <source>整个机构</source>
+        <translation>Whole mechanism</translation>
+    </message>
+    <message>
+        <source>虚功率校核相对残差</source>
+        <translation>virtual power check, relative residual</translation>
+    </message>
 </context>
 <context>
     <name>ElementNames</name>
@@ -1898,6 +1962,34 @@ for courses in the theory of machines.</translation>
     <message>
         <source>图片标题（可不填）</source>
         <translation>Picture title (optional)</translation>
+    </message>
+    <message>
+        <source>不能计算这个机构的力：%1</source>
+        <translation>The forces of this mechanism cannot be computed: %1</translation>
+    </message>
+    <message>
+        <source>虚功率校核：没有可以校核的位置。</source>
+        <translation>Virtual power check: no position to check.</translation>
+    </message>
+    <message>
+        <source>虚功率校核：整个周期中各力和力矩功率之和的最大相对残差 %1（应小于 1e-9），在位置 %2。</source>
+        <translation>Virtual power check: the largest relative residual of the sum of all powers over the cycle is %1 (should be below 1e-9), at position %2.</translation>
+    </message>
+    <message>
+        <source>另有 %1 个位置各功率都近于零（死点），不作比较。</source>
+        <translation> At %1 more positions every power is close to zero (dead points) and is not compared.</translation>
+    </message>
+    <message>
+        <source>这个机构还没有质量和载荷（在“力分析”中输入），所以各力都是零。</source>
+        <translation> This mechanism has no masses or loads yet (enter them in &quot;Forces&quot;), so every force is zero.</translation>
+    </message>
+    <message>
+        <source>力分析在 %1 个位置没有给出结果，曲线在那里断开。</source>
+        <translation> The force analysis gave no result at %1 positions: the curves break there.</translation>
+    </message>
+    <message>
+        <source>没有力分析结果</source>
+        <translation>no force result</translation>
     </message>
 </context>
 <context>

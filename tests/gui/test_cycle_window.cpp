@@ -26,6 +26,7 @@
 #include "gui/canvas/canvas_widget.h"
 #include "example_mechanisms.h"
 #include "limit_mechanisms.h"
+#include "core/analysis/forces.h"
 #include "core/analysis/limits.h"
 #include "core/model/engine_messages.h"
 #include "result_window_rig.h"
@@ -61,6 +62,9 @@ private slots:
     void aTurnStartsAtTheLimitPositionOrWhereTheMechanismStands();
     void aTurnWithoutALimitStartsAtTheDriversZero();
     void aDrivingSlidersStepIsALength();
+    void forceCurvesAreChosenThereAndShowTheirCheck();
+    void withoutMassesTheForcesAreSaidToBeZero();
+    void aMechanismTheForceMethodRefusesSaysWhy();
 
 private:
     void load(const char* file) {
@@ -536,3 +540,106 @@ void TestCycleWindow::resultWindowsOpenItForTheirElement() {
 
 QTEST_MAIN(TestCycleWindow)
 #include "test_cycle_window.moc"
+
+// The press of the examples (masses, gravity, a working resistance): the
+// crank offers its balancing torque, the whole mechanism and every pair
+// their forces; a force curve shows the cycle's virtual-power check under
+// the plot and its extremes as found on the exact solution.
+void TestCycleWindow::forceCurvesAreChosenThereAndShowTheirCheck() {
+    load("press_slider_crank.KMA");
+    planAndPause();
+    int crank = 0;
+    for (int b : m->DriverBars) crank = crank ? crank : b;
+    CycleWindow* c = CycleWindow::open(*w, CycleWindow::DefaultChannels(CycleElement::Bar, crank));
+    QVERIFY(c);
+    auto* note = c->findChild<QLabel*>(QStringLiteral("ForcesCheck"));
+    QVERIFY(note->isHidden());
+    auto* element = c->findChild<QComboBox*>(QStringLiteral("Element"));
+    auto* quantity = c->findChild<QComboBox*>(QStringLiteral("Quantity"));
+    QVERIFY(!element->currentText().isEmpty());
+    QVERIFY(element->findText(QStringLiteral("整个机构")) >= 0);
+    int pins = 0;
+    for (int i = 0; i < element->count(); ++i) pins += element->itemText(i).startsWith(QStringLiteral("转动副 点 "));
+    QVERIFY(pins >= 2);
+    QVERIFY(element->findText(QStringLiteral("移动副 "), Qt::MatchStartsWith) >= 0);
+
+    element->setCurrentIndex(element->findData(QList<QVariant>{static_cast<int>(CycleElement::Bar), crank,
+                                                               static_cast<int>(CycleElement::Bar), 0,
+                                                               static_cast<int>(CycleElement::Bar), 0}));
+    QCOMPARE(quantity->itemText(quantity->count() - 1), QStringLiteral("平衡力矩"));
+    quantity->setCurrentIndex(quantity->count() - 1);
+    c->findChild<QPushButton*>(QStringLiteral("AddCurve"))->click();
+    QCOMPARE(c->channels().size(), std::size_t(3));
+    QCOMPARE(c->channels()[2].Quantity, CycleQuantity::BalanceTorque);
+    QVERIFY(c->plot()->curves()[2]->name().endsWith(QStringLiteral("平衡力矩（N·m）")));
+    QVERIFY(!note->isHidden());
+    QVERIFY2(note->text().startsWith(QStringLiteral("虚功率校核：")), qPrintable(note->text()));
+    QVERIFY(c->cycle().MaxPowerResidual < 1e-9);
+    QVERIFY(!note->text().contains(QStringLiteral("所以各力都是零")));
+    // The extremes table: the exact extremes, as the core found them.
+    const CurveExtremes e = ChannelExtremes(c->cycle(), 2, CycleAxis::Driver);
+    QVERIFY(c->cycle().Exact[2].Max.Found);
+    auto* table = c->findChild<QTableWidget*>(QStringLiteral("Extremes"));
+    QCOMPARE(table->item(2, 1)->text(), QString::fromStdString(FormatSignificant(e.Max.Value, 5)));
+
+    // A pair's reaction from the element list.
+    element->setCurrentIndex(element->findText(QStringLiteral("移动副 "), Qt::MatchStartsWith));
+    quantity->setCurrentIndex(quantity->findText(QStringLiteral("反力大小")));
+    c->findChild<QPushButton*>(QStringLiteral("AddCurve"))->click();
+    QCOMPARE(c->channels().size(), std::size_t(4));
+    QCOMPARE(c->channels()[3].Element, CycleElement::SlidePair);
+    QVERIFY(c->plot()->curves()[3]->name().contains(QStringLiteral("作用于")));
+    QCOMPARE(prompt->asked.size(), std::size_t(0));
+    // Without the force curves the check goes.
+    c->setChannels(CycleWindow::DefaultChannels(CycleElement::Bar, crank));
+    QVERIFY(note->isHidden());
+}
+
+void TestCycleWindow::withoutMassesTheForcesAreSaidToBeZero() {
+    load("crank_rocker.KMA");
+    m->Dyn = Dynamics{};
+    planAndPause();
+    CycleWindow* c = CycleWindow::open(*w, {{CycleElement::Whole, 0, CycleQuantity::Shaking}});
+    QVERIFY(c);
+    QCOMPARE(prompt->asked.size(), std::size_t(0));
+    // Every number zero (a position without force numbers is a gap).
+    for (double v : c->cycle().Values[0])
+        if (std::isfinite(v)) QCOMPARE(v, 0.0);
+    QVERIFY(c->cycle().Singular[0].empty());
+    const QString note = c->findChild<QLabel*>(QStringLiteral("ForcesCheck"))->text();
+    QVERIFY2(note.contains(QStringLiteral("这个机构还没有质量和载荷（在“力分析”中输入），所以各力都是零。")),
+             qPrintable(note));
+}
+
+// Crank and rocker both driving: the motion is drawn, the force curves are
+// refused with the force analysis' reason.
+void TestCycleWindow::aMechanismTheForceMethodRefusesSaysWhy() {
+    load("crank_rocker.KMA");
+    int crank = 0, other = 0;
+    for (int b : m->DriverBars) crank = crank ? crank : b;
+    for (int i = 1; i <= m->Bars.count(); ++i)
+        if (i != crank && !m->Bars[i].IsTrack && (m->Points[m->Bars[i].EndA].IsFixed || m->Points[m->Bars[i].EndB].IsFixed))
+            other = i;
+    QVERIFY(other > 0);
+    m->DriverBars.append(static_cast<Ref>(other));
+    m->Bars[other].Omega = 0.5;
+    w->Cmd_Finish_Click();
+    if (!m->AnalysisOk) QSKIP("the planner refuses two drivers already");
+    w->timer(1)->stop();
+    CycleWindow* c = CycleWindow::open(*w, CycleWindow::DefaultChannels(CycleElement::Bar, crank));
+    QVERIFY(c);
+    auto* element = c->findChild<QComboBox*>(QStringLiteral("Element"));
+    auto* quantity = c->findChild<QComboBox*>(QStringLiteral("Quantity"));
+    element->setCurrentIndex(element->findText(QStringLiteral("整个机构")));
+    quantity->setCurrentIndex(quantity->findText(QStringLiteral("摇动力大小")));
+    c->findChild<QPushButton*>(QStringLiteral("AddCurve"))->click();
+    QCOMPARE(c->channels().size(), std::size_t(2));
+    QCOMPARE(prompt->asked.size(), std::size_t(1));
+    QCOMPARE(prompt->asked[0].text, QStringLiteral("不能计算这个机构的力：") +
+                                        QString::fromStdString(ForcesTooManyDriversMessage()));
+    // Asked directly, the same reason.
+    c->setChannels({{CycleElement::Bar, crank, CycleQuantity::BalanceTorque}});
+    QCOMPARE(c->channels().size(), std::size_t(2));
+    QCOMPARE(prompt->asked.size(), std::size_t(2));
+    QCOMPARE(prompt->asked[1].text, prompt->asked[0].text);
+}

@@ -390,6 +390,33 @@ private slots:
         QVERIFY(p->grab().save(PathOf(QStringLiteral("force_panel_loads"))));
     }
 
+    // The cycle diagram of the press: the crank's balancing torque and the
+    // force in its bearing over a turn, the working stroke's resistance in
+    // both, the virtual-power check of the whole cycle under the plot.
+    void cycleForces() {
+        setUp();
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1900, 1000);
+        QCoreApplication::processEvents();
+        example("press_slider_crank.KMA");
+        planAndPause();
+        int crank = 0;
+        for (int b : m->DriverBars) crank = crank ? crank : b;
+        QVERIFY(crank > 0);
+        // Beside it the crank's bearing: the force the crank puts on the frame.
+        std::string refused;
+        CycleChannel bearing;
+        for (const CycleChannel& r : ReactionElements(*m, refused))
+            if (r.Element == CycleElement::Pin && r.On.isFrame() && r.By.Index == crank) bearing = r;
+        QVERIFY(bearing.Index > 0);
+        CycleWindow* c = CycleWindow::open(*w, {{CycleElement::Bar, crank, CycleQuantity::BalanceTorque}, bearing});
+        QVERIFY(c);
+        QVERIFY(c->cycle().MaxPowerResidual < 1e-9);
+        c->moveCursor(c->cycle().count() / 4);
+        QCoreApplication::processEvents();
+        QVERIFY(w->grab().save(PathOf(QStringLiteral("cycle_forces"))));
+    }
+
     // The workspace: the main window filling the screen with the cycle
     // diagram docked beside the moving crank-rocker, the motion fitted with
     // "适应整个运动".

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/analysis/engine.h"
 #include "core/analysis/explain.h"
+#include "core/analysis/forces.h"
 #include "core/analysis/limits.h"
+#include "core/model/queries.h"
 
 namespace tavolin {
 
@@ -131,11 +134,16 @@ double DriverPosition(const Mechanism& m, const CycleDriver& d) {
 struct Recorder {
     const CycleRequest& request;
     CycleResult& out;
+    // The force analysis of the planned copy when force channels are asked.
+    const ForceAnalysis* forces = nullptr;
     std::vector<std::vector<double>> base, second;  // raw (radians), per channel
 
     void reserve(std::size_t n) {
         const std::size_t c = request.Channels.size();
         out.Values.assign(c, {});
+        out.Singular.assign(c, {});
+        out.PowerResidual.clear();
+        out.InputPower.clear();
         base.assign(c, {});
         second.assign(c, {});
         for (std::size_t i = 0; i < c; ++i) out.Values[i].reserve(n);
@@ -148,8 +156,23 @@ struct Recorder {
         double drv = DriverPosition(m, out.Driver);
         if (out.Driver.Rotary && !first) drv = Continue(out.Driver1.back(), drv, 360);
         out.Driver1.push_back(drv);
+        // One force solution serves every force channel of the sample; where
+        // it gives no numbers (an exact limit) the sample is unbounded.
+        ForceResult fr;
+        if (forces) {
+            fr = forces->solve(m);
+            const double none = std::numeric_limits<double>::quiet_NaN();
+            out.PowerResidual.push_back(fr.Ok ? fr.PowerResidual : none);
+            out.InputPower.push_back(fr.Ok ? fr.InputPower : none);
+        }
         for (std::size_t i = 0; i < request.Channels.size(); ++i) {
             CycleChannel c = request.Channels[i];
+            if (IsForceQuantity(c.Quantity)) {
+                // No number where the force analysis gives none: at a limit
+                // end of the cycle the forces are unbounded (MarkSingular).
+                out.Values[i].push_back(fr.Ok ? ReadForceQuantity(fr, c) : std::numeric_limits<double>::quiet_NaN());
+                continue;
+            }
             double v = ReadQuantity(m, c);
             if (IsAngle(c.Quantity)) {
                 v /= kDegree;
@@ -188,7 +211,11 @@ struct Recorder {
 }  // namespace
 
 bool operator==(const CycleChannel& a, const CycleChannel& b) {
-    return a.Element == b.Element && a.Index == b.Index && a.Quantity == b.Quantity;
+    auto same = [](const CycleBody& x, const CycleBody& y) {
+        return x.Index == y.Index && (x.Index == 0 || x.Element == y.Element);
+    };
+    return a.Element == b.Element && a.Index == b.Index && a.Quantity == b.Quantity && same(a.On, b.On) &&
+           same(a.By, b.By);
 }
 
 std::vector<CycleQuantity> QuantitiesOf(CycleElement element) {
@@ -198,8 +225,111 @@ std::vector<CycleQuantity> QuantitiesOf(CycleElement element) {
         case CycleElement::Bar:
         case CycleElement::Gear: return {Q::Angle, Q::Omega, Q::Alpha};
         case CycleElement::Slider: return {Q::Position, Q::Velocity, Q::Accel};
+        case CycleElement::Pin:
+        case CycleElement::SlidePair:
+        case CycleElement::Mesh: return {Q::ForceX, Q::ForceY, Q::Force};
+        case CycleElement::Whole: return {Q::ShakingX, Q::ShakingY, Q::Shaking, Q::ShakingMoment, Q::InputPower};
     }
     return {};
+}
+
+std::vector<CycleQuantity> QuantitiesOf(const Mechanism& m, CycleElement element, int index) {
+    std::vector<CycleQuantity> q = QuantitiesOf(element);
+    if ((element == CycleElement::Bar && IsDriverBar(m, index)) ||
+        (element == CycleElement::Gear && IsDriverGear(m, index)))
+        q.push_back(CycleQuantity::BalanceTorque);
+    if (element == CycleElement::Slider && IsDriverSlider(m, index)) q.push_back(CycleQuantity::BalanceForce);
+    return q;
+}
+
+bool IsForceQuantity(CycleQuantity q) { return q >= CycleQuantity::ForceX; }
+
+bool HasForceChannels(const std::vector<CycleChannel>& channels) {
+    return std::any_of(channels.begin(), channels.end(),
+                       [](const CycleChannel& c) { return IsForceQuantity(c.Quantity); });
+}
+
+namespace {
+
+CycleBody BodyOf(const ElementRef& e) {
+    switch (e.Kind) {
+        case ElementKind::Bar: return {CycleElement::Bar, e.Index};
+        case ElementKind::Slider: return {CycleElement::Slider, e.Index};
+        case ElementKind::Gear: return {CycleElement::Gear, e.Index};
+        case ElementKind::Frame: break;
+    }
+    return {};
+}
+
+bool SameBody(const CycleBody& b, const ElementRef& e) {
+    const CycleBody o = BodyOf(e);
+    return b.Index == o.Index && (b.Index == 0 || b.Element == o.Element);
+}
+
+}  // namespace
+
+std::vector<CycleChannel> ReactionElements(const Mechanism& planned, std::string& refused) {
+    refused.clear();
+    if (!planned.AnalysisOk || planned.AssemblyFailed) return {};
+    const ForceAnalysis fa(planned, planned.Dyn);
+    if (!fa.ok()) {
+        refused = fa.message();
+        return {};
+    }
+    // The pairs are the same at every position; an exact limit, where the
+    // forces have no numbers, is left by a fraction of a tick.
+    ForceResult r = fa.solve(planned);
+    for (double ticks : {0.5, -0.5}) {
+        if (r.Ok) break;
+        Mechanism moved = planned;
+        if (SampleAdvance(moved, ticks)) r = fa.solve(moved);
+    }
+    std::vector<CycleChannel> out;
+    for (const PinReaction& p : r.Pins)
+        out.push_back({CycleElement::Pin, p.Point, CycleQuantity::Force, BodyOf(p.On), BodyOf(p.By)});
+    for (const SlideReaction& s : r.Slides)
+        out.push_back({CycleElement::SlidePair, s.Slider, CycleQuantity::Force,
+                       {CycleElement::Slider, s.Slider}, BodyOf(s.Guide)});
+    for (const MeshReaction& g : r.Meshes)
+        out.push_back({CycleElement::Mesh, g.Mesh, CycleQuantity::Force, BodyOf(g.On), BodyOf(g.By)});
+    return out;
+}
+
+double ReadForceQuantity(const ForceResult& r, const CycleChannel& c) {
+    using Q = CycleQuantity;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    auto component = [&c](double fx, double fy) {
+        return c.Quantity == Q::ForceX ? fx : c.Quantity == Q::ForceY ? fy : std::hypot(fx, fy);
+    };
+    switch (c.Element) {
+        case CycleElement::Pin:
+            for (const PinReaction& p : r.Pins)
+                if (p.Point == c.Index && SameBody(c.On, p.On) && SameBody(c.By, p.By)) return component(p.Fx, p.Fy);
+            return none;
+        case CycleElement::SlidePair:
+            for (const SlideReaction& s : r.Slides)
+                if (s.Slider == c.Index) return component(s.Fx, s.Fy);
+            return none;
+        case CycleElement::Mesh:
+            for (const MeshReaction& g : r.Meshes)
+                if (g.Mesh == c.Index) return component(g.Fx, g.Fy);
+            return none;
+        case CycleElement::Whole:
+            switch (c.Quantity) {
+                case Q::ShakingX: return r.ShakingFx;
+                case Q::ShakingY: return r.ShakingFy;
+                case Q::Shaking: return std::hypot(r.ShakingFx, r.ShakingFy);
+                case Q::ShakingMoment: return r.ShakingMoment;
+                case Q::InputPower: return r.InputPower;
+                default: return none;
+            }
+        default: {
+            const CycleBody driver{c.Element, c.Index};
+            for (const BalanceResult& b : r.Balances)
+                if (SameBody(driver, b.Driver)) return b.Value;
+            return none;
+        }
+    }
 }
 
 void HoldOtherDrivers(Mechanism& m) {
@@ -281,6 +411,7 @@ double ReadQuantity(const Mechanism& m, const CycleChannel& c) {
                    : c.Quantity == Q::Velocity ? s.Velocity
                                                : s.Accel;
         }
+        default: return 0;  // the forces are read from a force solution
     }
     return 0;
 }
@@ -294,7 +425,7 @@ namespace {
 // Samples `length` ticks forward from `start` (a planned copy) into `out`;
 // false when a frame fails on the way, `failed` then holds it.
 bool SampleRun(const Mechanism& start, double length, const CycleRequest& request, double h,
-               CycleResult& out, Mechanism& failed) {
+               const ForceAnalysis* forces, CycleResult& out, Mechanism& failed) {
     int n = std::max(1, static_cast<int>(std::ceil(length / h - 1e-9)));
     int keepEvery = 1;  // every sample, or the N table positions only
     if (request.Divisions > 0) {
@@ -310,7 +441,7 @@ bool SampleRun(const Mechanism& start, double length, const CycleRequest& reques
     out.Snapshots.clear();
 
     auto copy = std::make_shared<Mechanism>(start);
-    Recorder rec{request, out, {}, {}};
+    Recorder rec{request, out, forces, {}, {}};
     rec.reserve(static_cast<std::size_t>(n / keepEvery) + 1);
     rec.record(*copy, 0);
     out.Snapshots.push_back(std::make_shared<const Mechanism>(*copy));
@@ -358,19 +489,218 @@ bool JumpsAt(const std::vector<double>& v, std::size_t k, std::size_t neighbour,
     return std::abs(v[k] - v[neighbour]) > kUnboundedJump * swing;
 }
 
-// The samples at the cycle's limit ends where a channel is unbounded.
+// The samples at the cycle's limit ends where a channel is unbounded, added
+// to those where the force analysis gave no numbers.
 void MarkSingular(CycleResult& out) {
-    out.Singular.assign(out.Values.size(), {});
+    out.Singular.resize(out.Values.size());
     const std::size_t n = static_cast<std::size_t>(out.count());
     if (n < 3) return;
     const bool first = out.StartsAtLimit, last = out.End == CycleEnd::Limit;
     for (std::size_t c = 0; c < out.Values.size(); ++c) {
         const std::vector<double>& v = out.Values[c];
+        std::vector<int>& s = out.Singular[c];
         const bool atFirst = first && JumpsAt(v, 0, 1, last ? n - 1 : 0);
         const bool atLast = last && JumpsAt(v, n - 1, n - 2, first ? 0 : n - 1);
-        if (atFirst) out.Singular[c].push_back(0);
-        if (atLast) out.Singular[c].push_back(static_cast<int>(n - 1));
+        if (atFirst) s.push_back(0);
+        if (atLast) s.push_back(static_cast<int>(n - 1));
+        std::sort(s.begin(), s.end());
+        s.erase(std::unique(s.begin(), s.end()), s.end());
     }
+}
+
+// The span of a curve's finite values.
+double CurveSpan(const std::vector<double>& v) {
+    double lo = 0, hi = 0;
+    bool any = false;
+    for (double x : v)
+        if (std::isfinite(x)) lo = any ? std::min(lo, x) : x, hi = any ? std::max(hi, x) : x, any = true;
+    return hi - lo;
+}
+
+// The largest residual of the check by virtual power over the cycle, the
+// positions where every power vanishes to rounding left out.
+void FindLargestResidual(CycleResult& out) {
+    out.MaxPowerResidual = 0;
+    out.MaxResidualSample = -1;
+    out.ResidualNotWeighed = 0;
+    double largest = 0;
+    for (double p : out.InputPower)
+        if (std::isfinite(p)) largest = std::max(largest, std::abs(p));
+    for (std::size_t k = 0; k < out.PowerResidual.size(); ++k) {
+        if (largest > 0 && std::abs(out.InputPower[k]) < 1e-6 * largest) {
+            out.PowerResidual[k] = std::numeric_limits<double>::quiet_NaN();
+            ++out.ResidualNotWeighed;
+        }
+        const double r = out.PowerResidual[k];
+        if (!std::isfinite(r)) continue;
+        if (out.MaxResidualSample < 0 || r > out.MaxPowerResidual) {
+            out.MaxPowerResidual = r;
+            out.MaxResidualSample = static_cast<int>(k);
+        }
+    }
+}
+
+// A force channel's value at any position of the cycle, `ticks` from its
+// start: a working copy stepped there from where it stands (back or on, in
+// pieces of at most a tick, the closure solved at each), then the exact
+// force solution. Positions before the start of a whole turn are those of
+// its last turn's end (`period` ticks on).
+class ForceProbe {
+public:
+    ForceProbe(const CycleResult& cycle, const ForceAnalysis& forces, const CycleChannel& channel, double period)
+        : cycle_(cycle), forces_(forces), channel_(channel), period_(period) {}
+
+    // NaN where the copy cannot reach the position or the forces there are
+    // unbounded.
+    double at(double ticks) {
+        if (ticks < 0 && period_ > 0) ticks += period_;
+        if (!reach(ticks)) return std::numeric_limits<double>::quiet_NaN();
+        const ForceResult r = forces_.solve(work_);
+        return r.Ok ? ReadForceQuantity(r, channel_) : std::numeric_limits<double>::quiet_NaN();
+    }
+    // The first driver's position in the copy, and where it stands.
+    double driver() const { return DriverPosition(work_, cycle_.Driver); }
+    double ticks() const { return ticks_; }
+
+private:
+    bool reach(double ticks) {
+        // From the copy where it stands when it is near, else from the
+        // sample at or before the position.
+        if (!placed_ || std::abs(ticks - ticks_) > 2 * cycle_.TicksPerSample + 1) {
+            const auto& t = cycle_.Ticks;
+            const int k = std::max(0, static_cast<int>(std::upper_bound(t.begin(), t.end(), ticks) - t.begin()) - 1);
+            if (!PositionCopy(cycle_, k, work_)) return placed_ = false;
+            ticks_ = t[static_cast<std::size_t>(k)];
+            placed_ = true;
+        }
+        if (ticks != ticks_ && !SampleAdvance(work_, ticks - ticks_)) return placed_ = false;
+        ticks_ = ticks;
+        return true;
+    }
+
+    const CycleResult& cycle_;
+    const ForceAnalysis& forces_;
+    const CycleChannel& channel_;
+    double period_;
+    Mechanism work_;
+    double ticks_ = 0;
+    bool placed_ = false;
+};
+
+// The fractional sample index at `ticks` from the cycle's start.
+double IndexAtTicks(const std::vector<double>& t, double ticks) {
+    if (t.size() < 2) return 0;
+    const std::size_t j = std::clamp<std::size_t>(
+        static_cast<std::size_t>(std::upper_bound(t.begin(), t.end(), ticks) - t.begin()), 1, t.size() - 1);
+    return static_cast<double>(j - 1) + (ticks - t[j - 1]) / (t[j] - t[j - 1]);
+}
+
+// The extreme of a force channel next to its extreme sample k: a golden-
+// section search on the exact force solution between the samples on either
+// side of k (over the start of a whole turn, onto the end of its last), to a
+// billionth of a tick. `sense` +1 seeks the largest value, -1 the smallest.
+// Not found beside a sample where the forces are unbounded.
+CycleResult::ExactExtreme RefineExtreme(const CycleResult& cycle, const ForceAnalysis& forces, std::size_t channel,
+                                        int k, double sense, bool periodic) {
+    CycleResult::ExactExtreme e;
+    const std::vector<double>& t = cycle.Ticks;
+    const int n = cycle.count();
+    const double period = periodic ? t.back() : 0;
+    // A whole turn's last sample is its first position again.
+    if (periodic && k == n - 1) k = 0;
+    const int before = k > 0 ? k - 1 : (periodic ? n - 2 : 0);
+    const int after = std::min(k + 1, n - 1);
+    const std::vector<double>& curve = cycle.Values[channel];
+    for (int side : {before, after})
+        if (IsSingularSample(cycle, channel, side) || !std::isfinite(curve[static_cast<std::size_t>(side)])) return e;
+    double a = k > 0 ? t[static_cast<std::size_t>(before)] : (periodic ? t[static_cast<std::size_t>(before)] - period : t[0]);
+    double b = t[static_cast<std::size_t>(after)];
+    ForceProbe probe(cycle, forces, cycle.Channels[channel], period);
+    auto f = [&](double ticks) {
+        const double v = probe.at(ticks);
+        return std::isfinite(v) ? sense * v : -std::numeric_limits<double>::infinity();
+    };
+    constexpr double kGolden = 0.6180339887498949;
+    double c = b - kGolden * (b - a), d = a + kGolden * (b - a);
+    double fc = f(c), fd = f(d);
+    const double tolerance = 1e-9 * std::max(1.0, b - a);
+    for (int i = 0; i < 200 && b - a > tolerance; ++i) {
+        if (fc >= fd) {
+            b = d, d = c, fd = fc;
+            c = b - kGolden * (b - a);
+            fc = f(c);
+        } else {
+            a = c, c = d, fc = fd;
+            d = a + kGolden * (b - a);
+            fd = f(d);
+        }
+    }
+    double best = 0.5 * (a + b);
+    double value = f(best);
+    // The sample itself when the search found nothing better (an extreme at
+    // the end of a swing lies on its sample).
+    const double sampled = sense * curve[static_cast<std::size_t>(k)];
+    if (!(value >= sampled)) {
+        best = t[static_cast<std::size_t>(k)];
+        value = sampled;
+        probe.at(best);
+    }
+    if (best < 0) best += period;
+    e.Found = true;
+    e.Value = sense * value;
+    e.Index = IndexAtTicks(t, best);
+    e.Time = best * cycle.TimeStep;
+    double drv = probe.driver();
+    if (cycle.Driver.Rotary) {
+        const auto near = static_cast<std::size_t>(std::clamp(std::lround(e.Index), 0L, static_cast<long>(n - 1)));
+        drv = Continue(cycle.Driver1[near], drv, 360);
+    }
+    e.Driver = drv;
+    return e;
+}
+
+// Every force channel's largest and smallest values, found between the
+// samples (a table of N positions keeps its samples as they are).
+void RefineForceExtremes(CycleResult& out, const ForceAnalysis& forces, const CycleRequest& request) {
+    out.Exact.assign(out.Channels.size(), {});
+    const int n = out.count();
+    if (request.Divisions > 0 || n < 2) return;
+    for (std::size_t c = 0; c < out.Channels.size(); ++c) {
+        if (!IsForceQuantity(out.Channels[c].Quantity)) continue;
+        // A turn of a turning driver that ends where it began (the other
+        // drivers, if any, back too) goes on across its start.
+        const std::vector<double>& curve = out.Values[c];
+        const bool periodic = out.End == CycleEnd::FullCycle && out.Driver.Rotary && n >= 3 &&
+                              std::abs(curve.front() - curve.back()) <= 1e-9 * CurveSpan(curve) + 1e-300;
+        int hi = -1, lo = -1;
+        for (int k = 0; k < n; ++k) {
+            const double v = curve[static_cast<std::size_t>(k)];
+            if (IsSingularSample(out, c, k) || !std::isfinite(v)) continue;
+            if (hi < 0 || v > curve[static_cast<std::size_t>(hi)]) hi = k;
+            if (lo < 0 || v < curve[static_cast<std::size_t>(lo)]) lo = k;
+        }
+        if (hi < 0) continue;
+        out.Exact[c].Max = RefineExtreme(out, forces, c, hi, +1, periodic);
+        out.Exact[c].Min = RefineExtreme(out, forces, c, lo, -1, periodic);
+    }
+}
+
+// The residual's largest value and the force channels' exact extremes.
+void FinishForces(CycleResult& out, const ForceAnalysis* forces, const CycleRequest& request) {
+    out.Exact.assign(out.Channels.size(), {});
+    out.Singular.resize(out.Channels.size());
+    if (!forces) return;
+    // Positions without force numbers that are no limit of the cycle.
+    out.ForceGaps = 0;
+    for (int k = 0; k < out.count(); ++k)
+        for (std::size_t c = 0; c < out.Channels.size(); ++c)
+            if (IsForceQuantity(out.Channels[c].Quantity) && !IsSingularSample(out, c, k) &&
+                !std::isfinite(out.Values[c][static_cast<std::size_t>(k)])) {
+                ++out.ForceGaps;
+                break;
+            }
+    FindLargestResidual(out);
+    RefineForceExtremes(out, *forces, request);
 }
 
 }  // namespace
@@ -417,6 +747,17 @@ CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request) {
         return out;
     }
     SetTimeStep(planned, 1.0);
+    // The force channels need the force analysis of the plan; a mechanism
+    // it cannot take is refused with its reason.
+    std::unique_ptr<ForceAnalysis> forces;
+    if (HasForceChannels(request.Channels)) {
+        forces = std::make_unique<ForceAnalysis>(planned, planned.Dyn);
+        if (!forces->ok()) {
+            out.ForcesRefused = forces->message();
+            out.Message = CycleMessage(out.ForcesRefused);
+            return out;
+        }
+    }
     out.Analysed = std::make_shared<const Mechanism>(planned);
     out.Channels = request.Channels;
     out.Driver = FirstCycleDriver(planned);
@@ -450,10 +791,12 @@ CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request) {
                 out.StartTicks = ticks;
             }
         }
-        if (SampleRun(from, cycle, request, h, out, failed)) return out;
-        // A frame failed on the way for another reason: the cycle ends there.
-        out.End = CycleEnd::Failed;
-        out.EndExplanation = ahead.checkFailed ? ahead.explanation : ExplainFrameFailure(failed);
+        if (!SampleRun(from, cycle, request, h, forces.get(), out, failed)) {
+            // A frame failed on the way for another reason: the cycle ends there.
+            out.End = CycleEnd::Failed;
+            out.EndExplanation = ahead.checkFailed ? ahead.explanation : ExplainFrameFailure(failed);
+        }
+        FinishForces(out, forces.get(), request);
         return out;
     }
     // A limit position ahead: the cycle is the swing between the limits
@@ -465,11 +808,12 @@ CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request) {
     out.End = CycleEnd::Limit;
     out.EndExplanation = ahead.explanation;
     if (out.StartsAtLimit) out.StartExplanation = behind.explanation;
-    if (!SampleRun(start, ahead.ticks - out.StartTicks, request, h, out, failed)) {
+    if (!SampleRun(start, ahead.ticks - out.StartTicks, request, h, forces.get(), out, failed)) {
         out.End = CycleEnd::Failed;
         out.EndExplanation = ExplainFrameFailure(failed);
     }
     MarkSingular(out);
+    FinishForces(out, forces.get(), request);
     return out;
 }
 

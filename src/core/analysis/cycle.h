@@ -23,26 +23,58 @@
 
 namespace tavolin {
 
-enum class CycleElement { Point, Bar, Slider, Gear };
+// The elements of the motion, then those of the force analysis: a pin's
+// reaction (Index the point), a sliding pair's (Index the slider), a mesh's
+// (Index the mesh), and the whole mechanism (shaking force, input power).
+enum class CycleElement { Point, Bar, Slider, Gear, Pin, SlidePair, Mesh, Whole };
 
 // What can be plotted of an element. Point: X, Y, Vx, Vy, |V|, Ax, Ay, |A|;
 // bar and gear: angle, omega, alpha; slider: position, velocity, acceleration.
+// Of the forces: a pair's reaction (N); a driving bar's or gear's balancing
+// torque (N·m), a driving slider's balancing force (N); the shaking force on
+// the frame (N), its moment about the origin (N·m), the input power (W).
 enum class CycleQuantity {
     X, Y, Vx, Vy, V, Ax, Ay, A,  // point
     Angle, Omega, Alpha,         // bar, gear
     Position, Velocity, Accel,   // slider
+    ForceX, ForceY, Force,       // pin, sliding pair, mesh
+    BalanceTorque, BalanceForce, // a driving bar or gear; a driving slider
+    ShakingX, ShakingY, Shaking, ShakingMoment, InputPower,  // whole mechanism
+};
+
+// A body of the force analysis: a bar, slider or gear, or the frame (Index 0).
+struct CycleBody {
+    CycleElement Element = CycleElement::Bar;
+    int Index = 0;
+    bool isFrame() const { return Index == 0; }
 };
 
 struct CycleChannel {
     CycleElement Element = CycleElement::Point;
     int Index = 0;
     CycleQuantity Quantity = CycleQuantity::X;
+    // A reaction's pair of elements: the force By exerts on On (at a pin
+    // joining more than two elements, one of its reactions).
+    CycleBody On{}, By{};
 };
 
 bool operator==(const CycleChannel& a, const CycleChannel& b);
 
-// The quantities an element kind offers, in menu order.
+// The quantities an element kind offers, in menu order (a driver's balancing
+// torque or force is offered by QuantitiesOf(m, ...)).
 std::vector<CycleQuantity> QuantitiesOf(CycleElement element);
+// Those of one element of `m`: a driver's balancing torque or force after
+// its motion's quantities.
+std::vector<CycleQuantity> QuantitiesOf(const Mechanism& m, CycleElement element, int index);
+// The quantity comes from the force analysis.
+bool IsForceQuantity(CycleQuantity q);
+bool HasForceChannels(const std::vector<CycleChannel>& channels);
+
+// The force channels' elements of a planned mechanism (Quantity Force): every
+// pin's, sliding pair's and mesh's reaction, in the force analysis' order;
+// empty with `refused` set, in the program's words, when the force analysis
+// cannot take the mechanism.
+std::vector<CycleChannel> ReactionElements(const Mechanism& planned, std::string& refused);
 
 // Steps the user may choose, in degrees of the first driver (in length
 // units of its travel for a driving slider).
@@ -108,12 +140,46 @@ struct CycleResult {
     // not a rate (coordinates, angles, positions).
     std::vector<std::vector<double>> Check;  // [channel][k]
 
+    // A force channel has NaN where the force analysis gave no numbers.
     // Per channel, the samples at an exact limit position where the quantity
     // is unbounded (a velocity or acceleration of the group at its limit, the
     // solvers' value there a meaningless large number): the first sample of a
     // cycle starting at a limit, the last of one ending at a limit. They take
     // no part in the extremes and are written as no number.
     std::vector<std::vector<int>> Singular;  // [channel] sample indices, ascending
+
+    // With force channels, per sample: the input power (W) and the residual
+    // of the check by virtual power, |Σ powers| over Σ |powers| (NaN where the
+    // forces are unbounded). Where every power vanishes to rounding (a dead
+    // point of the load: the input power below a millionth of the cycle's
+    // largest) that ratio is rounding over rounding, no check: NaN as well,
+    // counted in ResidualNotWeighed. The largest residual over the cycle and
+    // the sample it is at (-1 when no sample has one).
+    std::vector<double> InputPower;
+    std::vector<double> PowerResidual;
+    int ResidualNotWeighed = 0;
+    double MaxPowerResidual = 0;
+    int MaxResidualSample = -1;
+    // Positions, away from a limit of the cycle, where the force analysis
+    // gave no numbers: the force curves have no value (NaN) there.
+    int ForceGaps = 0;
+    // The force analysis refused the mechanism: why, in the program's words
+    // (Ok is then false).
+    std::string ForcesRefused;
+    // A force channel's extremes, found between the samples on the exact
+    // force solution (Found false for the other channels, and for an extreme
+    // beside a sample where the forces are unbounded).
+    struct ExactExtreme {
+        bool Found = false;
+        double Value = 0;
+        double Index = 0;   // fractional sample index
+        double Driver = 0;  // the first driver's position there
+        double Time = 0;
+    };
+    struct ExactExtremes {
+        ExactExtreme Max, Min;
+    };
+    std::vector<ExactExtremes> Exact;  // [channel]
 
     // The mechanism at the cycle's start and at every SnapshotEvery-th sample,
     // planned and ready to step: PositionCopy replays from the nearest one.
@@ -151,6 +217,10 @@ bool PositionCopy(const CycleResult& cycle, int k, Mechanism& out);
 
 // Samples of one channel taken from a frame (radians for angles).
 double ReadQuantity(const Mechanism& m, const CycleChannel& c);
+// A force channel's value in a force solution; NaN where the solution has
+// no such pair or driver.
+struct ForceResult;
+double ReadForceQuantity(const ForceResult& r, const CycleChannel& c);
 
 // The message refusing a step outside the allowed range (in degrees, or in
 // length units for a driving slider's step).

@@ -30,8 +30,36 @@ std::string ElementTitle(const Mechanism& m, CycleElement element, int index) {
         case CycleElement::Slider:
             return m.Sliders.inUse(index) ? m.Sliders[index].Name : ElementName(kSliderWord, index);
         case CycleElement::Gear: return ElementName(kGearWord, index);
+        case CycleElement::Pin: return ElementName(kPointWord, index);
+        case CycleElement::SlidePair:
+            return m.Sliders.inUse(index) ? m.Sliders[index].Name : ElementName(kSliderWord, index);
+        case CycleElement::Mesh:
+        case CycleElement::Whole: break;
     }
     return {};
+}
+
+namespace {
+
+Text BodyText(const Mechanism& m, const CycleBody& b) {
+    return b.isFrame() ? Tr("机架") : NameText(ElementTitle(m, b.Element, b.Index));
+}
+
+}  // namespace
+
+Text ChannelElementText(const Mechanism& m, const CycleChannel& c) {
+    switch (c.Element) {
+        case CycleElement::Pin:
+            return Tr("转动副 %1（%2 作用于 %3）",
+                      {NameText(ElementTitle(m, c.Element, c.Index)), BodyText(m, c.By), BodyText(m, c.On)});
+        case CycleElement::SlidePair:
+            return Tr("移动副 %1（%2 作用于 %3）",
+                      {NameText(ElementTitle(m, c.Element, c.Index)), BodyText(m, c.By), BodyText(m, c.On)});
+        case CycleElement::Mesh:
+            return Tr("啮合 %1（%2 作用于 %3）", {Verbatim(std::to_string(c.Index)), BodyText(m, c.By), BodyText(m, c.On)});
+        case CycleElement::Whole: return Tr("整个机构");
+        default: return NameText(ElementTitle(m, c.Element, c.Index));
+    }
 }
 
 Text QuantityName(CycleQuantity q) {
@@ -50,6 +78,16 @@ Text QuantityName(CycleQuantity q) {
         case CycleQuantity::Position: return Tr("位置");
         case CycleQuantity::Velocity: return Tr("速度");
         case CycleQuantity::Accel: return Tr("加速度");
+        case CycleQuantity::ForceX: return Tr("反力 Fx");
+        case CycleQuantity::ForceY: return Tr("反力 Fy");
+        case CycleQuantity::Force: return Tr("反力大小");
+        case CycleQuantity::BalanceTorque: return Tr("平衡力矩");
+        case CycleQuantity::BalanceForce: return Tr("平衡力");
+        case CycleQuantity::ShakingX: return Tr("摇动力 Fx");
+        case CycleQuantity::ShakingY: return Tr("摇动力 Fy");
+        case CycleQuantity::Shaking: return Tr("摇动力大小");
+        case CycleQuantity::ShakingMoment: return Tr("对原点的摇动力矩");
+        case CycleQuantity::InputPower: return Tr("输入功率");
     }
     return {};
 }
@@ -70,13 +108,24 @@ Text QuantityUnit(CycleQuantity q) {
         case CycleQuantity::Angle: return Verbatim("°");
         case CycleQuantity::Omega: return Tr("rad/时间单位");
         case CycleQuantity::Alpha: return Tr("rad/时间单位²");
+        // The force analysis works in SI: masses in kg, the drawing's units
+        // converted by the dynamics setting.
+        case CycleQuantity::ForceX:
+        case CycleQuantity::ForceY:
+        case CycleQuantity::Force:
+        case CycleQuantity::BalanceForce:
+        case CycleQuantity::ShakingX:
+        case CycleQuantity::ShakingY:
+        case CycleQuantity::Shaking: return Verbatim("N");
+        case CycleQuantity::BalanceTorque:
+        case CycleQuantity::ShakingMoment: return Verbatim("N·m");
+        case CycleQuantity::InputPower: return Verbatim("W");
     }
     return {};
 }
 
 Text ChannelTitle(const Mechanism& m, const CycleChannel& c) {
-    return Tr("%1 %2（%3）", {NameText(ElementTitle(m, c.Element, c.Index)), QuantityName(c.Quantity),
-                             QuantityUnit(c.Quantity)});
+    return Tr("%1 %2（%3）", {ChannelElementText(m, c), QuantityName(c.Quantity), QuantityUnit(c.Quantity)});
 }
 
 Text AxisTitle(const Mechanism& m, const CycleResult& cycle, CycleAxis axis) {
@@ -115,8 +164,10 @@ CurveExtremes FindExtremes(const std::vector<double>& x, const std::vector<doubl
     CurveExtremes e;
     e.Unbounded = !skip.empty();
     const std::size_t n = std::min(x.size(), y.size());
-    auto skipped = [&skip](std::size_t k) {
-        return std::find(skip.begin(), skip.end(), static_cast<int>(k)) != skip.end();
+    // A sample without a number (a force the analysis did not give) is no
+    // extreme either.
+    auto skipped = [&skip, &y](std::size_t k) {
+        return !std::isfinite(y[k]) || std::find(skip.begin(), skip.end(), static_cast<int>(k)) != skip.end();
     };
     std::size_t first = 0;
     while (first < n && skipped(first)) ++first;
@@ -149,9 +200,21 @@ CurveExtremes FindExtremes(const std::vector<double>& x, const std::vector<doubl
 
 CurveExtremes ChannelExtremes(const CycleResult& cycle, std::size_t channel, CycleAxis axis) {
     static const std::vector<int> none;
-    return FindExtremes(AxisValues(cycle, axis), cycle.Values[channel],
-                        channel < cycle.Singular.size() ? cycle.Singular[channel] : none);
+    CurveExtremes e = FindExtremes(AxisValues(cycle, axis), cycle.Values[channel],
+                                   channel < cycle.Singular.size() ? cycle.Singular[channel] : none);
+    // A force channel's extremes were found on the exact solution.
+    if (channel < cycle.Exact.size()) {
+        auto take = [axis](CurveExtreme& to, const CycleResult::ExactExtreme& from) {
+            if (!from.Found) return;
+            to = {from.Value, axis == CycleAxis::Time ? from.Time : from.Driver, from.Index};
+        };
+        take(e.Max, cycle.Exact[channel].Max);
+        take(e.Min, cycle.Exact[channel].Min);
+    }
+    return e;
 }
+
+Text PowerResidualTitle() { return Tr("虚功率校核相对残差"); }
 
 Text UnboundedAtLimitText() { return Tr("→ ∞ 在极限位置"); }
 
@@ -209,13 +272,22 @@ std::string CycleCsv(const Mechanism& m, const CycleResult& cycle, const std::ve
             title = Tr("%1（极限位置处趋于无穷，该处留空）", {title});
         out += "," + CsvField(title.str());
     }
+    // With the forces, their check at every position.
+    const bool residual = !cycle.PowerResidual.empty();
+    if (residual) out += "," + CsvField(PowerResidualTitle().str());
     out += "\r\n";
     auto row = [&](int k) {
         const auto i = static_cast<std::size_t>(k);
         out += std::to_string(k) + "," + Number(cycle.Driver1[i], 12) + "," + Number(cycle.Time[i], 12);
         for (std::size_t c = 0; c < cycle.Values.size(); ++c) {
             out += ",";
-            if (!IsSingularSample(cycle, c, k)) out += Number(cycle.Values[c][i], 12);
+            const double v = cycle.Values[c][i];
+            if (!IsSingularSample(cycle, c, k) && std::isfinite(v)) out += Number(v, 12);
+        }
+        if (residual) {
+            out += ",";
+            if (i < cycle.PowerResidual.size() && std::isfinite(cycle.PowerResidual[i]))
+                out += Number(cycle.PowerResidual[i], 3);
         }
         out += "\r\n";
     };

@@ -17,9 +17,12 @@ enum class CycleAxis { Driver, Time };
 
 // "点 3", "杆 2", "滑块 1", "齿轮 1" (bars and sliders by their own names).
 std::string ElementTitle(const Mechanism& m, CycleElement element, int index);
+// What a channel is of: the element's name, or for a reaction its pair and
+// the two elements ("转动副 点 3（杆 2 作用于 杆 1）"), "整个机构".
+Text ChannelElementText(const Mechanism& m, const CycleChannel& c);
 // "X坐标", "X方向速度", "角速度", "位置", ...
 Text QuantityName(CycleQuantity q);
-// "长度单位", "长度单位/时间单位", "°", "rad/时间单位²", ...
+// "长度单位", "长度单位/时间单位", "°", "rad/时间单位²", ..., "N", "N·m", "W"
 Text QuantityUnit(CycleQuantity q);
 // "点 3 X方向速度（长度单位/时间单位）"
 Text ChannelTitle(const Mechanism& m, const CycleChannel& c);
@@ -53,8 +56,13 @@ CurveExtremes FindExtremes(const std::vector<double>& x, const std::vector<doubl
 CurveExtremes FindExtremes(const std::vector<double>& x, const std::vector<double>& y,
                            const std::vector<int>& skip);
 // The extremes of channel c of a cycle against the horizontal axis chosen,
-// its unbounded samples left out.
+// its unbounded samples left out; a force channel's as found between the
+// samples on the exact solution.
 CurveExtremes ChannelExtremes(const CycleResult& cycle, std::size_t channel, CycleAxis axis);
+
+// The title of the column and the line of the residual of the check by
+// virtual power: "虚功率校核相对残差".
+Text PowerResidualTitle();
 
 // What a curve that grows without bound at a limit shows in place of a
 // number: "→ ∞ 在极限位置".
@@ -69,7 +77,8 @@ double IndexAtDriverPosition(const CycleResult& cycle, double driverValue);
 // (element, quantity and unit), then one row per sample in `rows` (every
 // sample when empty). Numbers have twelve significant figures. A sample at
 // an exact limit where the channel is unbounded (CycleResult::Singular) has
-// an empty cell, and that column's header says so.
+// an empty cell, and that column's header says so. With force channels a
+// last column holds the residual of the check by virtual power.
 std::string CycleCsv(const Mechanism& m, const CycleResult& cycle, const std::vector<int>& rows = {});
 
 // Each value axis of the diagram carries one unit. The axis of every channel:

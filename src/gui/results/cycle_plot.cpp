@@ -156,7 +156,8 @@ void CyclePlot::showCycle(const Mechanism& names, const CycleResult& c, const Cy
         std::vector<double> all;
         for (std::size_t i : byAxis[a])
             for (int k = 0; k < c.count(); ++k)
-                if (!IsSingularSample(c, i, k)) all.push_back(c.Values[i][static_cast<std::size_t>(k)]);
+                if (!IsSingularSample(c, i, k) && std::isfinite(c.Values[i][static_cast<std::size_t>(k)]))
+                    all.push_back(c.Values[i][static_cast<std::size_t>(k)]);
         double lo = 0, hi = 0;
         RobustRange(all, lo, hi);
         if (lo <= hi) FitRange(axes[a], lo, hi);

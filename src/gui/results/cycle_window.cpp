@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/analysis/limits.h"
@@ -41,20 +42,33 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QString Sig(double v) { return Q(FormatSignificant(v, 5)); }
 
+// The force analysis' refusal, in the windows' language.
+QString ForcesRefusedText(const std::string& why) {
+    return CycleWindow::tr("不能计算这个机构的力：%1").arg(EngineText(why));
+}
+
 // Why the cycle was not computed, with a message built from parts already in
 // the windows' language (the prompt shows a text it does not know as it is).
 UserMessage Refusal(const CycleResult& c) {
     UserMessage m = c.Message;
     if (!c.MessageParts.empty()) m.Text = CoreText(c.MessageParts).toStdString();
+    if (!c.ForcesRefused.empty()) m.Text = ForcesRefusedText(c.ForcesRefused).toStdString();
     return m;
 }
 
+QList<QVariant> ElementData(const CycleChannel& c) {
+    return {static_cast<int>(c.Element), c.Index, static_cast<int>(c.On.Element), c.On.Index,
+            static_cast<int>(c.By.Element), c.By.Index};
+}
+
 // Elements offered for curves: moving points, bars that are not slide
-// tracks, sliders, gears; item data holds kind and number.
-void FillElements(QComboBox* box, const Mechanism& m) {
+// tracks, sliders, gears; then the forces: the whole mechanism (shaking
+// force, input power) and every pair's reaction. Item data holds the
+// channel's element, number and pair of bodies.
+void FillElements(QComboBox* box, const Mechanism& m, const std::vector<CycleChannel>& reactions) {
     box->clear();
     auto add = [&](CycleElement e, int i) {
-        box->addItem(ElementDisplayName(ElementTitle(m, e, i)), QList<QVariant>{static_cast<int>(e), i});
+        box->addItem(ElementDisplayName(ElementTitle(m, e, i)), ElementData({e, i}));
     };
     for (int i = 1; i <= m.Points.count(); ++i)
         if (!m.Points[i].IsFixed && m.Points[i].IsJoint) add(CycleElement::Point, i);
@@ -62,13 +76,19 @@ void FillElements(QComboBox* box, const Mechanism& m) {
         if (!m.Bars[i].IsTrack) add(CycleElement::Bar, i);
     for (int i = 1; i <= m.Sliders.count(); ++i) add(CycleElement::Slider, i);
     for (int i = 1; i <= m.Gears.count(); ++i) add(CycleElement::Gear, i);
+    box->insertSeparator(box->count());
+    const CycleChannel whole{CycleElement::Whole, 0};
+    box->addItem(CoreText(ChannelElementText(m, whole)), ElementData(whole));
+    for (const CycleChannel& c : reactions) box->addItem(CoreText(ChannelElementText(m, c)), ElementData(c));
 }
 
-bool ElementOf(const QComboBox* box, CycleElement& e, int& index) {
+bool ElementOf(const QComboBox* box, CycleChannel& c) {
     const QList<QVariant> d = box->currentData().toList();
-    if (d.size() != 2) return false;
-    e = static_cast<CycleElement>(d[0].toInt());
-    index = d[1].toInt();
+    if (d.size() != 6) return false;
+    c.Element = static_cast<CycleElement>(d[0].toInt());
+    c.Index = d[1].toInt();
+    c.On = {static_cast<CycleElement>(d[2].toInt()), d[3].toInt()};
+    c.By = {static_cast<CycleElement>(d[4].toInt()), d[5].toInt()};
     return true;
 }
 
@@ -84,10 +104,17 @@ PictureFormat FormatOf(QString& path) {
 // Every curve's element is in the mechanism.
 bool ChannelsExist(const Mechanism& m, const std::vector<CycleChannel>& channels) {
     for (const CycleChannel& c : channels) {
-        const bool there = c.Element == CycleElement::Point    ? m.Points.inUse(c.Index)
-                           : c.Element == CycleElement::Bar    ? m.Bars.inUse(c.Index)
-                           : c.Element == CycleElement::Slider ? m.Sliders.inUse(c.Index)
-                                                               : m.Gears.inUse(c.Index);
+        bool there = true;
+        switch (c.Element) {
+            case CycleElement::Point:
+            case CycleElement::Pin: there = m.Points.inUse(c.Index); break;
+            case CycleElement::Bar: there = m.Bars.inUse(c.Index); break;
+            case CycleElement::Slider:
+            case CycleElement::SlidePair: there = m.Sliders.inUse(c.Index); break;
+            case CycleElement::Gear: there = m.Gears.inUse(c.Index); break;
+            case CycleElement::Mesh: there = m.GearMeshes.inUse(c.Index); break;
+            case CycleElement::Whole: break;
+        }
         if (!there) return false;
     }
     return !channels.empty();
@@ -217,11 +244,11 @@ void CycleWindow::buildControls() {
     quantity_ = new QComboBox(curves);
     quantity_->setObjectName(QStringLiteral("Quantity"));
     connect(element_, &QComboBox::currentIndexChanged, this, [this] {
-        CycleElement e;
-        int i;
+        CycleChannel c;
         quantity_->clear();
-        if (!ElementOf(element_, e, i)) return;
-        for (CycleQuantity q : QuantitiesOf(e)) quantity_->addItem(CoreText(QuantityName(q)), static_cast<int>(q));
+        if (!ElementOf(element_, c)) return;
+        for (CycleQuantity q : QuantitiesOf(names_, c.Element, c.Index))
+            quantity_->addItem(CoreText(QuantityName(q)), static_cast<int>(q));
     });
     auto* add = new QPushButton(tr("添加"), curves);
     add->setObjectName(QStringLiteral("AddCurve"));
@@ -350,6 +377,10 @@ void CycleWindow::buildControls() {
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("Status"));
     status_->setWordWrap(true);
+    forcesNote_ = new QLabel(this);
+    forcesNote_->setObjectName(QStringLiteral("ForcesCheck"));
+    forcesNote_->setWordWrap(true);
+    forcesNote_->hide();
     outOfDateNote_ = new QLabel(this);
     outOfDateNote_->setObjectName(QStringLiteral("OutOfDate"));
     outOfDateNote_->setWordWrap(true);
@@ -369,6 +400,7 @@ void CycleWindow::buildControls() {
     left->addWidget(outOfDateNote_);
     left->addWidget(plot_, 1);
     left->addWidget(readout_);
+    left->addWidget(forcesNote_);
     left->addWidget(status_);
     top_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
     top_->addLayout(left, 1);
@@ -414,6 +446,7 @@ bool CycleWindow::compute(const std::vector<CycleChannel>& channels, double step
     CycleResult result = ComputeCycle(main_.model(), request);
     if (!result.Ok) {
         cycle_.Message = result.Message;
+        refusal_ = Refusal(result);
         return false;
     }
     cycle_ = std::move(result);
@@ -441,7 +474,7 @@ bool CycleWindow::recompute() {
     std::vector<CycleChannel> channels = channels_;
     if (!ChannelsExist(main_.model(), channels)) channels = DefaultChannels(main_);
     if (!compute(channels, step)) {
-        main_.prompt().show(this, Refusal(cycle_));
+        main_.prompt().show(this, refusal_);
         return false;
     }
     refresh();
@@ -461,7 +494,7 @@ void CycleWindow::setChannels(const std::vector<CycleChannel>& channels) {
             return;
         }
     if (compute(channels, step_)) refresh();
-    else main_.prompt().show(this, Refusal(cycle_));
+    else main_.prompt().show(this, refusal_);
 }
 
 void CycleWindow::setAxis(CycleAxis axis) {
@@ -480,14 +513,15 @@ void CycleWindow::setStart(CycleStartChoice choice) {
     start_ = choice;
     startBox_->setCurrentIndex(choice == CycleStartChoice::Drawn ? 1 : 0);
     if (compute(channels_, step_)) refresh();
-    else main_.prompt().show(this, Refusal(cycle_));
+    else main_.prompt().show(this, refusal_);
 }
 
 void CycleWindow::refresh() {
     // The element list anew (the mechanism may have changed), the choice kept.
     const QVariant chosen = element_->currentData();
-    FillElements(element_, names_);
-    const int again = element_->findData(chosen);
+    reactions_ = ReactionElements(names_, forcesRefused_);
+    FillElements(element_, names_, reactions_);
+    const int again = chosen.isValid() ? element_->findData(chosen) : -1;
     if (again >= 0) element_->setCurrentIndex(again);
     chosen_->clear();
     for (const CycleChannel& c : channels_) chosen_->addItem(CoreText(ChannelTitle(names_, c)));
@@ -495,6 +529,7 @@ void CycleWindow::refresh() {
     plot_->replot();
     fillExtremes();
     fillLoops();
+    fillForcesNote();
     const QString driver = ElementDisplayName(ElementTitle(names_, cycle_.Driver.Element, cycle_.Driver.Index));
     QString status;
     switch (cycle_.End) {
@@ -540,6 +575,37 @@ void CycleWindow::fillExtremes() {
             extremes_->setItem(static_cast<int>(i), c, item);
         }
     }
+}
+
+void CycleWindow::fillForcesNote() {
+    if (!HasForceChannels(channels_)) {
+        forcesNote_->hide();
+        return;
+    }
+    // The check in front of the student: the force solution at every
+    // position balances the virtual power of all forces and torques.
+    QString note;
+    if (cycle_.MaxResidualSample < 0) {
+        note = tr("虚功率校核：没有可以校核的位置。");
+    } else {
+        note = tr("虚功率校核：整个周期中各力和力矩功率之和的最大相对残差 %1（应小于 1e-9），在位置 %2。")
+                   .arg(QString::number(cycle_.MaxPowerResidual, 'g', 3))
+                   .arg(cycle_.MaxResidualSample);
+        if (cycle_.ResidualNotWeighed > 0)
+            note += tr("另有 %1 个位置各功率都近于零（死点），不作比较。").arg(cycle_.ResidualNotWeighed);
+    }
+    if (cycle_.ForceGaps > 0)
+        note += tr("力分析在 %1 个位置没有给出结果，曲线在那里断开。").arg(cycle_.ForceGaps);
+    // Without masses and loads every force is zero: say where they are given.
+    const Dynamics& d = names_.Dyn;
+    const bool massless = std::all_of(d.BarMasses.begin(), d.BarMasses.end(), [](const BarMassRec& r) { return r.Mass == 0; }) &&
+                          std::all_of(d.SliderMasses.begin(), d.SliderMasses.end(), [](const SliderMassRec& r) { return r.Mass == 0; }) &&
+                          std::all_of(d.GearMasses.begin(), d.GearMasses.end(),
+                                      [](const GearMassRec& r) { return r.Mass == 0 && r.Inertia == 0; });
+    if (massless && d.Loads.empty())
+        note += tr("这个机构还没有质量和载荷（在“力分析”中输入），所以各力都是零。");
+    forcesNote_->setText(note);
+    forcesNote_->show();
 }
 
 void CycleWindow::fillLoops() {
@@ -606,9 +672,10 @@ void CycleWindow::updateReadout() {
           << tr("时间 = ") + shown(cycle_.Time);
     for (std::size_t c = 0; c < channels_.size(); ++c)
         parts << CoreText(ChannelTitle(names_, channels_[c])) + QStringLiteral(" ") +
-                     (IsSingularSample(cycle_, c, k)
-                          ? CoreText(UnboundedAtLimitText())
-                          : QStringLiteral("= ") + Sig(WithoutNoise(cycle_.Values[c][i], BoundedRange(cycle_, c))));
+                     (IsSingularSample(cycle_, c, k)           ? CoreText(UnboundedAtLimitText())
+                      : !std::isfinite(cycle_.Values[c][i]) ? tr("没有力分析结果")
+                                                              : QStringLiteral("= ") +
+                                                                    Sig(WithoutNoise(cycle_.Values[c][i], BoundedRange(cycle_, c))));
     readout_->setText(parts.join(tr("；")));
 }
 
@@ -634,10 +701,15 @@ void CycleWindow::followAnimation() {
 }
 
 void CycleWindow::addChosenCurve() {
-    CycleElement e;
-    int i;
-    if (!ElementOf(element_, e, i) || quantity_->currentIndex() < 0) return;
-    const CycleChannel c{e, i, static_cast<CycleQuantity>(quantity_->currentData().toInt())};
+    CycleChannel c;
+    if (!ElementOf(element_, c) || quantity_->currentIndex() < 0) return;
+    c.Quantity = static_cast<CycleQuantity>(quantity_->currentData().toInt());
+    // A force the method cannot give is said instead of drawn.
+    if (IsForceQuantity(c.Quantity) && !forcesRefused_.empty()) {
+        main_.prompt().ask(this, ForcesRefusedText(forcesRefused_), tr("提醒"), PromptIcon::Exclamation,
+                           PromptButtons::Ok);
+        return;
+    }
     std::vector<CycleChannel> next = channels_;
     if (std::find(next.begin(), next.end(), c) != next.end()) return;
     next.push_back(c);

@@ -102,6 +102,8 @@ private:
     void refresh();  // plot, extremes, loop summary, status from cycle_
     void fillExtremes();
     void fillLoops();
+    // The virtual-power check of the force curves, or why every force is zero.
+    void fillForcesNote();
     void updateReadout();
     void followAnimation();
     void addChosenCurve();
@@ -120,6 +122,7 @@ private:
     MainWindow& main_;
     std::vector<CycleChannel> channels_;
     CycleResult cycle_;
+    UserMessage refusal_;  // why the last computation was refused, in the windows' language
     std::vector<LoopReport> loops_;
     Mechanism names_;  // the copy the diagram was computed from (for names)
     double step_ = kDefaultCycleStep;
@@ -148,6 +151,11 @@ private:
     QTableWidget* extremes_ = nullptr;
     QPlainTextEdit* loopText_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* forcesNote_ = nullptr;
+    // The pairs whose reactions can be drawn, and why there are none when
+    // the force analysis cannot take the mechanism.
+    std::vector<CycleChannel> reactions_;
+    std::string forcesRefused_;
     QLabel* readout_ = nullptr;
     QLabel* outOfDateNote_ = nullptr;
     QComboBox* tableSize_ = nullptr;
