@@ -23,6 +23,7 @@
 #include "core/drawing/view_scale.h"
 #include "core/model/mechanism.h"
 #include "core/model/mechanism_file.h"
+#include "core/plots/cycle_table.h"
 #include "recording_surface.h"
 
 namespace {
@@ -139,6 +140,26 @@ void Cycle(const Mechanism& m) {
     Require(!PositionCopy(c, c.count(), frame));
 }
 
+// The force curves of the same cycle: the whole mechanism's, the first bar's
+// balancing torque; either refused with the force analysis' reason or a
+// sample per position, and every extreme found between the samples finite.
+void ForceCycle(const Mechanism& m) {
+    CycleRequest request;
+    request.StepDegrees = kMaxCycleStep;
+    for (const CycleQuantity q : QuantitiesOf(CycleElement::Whole))
+        request.Channels.push_back({CycleElement::Whole, 0, q});
+    if (m.Bars.count() > 0) request.Channels.push_back({CycleElement::Bar, 1, CycleQuantity::BalanceTorque});
+    const CycleResult c = ComputeCycle(m, request);
+    if (!c.Ok) return;
+    const std::size_t n = c.Ticks.size();
+    Require(c.PowerResidual.size() == n && c.InputPower.size() == n);
+    Require(c.Exact.size() == request.Channels.size());
+    for (const auto& e : c.Exact)
+        for (const auto* x : {&e.Max, &e.Min})
+            if (x->Found) Require(std::isfinite(x->Value) && x->Index >= 0 && x->Index <= static_cast<double>(n));
+    (void)CycleCsv(m, c);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -149,6 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StructureText(file);
     Framing(file);
     Cycle(file);
+    ForceCycle(file);
     m = file;
     ResetAnalysis(m);
     PlanMotion(m);

@@ -598,10 +598,12 @@ void CycleWindow::fillForcesNote() {
         note += tr("力分析在 %1 个位置没有给出结果，曲线在那里断开。").arg(cycle_.ForceGaps);
     // Without masses and loads every force is zero: say where they are given.
     const Dynamics& d = names_.Dyn;
-    const bool massless = std::all_of(d.BarMasses.begin(), d.BarMasses.end(), [](const BarMassRec& r) { return r.Mass == 0; }) &&
-                          std::all_of(d.SliderMasses.begin(), d.SliderMasses.end(), [](const SliderMassRec& r) { return r.Mass == 0; }) &&
-                          std::all_of(d.GearMasses.begin(), d.GearMasses.end(),
-                                      [](const GearMassRec& r) { return r.Mass == 0 && r.Inertia == 0; });
+    auto noBar = [](const BarMassRec& r) { return r.Mass == 0 && (!r.InertiaGiven || r.Inertia == 0); };
+    auto noSlider = [](const SliderMassRec& r) { return r.Mass == 0; };
+    auto noGear = [](const GearMassRec& r) { return r.Mass == 0 && r.Inertia == 0; };
+    const bool massless = std::all_of(d.BarMasses.begin(), d.BarMasses.end(), noBar) &&
+                          std::all_of(d.SliderMasses.begin(), d.SliderMasses.end(), noSlider) &&
+                          std::all_of(d.GearMasses.begin(), d.GearMasses.end(), noGear);
     if (massless && d.Loads.empty())
         note += tr("这个机构还没有质量和载荷（在“力分析”中输入），所以各力都是零。");
     forcesNote_->setText(note);
