@@ -428,5 +428,40 @@ TEST(CycleForces, AWholeTurnFromTheTextbookStartHasNoUnboundedForce) {
     }
 }
 
+TEST(CycleForces, EveryExampleDrawsItsForcesOrSaysWhy) {
+    // Each example's first driver's balancing torque or force and the whole
+    // mechanism's quantities over its cycle: refused with the force
+    // analysis' reason, or every position balanced to 1e-9 and every extreme
+    // a number at or beyond every sample (the parabola through the samples
+    // may overshoot: at the ends of a working stroke the forces jump).
+    for (const auto& e : ClassicExamples()) {
+        Mechanism m;
+        e.Build(m);
+        const Mechanism planned = PlannedCopy(m);
+        if (!planned.AnalysisOk) continue;
+        const CycleDriver d = FirstCycleDriver(planned);
+        CycleRequest r;
+        r.StepDegrees = 3;
+        r.Channels = {{d.Element, d.Index, d.Rotary ? Q::BalanceTorque : Q::BalanceForce}};
+        for (Q q : QuantitiesOf(CycleElement::Whole)) r.Channels.push_back({CycleElement::Whole, 0, q});
+        const CycleResult cy = ComputeCycle(m, r);
+        if (!cy.Ok) {
+            EXPECT_FALSE(cy.ForcesRefused.empty()) << e.FileName;
+            continue;
+        }
+        EXPECT_LT(cy.MaxPowerResidual, 1e-9) << e.FileName;
+        for (std::size_t c = 0; c < r.Channels.size(); ++c) {
+            const CurveExtremes x = ChannelExtremes(cy, c, CycleAxis::Driver);
+            EXPECT_TRUE(std::isfinite(x.Max.Value) && std::isfinite(x.Min.Value)) << e.FileName << " " << c;
+            for (int k = 0; k < cy.count(); ++k) {
+                const double v = cy.Values[c][static_cast<std::size_t>(k)];
+                if (IsSingularSample(cy, c, k) || !std::isfinite(v)) continue;
+                ASSERT_GE(x.Max.Value, v) << e.FileName << " " << c << " " << k;
+                ASSERT_LE(x.Min.Value, v) << e.FileName << " " << c << " " << k;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavolin::testing
