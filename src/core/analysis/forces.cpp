@@ -999,4 +999,302 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
     return out;
 }
 
+
+// ---- The free-body diagram ----
+
+std::string FreeBodyElementName(const ElementRef& e) {
+    switch (e.Kind) {
+        case ElementKind::Frame: return "0";
+        case ElementKind::Bar: return std::to_string(e.Index);
+        case ElementKind::Slider: return "S" + std::to_string(e.Index);
+        case ElementKind::Gear: return "Z" + std::to_string(e.Index);
+    }
+    return "?";
+}
+
+namespace {
+
+std::string ReactionLabel(const ElementRef& by, const ElementRef& on) {
+    const std::string a = FreeBodyElementName(by), b = FreeBodyElementName(on);
+    return a.size() == 1 && b.size() == 1 ? "R" + a + b : "R" + a + "," + b;
+}
+
+}  // namespace
+
+int ForceAnalysis::groupOf(const ElementRef& e) const {
+    const Model& md = *model_;
+    if (!md.ok) return -1;
+    int body = kFrame;
+    switch (e.Kind) {
+        case ElementKind::Frame: return -1;
+        case ElementKind::Bar:
+            if (e.Index >= 1 && e.Index <= md.nb) body = md.bodyOfBar(e.Index);
+            break;
+        case ElementKind::Slider:
+            if (e.Index >= 1 && e.Index <= md.ns) body = md.bodyOfSlider(e.Index);
+            break;
+        case ElementKind::Gear:
+            if (e.Index >= 1 && e.Index <= md.ng) body = md.bodyOfGear(e.Index);
+            break;
+    }
+    return body == kFrame ? -1 : md.bodies[static_cast<std::size_t>(body)].Group;
+}
+
+std::vector<int> ForceAnalysis::groups() const {
+    std::vector<int> out;
+    const Model& md = *model_;
+    if (!md.ok) return out;
+    for (int g : md.groups) {
+        const bool hasBody = std::any_of(md.bodies.begin() + 1, md.bodies.end(),
+                                         [g](const Model::Body& b) { return b.Group == g; });
+        if (hasBody) out.push_back(g);
+    }
+    return out;
+}
+
+FreeBodyGroup ForceAnalysis::freeBody(const Mechanism& m, int group, const ForceResult& r) const {
+    const Model& md = *model_;
+    FreeBodyGroup out;
+    out.Group = group;
+    if (!md.ok || !r.Ok) {
+        out.Message = !md.ok ? md.message : r.Message;
+        return out;
+    }
+    if (group >= 1 && group <= m.Plan.PlanLength)
+        out.StepKind = m.Plan.PlanKinds[static_cast<std::size_t>(group)];
+    const Dynamics& d = md.dyn;
+    const Si si{m, MetresPer(d.Length), d.SecondsPerTimeUnit > 0 ? d.SecondsPerTimeUnit : 1};
+
+    // The group's bodies, numbered in the order of their elements.
+    std::vector<int> local(md.bodies.size(), -1);
+    const int nodes = md.nb + md.ns + md.ng;
+    auto elementOfNode = [&](int n) {
+        if (n <= md.nb) return ElementRef{ElementKind::Bar, n};
+        if (n <= md.nb + md.ns) return ElementRef{ElementKind::Slider, n - md.nb};
+        return ElementRef{ElementKind::Gear, n - md.nb - md.ns};
+    };
+    for (int n = 1; n <= nodes; ++n) {
+        const int body = md.bodyOf[static_cast<std::size_t>(n)];
+        if (body == kFrame || md.bodies[static_cast<std::size_t>(body)].Group != group) continue;
+        int& k = local[static_cast<std::size_t>(body)];
+        if (k < 0) {
+            k = static_cast<int>(out.Bodies.size());
+            out.Bodies.emplace_back();
+        }
+        out.Bodies[static_cast<std::size_t>(k)].Elements.push_back(elementOfNode(n));
+    }
+    if (out.Bodies.empty()) return out;
+    out.Ok = true;
+
+    auto add = [&](FreeBodyItem item, int body, ElementRef on, ElementRef by, Vec at, Vec f, std::string label) {
+        const int k = body >= 0 ? local[static_cast<std::size_t>(body)] : -1;
+        if (k < 0) return;
+        FreeBodyAction a;
+        a.Item = item;
+        a.Body = k;
+        a.On = on;
+        a.By = by;
+        a.X = at.x / si.L;
+        a.Y = at.y / si.L;
+        a.Fx = f.x;
+        a.Fy = f.y;
+        a.Label = std::move(label);
+        out.Actions.push_back(std::move(a));
+    };
+    auto addCouple = [&](FreeBodyItem item, int body, ElementRef on, ElementRef by, double c, std::string label) {
+        const int k = body >= 0 ? local[static_cast<std::size_t>(body)] : -1;
+        if (k < 0) return;
+        FreeBodyAction a;
+        a.Item = item;
+        a.Body = k;
+        a.On = on;
+        a.By = by;
+        a.Couple = true;
+        a.Moment = c;
+        a.Label = std::move(label);
+        out.Actions.push_back(std::move(a));
+    };
+
+    // Inertia and weight, per element with a mass.
+    auto massAt = [&](int body, ElementRef e, Vec s, Vec acc, double mass, double inertia, double al) {
+        if (body == kFrame) return;
+        const std::string name = FreeBodyElementName(e);
+        if (mass != 0) add(FreeBodyItem::InertiaForce, body, e, e, s, (-mass) * acc, "FI" + name);
+        if (inertia * al != 0) addCouple(FreeBodyItem::InertiaCouple, body, e, e, -inertia * al, "MI" + name);
+        if (d.Gravity && mass != 0) add(FreeBodyItem::Weight, body, e, e, s, {0, -mass * kGravity}, "G" + name);
+    };
+    for (const BarMassRec& rec : d.BarMasses) {
+        if (rec.Bar < 1 || rec.Bar > md.nb) continue;
+        const BarRec& b = m.Bars[rec.Bar];
+        if (!ValidPoint(m, b.EndA)) continue;
+        const Vec u = BarUnit(m, rec.Bar);
+        const double along = rec.CentreGiven ? rec.Along : b.Length / 2;
+        const double normal = rec.CentreGiven ? rec.Normal : 0;
+        const Vec rel = si.L * (along * u + normal * Left(u));
+        const double w = si.omega(b.Omega), al = si.alpha(b.Alpha);
+        const Vec acc = si.acc(b.EndA) + al * Left(rel) - (w * w) * rel;
+        const double len = b.Length * si.L;
+        const double inertia = rec.InertiaGiven ? rec.Inertia : rec.Mass * len * len / 12;
+        massAt(md.bodyOfBar(rec.Bar), {ElementKind::Bar, static_cast<int>(rec.Bar)}, si.pos(b.EndA) + rel, acc,
+               rec.Mass, inertia, al);
+    }
+    for (const SliderMassRec& rec : d.SliderMasses) {
+        if (rec.Slider < 1 || rec.Slider > md.ns) continue;
+        const int p = m.Sliders[rec.Slider].Point;
+        if (!ValidPoint(m, p)) continue;
+        massAt(md.bodyOfSlider(rec.Slider), {ElementKind::Slider, static_cast<int>(rec.Slider)}, si.pos(p),
+               si.acc(p), rec.Mass, 0, 0);
+    }
+    for (const GearMassRec& rec : d.GearMasses) {
+        if (rec.Gear < 1 || rec.Gear > md.ng) continue;
+        const GearRec& g = m.Gears[rec.Gear];
+        if (!ValidPoint(m, g.Center)) continue;
+        massAt(md.bodyOfGear(rec.Gear), {ElementKind::Gear, static_cast<int>(rec.Gear)}, si.pos(g.Center),
+               si.acc(g.Center), rec.Mass, rec.Inertia, si.alpha(g.Alpha));
+    }
+
+    // The external loads active at this position. A force at a pin acts on
+    // the pin's carrier (the pin is part of it), as the solution has it.
+    double input = 0;
+    bool angular = true;
+    const bool haveInput = InputPosition(m, input, angular);
+    for (std::size_t k = 0; k < d.Loads.size(); ++k) {
+        const LoadRec& load = d.Loads[k];
+        if (!LoadActive(load, haveInput, input, angular)) continue;
+        const std::string number = std::to_string(k + 1);
+        switch (load.Kind) {
+            case LoadKind::Force: {
+                if (!ValidPoint(m, load.Point)) break;
+                double dir = load.Direction;
+                if (load.Bar >= 1 && load.Bar <= md.nb) dir += m.Bars[load.Bar].Angle;
+                const int pin = md.pinOfPoint[static_cast<std::size_t>(load.Point)];
+                int body = md.pointBody[static_cast<std::size_t>(load.Point)];
+                ElementRef on{};
+                if (pin >= 0) {
+                    const auto& pn = md.pins[static_cast<std::size_t>(pin)];
+                    if (pn.Fixed) break;
+                    body = pn.At.front().Body;
+                    on = pn.Carrier;
+                }
+                add(FreeBodyItem::LoadForce, body, on, on, si.pos(load.Point), load.Value * Dir(dir), "F" + number);
+                break;
+            }
+            case LoadKind::Torque: {
+                int body = kFrame;
+                ElementRef on{};
+                if (load.Bar >= 1 && load.Bar <= md.nb) {
+                    body = md.bodyOfBar(load.Bar);
+                    on = {ElementKind::Bar, static_cast<int>(load.Bar)};
+                } else if (load.Gear >= 1 && load.Gear <= md.ng) {
+                    body = md.bodyOfGear(load.Gear);
+                    on = {ElementKind::Gear, static_cast<int>(load.Gear)};
+                }
+                if (body == kFrame) break;
+                addCouple(FreeBodyItem::LoadTorque, body, on, on, load.Value, "M" + number);
+                break;
+            }
+            case LoadKind::Resistance: {
+                if (load.Slider < 1 || load.Slider > md.ns) break;
+                const SliderRec& sl = m.Sliders[load.Slider];
+                if (sl.Guide < 1 || sl.Guide > md.nb || !ValidPoint(m, sl.Point)) break;
+                const double v = sl.Velocity;
+                const double sign = v > 0 ? -1 : (v < 0 ? 1 : 0);
+                const ElementRef on{ElementKind::Slider, static_cast<int>(load.Slider)};
+                add(FreeBodyItem::Resistance, md.bodyOfSlider(load.Slider), on, on, si.pos(sl.Point),
+                    (sign * load.Value) * BarUnit(m, sl.Guide), "Fr" + number);
+                break;
+            }
+        }
+    }
+
+    // The pins: each other element's force on the carrier, and the carrier's
+    // (the frame's at a fixed pin) on each of them.
+    for (const auto& pin : md.pins) {
+        const Vec at = si.pos(pin.Point);
+        for (std::size_t k = pin.Fixed ? 0 : 1; k < pin.At.size(); ++k) {
+            const auto& i = pin.At[k];
+            const PinReaction* row = nullptr;
+            for (const PinReaction& p : r.Pins)
+                if (p.Point == pin.Point && p.By == i.Element) row = &p;
+            if (!row) continue;
+            const Vec f{row->Fx, row->Fy};  // i on the carrier
+            add(FreeBodyItem::PinReaction, i.Body, i.Element, pin.Carrier, at, -1.0 * f,
+                ReactionLabel(pin.Carrier, i.Element));
+            if (!pin.Fixed)
+                add(FreeBodyItem::PinReaction, pin.At.front().Body, pin.Carrier, i.Element, at, f,
+                    ReactionLabel(i.Element, pin.Carrier));
+        }
+    }
+
+    // The sliding pairs: the normal force on its line of action, the point
+    // on the line through the slider's point where its moment puts it; a
+    // couple alone where the normal force vanishes.
+    for (const auto& sl : md.slides) {
+        const SlideReaction* row = nullptr;
+        for (const SlideReaction& s : r.Slides)
+            if (s.Slider == sl.Slider) row = &s;
+        if (!row) continue;
+        const ElementRef block{ElementKind::Slider, sl.Slider};
+        const ElementRef guide = sl.GuideBody == kFrame ? ElementRef{} : ElementRef{ElementKind::Bar, sl.Guide};
+        const Vec q = si.pos(m.Sliders[sl.Slider].Point);
+        const Vec t = BarUnit(m, sl.Guide);
+        const Vec f{row->Fx, row->Fy};
+        if (row->Normal != 0) {
+            const Vec at = q + (row->Moment / row->Normal) * t;
+            add(FreeBodyItem::SlideReaction, sl.Block, block, guide, at, f, ReactionLabel(guide, block));
+            add(FreeBodyItem::SlideReaction, sl.GuideBody, guide, block, at, -1.0 * f, ReactionLabel(block, guide));
+        } else if (row->Moment != 0) {
+            addCouple(FreeBodyItem::SlideReaction, sl.Block, block, guide, row->Moment, ReactionLabel(guide, block));
+            addCouple(FreeBodyItem::SlideReaction, sl.GuideBody, guide, block, -row->Moment,
+                      ReactionLabel(block, guide));
+        }
+    }
+
+    // The meshes: at the pitch point, along the line of action.
+    for (const auto& mesh : md.meshes) {
+        const MeshReaction* row = nullptr;
+        for (const MeshReaction& x : r.Meshes)
+            if (x.Mesh == mesh.Index) row = &x;
+        if (!row) continue;
+        const GearMeshRec& rec = m.GearMeshes[mesh.Index];
+        const GearRec& ga = m.Gears[rec.GearA];
+        const GearRec& gb = m.Gears[rec.GearB];
+        const Vec a = si.pos(ga.Center), b = si.pos(gb.Center);
+        const Vec ab = b - a;
+        const double dist = std::hypot(ab.x, ab.y);
+        const Vec e = dist > 0 ? (1 / dist) * ab : Vec{1, 0};
+        const double ra = ga.Radius * si.L, rb = gb.Radius * si.L;
+        const Vec c = (rec.External || ra > rb) ? a + ra * e : b - rb * e;
+        const Vec f{row->Fx, row->Fy};  // A on B
+        add(FreeBodyItem::MeshReaction, mesh.BodyB, row->On, row->By, c, f, ReactionLabel(row->By, row->On));
+        add(FreeBodyItem::MeshReaction, mesh.BodyA, row->By, row->On, c, -1.0 * f, ReactionLabel(row->On, row->By));
+    }
+
+    // The balancing torques and forces, and their reactions on the body the
+    // drive is mounted on when that is a moving one.
+    const bool several = md.drivers.size() > 1;
+    for (const auto& dr : md.drivers) {
+        double value = 0;
+        for (const BalanceResult& b : r.Balances)
+            if (b.Driver == dr.Element) value = b.Value;
+        const std::string suffix = several ? FreeBodyElementName(dr.Element) : std::string();
+        if (dr.Element.Kind == ElementKind::Slider) {
+            const SliderRec& sl = m.Sliders[dr.Element.Index];
+            const Vec q = si.pos(sl.Point);
+            const Vec f = value * BarUnit(m, sl.Guide);
+            const ElementRef guide =
+                dr.Reaction == kFrame ? ElementRef{} : ElementRef{ElementKind::Bar, static_cast<int>(sl.Guide)};
+            add(FreeBodyItem::Balance, dr.Body, dr.Element, guide, q, f, "Fb" + suffix);
+            add(FreeBodyItem::Balance, dr.Reaction, guide, dr.Element, q, -1.0 * f, "Fb" + suffix);
+        } else {
+            ElementRef base{};
+            if (dr.Element.Kind == ElementKind::Gear && m.Gears[dr.Element.Index].IsRelative)
+                base = {ElementKind::Bar, static_cast<int>(m.Gears[dr.Element.Index].RefBar)};
+            addCouple(FreeBodyItem::Balance, dr.Body, dr.Element, base, value, "Mb" + suffix);
+            addCouple(FreeBodyItem::Balance, dr.Reaction, base, dr.Element, -value, "Mb" + suffix);
+        }
+    }
+    return out;
+}
+
 }  // namespace tavolin

@@ -93,6 +93,70 @@ struct ForceResult {
     double InputPower = 0;  // Σ of the balancing powers, W
 };
 
+// ---- The free-body diagram of one group ----
+//
+// Everything that acts on the bodies of one group of the plan at one frame,
+// as the diagram draws it: the forces with their points of application in
+// drawing coordinates, the couples, each in N or N·m with a short label.
+//
+// Labels name the elements by the numbers the program shows: the frame "0",
+// bar n "n", slider n "Sn", gear n "Zn". A reaction is "R" followed by the
+// element that exerts it and the one it acts on (R12: bar 1 on bar 2), with a
+// comma between them when either name is longer than one character (R0,S1:
+// the frame's guide on slider 1; R12,13). The element of a body at a pin is
+// its lowest-numbered bar there (a slider's extension bar counts as the
+// slider), else its slider, else its gear; at a pin joining three or more
+// elements each other element's force is on the pin's carrier, and the
+// carrier's on each of them, as the reactions table reads. Per element with a
+// mass: "FIn" its inertia force −m·a_S at its centre of mass, "MIn" its
+// inertia couple −J_S·α, "Gn" its weight (n the element's name as above).
+// External loads by their number in the loads table: "Fk" a force, "Mk" a
+// torque, "Frk" a slider's working resistance. The balancing torque of a
+// driver "Mb", its balancing force "Fb" (followed by the driver's name when
+// the mechanism has more than one driver: "Mb2", "FbS1").
+
+enum class FreeBodyItem {
+    InertiaForce,
+    InertiaCouple,
+    Weight,
+    LoadForce,
+    LoadTorque,
+    Resistance,
+    PinReaction,    // a pin's force on the body
+    SlideReaction,  // a sliding pair's normal force on its line of action
+    MeshReaction,   // a mesh's force at the pitch point along the line of action
+    Balance,        // a driver's balancing torque or force
+};
+
+struct FreeBodyAction {
+    FreeBodyItem Item = FreeBodyItem::InertiaForce;
+    int Body = 0;          // index into FreeBodyGroup::Bodies
+    ElementRef On, By;     // the element it acts on; the one that exerts it (reactions)
+    bool Couple = false;   // a couple Moment, else the force (Fx, Fy) at (X, Y)
+    double X = 0, Y = 0;   // point of application, drawing coordinates
+    double Fx = 0, Fy = 0; // N, in the frame's axes
+    double Moment = 0;     // N·m, counter-clockwise positive
+    std::string Label;
+};
+
+// A body: the elements it is made of (welded bars and gears, a slider block
+// with its extension bar), bars first, in number order.
+struct FreeBody {
+    std::vector<ElementRef> Elements;
+};
+
+struct FreeBodyGroup {
+    bool Ok = false;
+    std::string Message;  // why there is nothing to draw, in the program's words
+    int Group = -1;       // 0 the drivers' group (solved last), else the plan step
+    int StepKind = 0;     // that step's kind (StepKindName), 0 for the drivers' group
+    std::vector<FreeBody> Bodies;
+    std::vector<FreeBodyAction> Actions;
+};
+
+// The short name of an element in the labels: "0", "2", "S1", "Z3".
+std::string FreeBodyElementName(const ElementRef& e);
+
 // The bodies, pins, pairs and groups of a planned mechanism, found once per
 // plan and used for every frame.
 class ForceAnalysis {
@@ -113,6 +177,17 @@ public:
     // It works in storage of its own, kept between frames: one analysis
     // serves one thread.
     ForceResult solve(const Mechanism& m) const;
+
+    // The group whose free body holds element e (0 the drivers' group, else
+    // the plan step that determined it); -1 for the frame and for an element
+    // that is not one of the mechanism's moving bodies.
+    int groupOf(const ElementRef& e) const;
+    // The groups that have bodies, in the order they are solved (the
+    // reverse of the plan, the drivers' group last).
+    std::vector<int> groups() const;
+    // The free-body diagram of group `group` at the frame now in `m`, from
+    // that frame's result `r` (solve(m)).
+    FreeBodyGroup freeBody(const Mechanism& m, int group, const ForceResult& r) const;
 
     struct Model;
 
