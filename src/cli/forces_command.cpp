@@ -113,10 +113,10 @@ public:
     void number(double v) { CsvBuffer::number(v + 0.0); }
     void element(const ElementRef& e) {
         switch (e.Kind) {
-            case ElementKind::Frame: text("frame"); return;
-            case ElementKind::Bar: text("bar"); break;
-            case ElementKind::Slider: text("slider"); break;
-            case ElementKind::Gear: text("gear"); break;
+            case ForceElementKind::Frame: text("frame"); return;
+            case ForceElementKind::Bar: text("bar"); break;
+            case ForceElementKind::Slider: text("slider"); break;
+            case ForceElementKind::Gear: text("gear"); break;
         }
         integer(e.Index);
     }
@@ -151,13 +151,13 @@ void Row(Csv& csv, long tick, const char* what, int index, const ElementRef* on,
 void PrintForces(Csv& csv, long tick, const ForceResult& r) {
     for (const PinReaction& p : r.Pins) Row(csv, tick, "reaction", p.Point, &p.On, &p.By, p.Fx, &p.Fy, nullptr, kNewton);
     for (const SlideReaction& s : r.Slides) {
-        const ElementRef on{ElementKind::Slider, s.Slider};
+        const ElementRef on{ForceElementKind::Slider, s.Slider};
         Row(csv, tick, "reaction", s.Slider, &on, &s.Guide, s.Fx, &s.Fy, &s.Moment, kNewton);
     }
     for (const MeshReaction& g : r.Meshes) Row(csv, tick, "reaction", g.Mesh, &g.On, &g.By, g.Fx, &g.Fy, nullptr, kNewton);
     for (const BalanceResult& b : r.Balances)
         Row(csv, tick, "balance", b.Driver.Index, &b.Driver, nullptr, b.Value, nullptr, nullptr,
-            b.Driver.Kind == ElementKind::Slider ? kNewton : kNewtonMetre);
+            b.Driver.Kind == ForceElementKind::Slider ? kNewton : kNewtonMetre);
     const ElementRef frame{};
     Row(csv, tick, "shaking", 0, &frame, nullptr, r.ShakingFx, &r.ShakingFy, &r.ShakingMoment, kNewton);
     Row(csv, tick, "power-residual", 0, nullptr, nullptr, r.PowerResidual, nullptr, nullptr, "");

@@ -177,7 +177,7 @@ void TestForcePanel::theBalancingTorqueFollowsTheLeverRule() {
     for (const PinReaction& pin : r.Pins) {
         if (pin.Point != 1) continue;
         found = true;
-        QVERIFY(pin.On.Kind == ElementKind::Frame && pin.By == (ElementRef{ElementKind::Bar, 1}));
+        QVERIFY(pin.On.Kind == ForceElementKind::Frame && pin.By == (ElementRef{ForceElementKind::Bar, 1}));
         QVERIFY(std::abs(pin.Fx - (-mass * ax)) < 1e-9);
         QVERIFY(std::abs(pin.Fy - (-mass * kGravity - mass * ay)) < 1e-9);
     }

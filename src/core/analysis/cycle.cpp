@@ -253,10 +253,10 @@ namespace {
 
 CycleBody BodyOf(const ElementRef& e) {
     switch (e.Kind) {
-        case ElementKind::Bar: return {CycleElement::Bar, e.Index};
-        case ElementKind::Slider: return {CycleElement::Slider, e.Index};
-        case ElementKind::Gear: return {CycleElement::Gear, e.Index};
-        case ElementKind::Frame: break;
+        case ForceElementKind::Bar: return {CycleElement::Bar, e.Index};
+        case ForceElementKind::Slider: return {CycleElement::Slider, e.Index};
+        case ForceElementKind::Gear: return {CycleElement::Gear, e.Index};
+        case ForceElementKind::Frame: break;
     }
     return {};
 }

@@ -328,7 +328,7 @@ void ForceAnalysis::Model::findPins(const Mechanism& m) {
     };
     auto barElement = [&](int b) {
         const int s = extBarSlider[static_cast<std::size_t>(b)];
-        return s ? ElementRef{ElementKind::Slider, s} : ElementRef{ElementKind::Bar, b};
+        return s ? ElementRef{ForceElementKind::Slider, s} : ElementRef{ForceElementKind::Bar, b};
     };
     for (int b = 1; b <= nb; ++b) {
         meet(m.Bars[b].EndA, bodyOfBar(b), barElement(b));
@@ -336,8 +336,8 @@ void ForceAnalysis::Model::findPins(const Mechanism& m) {
         for (const ArbPointRec& a : m.ArbPoints)
             if (a.Bar == b) meet(a.Point, bodyOfBar(b), barElement(b));
     }
-    for (int s = 1; s <= ns; ++s) meet(m.Sliders[s].Point, bodyOfSlider(s), {ElementKind::Slider, s});
-    for (int g = 1; g <= ng; ++g) meet(m.Gears[g].Center, bodyOfGear(g), {ElementKind::Gear, g});
+    for (int s = 1; s <= ns; ++s) meet(m.Sliders[s].Point, bodyOfSlider(s), {ForceElementKind::Slider, s});
+    for (int g = 1; g <= ng; ++g) meet(m.Gears[g].Center, bodyOfGear(g), {ForceElementKind::Gear, g});
 
     pinOfPoint.assign(static_cast<std::size_t>(np + 1), -1);
     pointBody.assign(static_cast<std::size_t>(np + 1), kFrame);
@@ -364,7 +364,7 @@ void ForceAnalysis::Model::findPins(const Mechanism& m) {
         for (Incidence& i : pin.At)
             i.Unknown = addUnknowns(2, bodies[static_cast<std::size_t>(i.Body)].Group);
         if (fixed) {
-            pin.Carrier = {ElementKind::Frame, 0};
+            pin.Carrier = {ForceElementKind::Frame, 0};
         } else {
             pin.Group = earliest;
             pin.Equation = addEquations(2, earliest);
@@ -396,7 +396,7 @@ void ForceAnalysis::Model::findPairs(const Mechanism& m, const Dynamics& d) {
         slide.Unknown = addUnknowns(2, group);
         if (IsDriverSlider(m, s)) {
             slide.DriveUnknown = addUnknowns(1, group);
-            drivers.push_back({{ElementKind::Slider, s}, slide.Block, slide.GuideBody, slide.DriveUnknown});
+            drivers.push_back({{ForceElementKind::Slider, s}, slide.Block, slide.GuideBody, slide.DriveUnknown});
         }
         slides.push_back(slide);
     }
@@ -415,7 +415,7 @@ void ForceAnalysis::Model::findPairs(const Mechanism& m, const Dynamics& d) {
     for (int b : m.DriverBars) {
         const int body = bodyOfBar(b);
         if (body == kFrame) continue;
-        drivers.push_back({{ElementKind::Bar, b}, body, kFrame,
+        drivers.push_back({{ForceElementKind::Bar, b}, body, kFrame,
                            addUnknowns(1, bodies[static_cast<std::size_t>(body)].Group)});
     }
     for (int g : m.DriverGears) {
@@ -423,7 +423,7 @@ void ForceAnalysis::Model::findPairs(const Mechanism& m, const Dynamics& d) {
         if (body == kFrame) continue;
         const GearRec& gear = m.Gears[g];
         const int reaction = gear.IsRelative ? bodyOfBar(gear.RefBar) : kFrame;
-        drivers.push_back({{ElementKind::Gear, g}, body, reaction,
+        drivers.push_back({{ForceElementKind::Gear, g}, body, reaction,
                            addUnknowns(1, bodies[static_cast<std::size_t>(body)].Group)});
     }
     std::sort(drivers.begin(), drivers.end(), [](const Driver& a, const Driver& b) {
@@ -847,7 +847,7 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
             unknownForce(mesh.BodyA, mesh.Unknown, c, -1.0 * dir);
         }
         for (const auto& dr : md.drivers) {
-            if (dr.Element.Kind == ElementKind::Slider) continue;
+            if (dr.Element.Kind == ForceElementKind::Slider) continue;
             unknownCouple(dr.Body, dr.Unknown, 1);
             unknownCouple(dr.Reaction, dr.Unknown, -1);
         }
@@ -949,7 +949,7 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
         const Vec t = BarUnit(m, sl.Guide);
         const double normal = xv(sl.Unknown), moment = xv(sl.Unknown + 1);
         const Vec fn = normal * Left(t);
-        const ElementRef guide = sl.GuideBody == kFrame ? ElementRef{} : ElementRef{ElementKind::Bar, sl.Guide};
+        const ElementRef guide = sl.GuideBody == kFrame ? ElementRef{} : ElementRef{ForceElementKind::Bar, sl.Guide};
         out.Slides.push_back({sl.Slider, guide, fn.x, fn.y, normal, moment});
         const Vec onBlock = fn + (sl.DriveUnknown >= 0 ? xv(sl.DriveUnknown) : 0) * t;
         if (sl.GuideBody == kFrame) {
@@ -966,7 +966,7 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
         const double f = xv(mesh.Unknown);
         const Vec onB = f * Vec{meshGeo[k].dx, meshGeo[k].dy};
         const Vec contact{meshGeo[k].cx, meshGeo[k].cy};
-        out.Meshes.push_back({mesh.Index, {ElementKind::Gear, r.GearB}, {ElementKind::Gear, r.GearA}, onB.x,
+        out.Meshes.push_back({mesh.Index, {ForceElementKind::Gear, r.GearB}, {ForceElementKind::Gear, r.GearA}, onB.x,
                               onB.y, std::fabs(f)});
         if (mesh.BodyA == kFrame) onFrame(contact, -1.0 * onB);
         if (mesh.BodyB == kFrame) onFrame(contact, onB);
@@ -975,7 +975,7 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
         const double value = xv(dr.Unknown);
         out.Balances.push_back({dr.Element, value});
         double p = 0;
-        if (dr.Element.Kind == ElementKind::Slider) {
+        if (dr.Element.Kind == ForceElementKind::Slider) {
             p = value * m.Sliders[dr.Element.Index].Velocity * si.L / si.T;
         } else {
             p = value * (bodyOmega[static_cast<std::size_t>(dr.Body)] -
@@ -1004,10 +1004,10 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
 
 std::string FreeBodyElementName(const ElementRef& e) {
     switch (e.Kind) {
-        case ElementKind::Frame: return "0";
-        case ElementKind::Bar: return std::to_string(e.Index);
-        case ElementKind::Slider: return "S" + std::to_string(e.Index);
-        case ElementKind::Gear: return "Z" + std::to_string(e.Index);
+        case ForceElementKind::Frame: return "0";
+        case ForceElementKind::Bar: return std::to_string(e.Index);
+        case ForceElementKind::Slider: return "S" + std::to_string(e.Index);
+        case ForceElementKind::Gear: return "Z" + std::to_string(e.Index);
     }
     return "?";
 }
@@ -1026,14 +1026,14 @@ int ForceAnalysis::groupOf(const ElementRef& e) const {
     if (!md.ok) return -1;
     int body = kFrame;
     switch (e.Kind) {
-        case ElementKind::Frame: return -1;
-        case ElementKind::Bar:
+        case ForceElementKind::Frame: return -1;
+        case ForceElementKind::Bar:
             if (e.Index >= 1 && e.Index <= md.nb) body = md.bodyOfBar(e.Index);
             break;
-        case ElementKind::Slider:
+        case ForceElementKind::Slider:
             if (e.Index >= 1 && e.Index <= md.ns) body = md.bodyOfSlider(e.Index);
             break;
-        case ElementKind::Gear:
+        case ForceElementKind::Gear:
             if (e.Index >= 1 && e.Index <= md.ng) body = md.bodyOfGear(e.Index);
             break;
     }
@@ -1069,9 +1069,9 @@ FreeBodyGroup ForceAnalysis::freeBody(const Mechanism& m, int group, const Force
     std::vector<int> local(md.bodies.size(), -1);
     const int nodes = md.nb + md.ns + md.ng;
     auto elementOfNode = [&](int n) {
-        if (n <= md.nb) return ElementRef{ElementKind::Bar, n};
-        if (n <= md.nb + md.ns) return ElementRef{ElementKind::Slider, n - md.nb};
-        return ElementRef{ElementKind::Gear, n - md.nb - md.ns};
+        if (n <= md.nb) return ElementRef{ForceElementKind::Bar, n};
+        if (n <= md.nb + md.ns) return ElementRef{ForceElementKind::Slider, n - md.nb};
+        return ElementRef{ForceElementKind::Gear, n - md.nb - md.ns};
     };
     for (int n = 1; n <= nodes; ++n) {
         const int body = md.bodyOf[static_cast<std::size_t>(n)];
@@ -1135,21 +1135,21 @@ FreeBodyGroup ForceAnalysis::freeBody(const Mechanism& m, int group, const Force
         const Vec acc = si.acc(b.EndA) + al * Left(rel) - (w * w) * rel;
         const double len = b.Length * si.L;
         const double inertia = rec.InertiaGiven ? rec.Inertia : rec.Mass * len * len / 12;
-        massAt(md.bodyOfBar(rec.Bar), {ElementKind::Bar, static_cast<int>(rec.Bar)}, si.pos(b.EndA) + rel, acc,
+        massAt(md.bodyOfBar(rec.Bar), {ForceElementKind::Bar, static_cast<int>(rec.Bar)}, si.pos(b.EndA) + rel, acc,
                rec.Mass, inertia, al);
     }
     for (const SliderMassRec& rec : d.SliderMasses) {
         if (rec.Slider < 1 || rec.Slider > md.ns) continue;
         const int p = m.Sliders[rec.Slider].Point;
         if (!ValidPoint(m, p)) continue;
-        massAt(md.bodyOfSlider(rec.Slider), {ElementKind::Slider, static_cast<int>(rec.Slider)}, si.pos(p),
+        massAt(md.bodyOfSlider(rec.Slider), {ForceElementKind::Slider, static_cast<int>(rec.Slider)}, si.pos(p),
                si.acc(p), rec.Mass, 0, 0);
     }
     for (const GearMassRec& rec : d.GearMasses) {
         if (rec.Gear < 1 || rec.Gear > md.ng) continue;
         const GearRec& g = m.Gears[rec.Gear];
         if (!ValidPoint(m, g.Center)) continue;
-        massAt(md.bodyOfGear(rec.Gear), {ElementKind::Gear, static_cast<int>(rec.Gear)}, si.pos(g.Center),
+        massAt(md.bodyOfGear(rec.Gear), {ForceElementKind::Gear, static_cast<int>(rec.Gear)}, si.pos(g.Center),
                si.acc(g.Center), rec.Mass, rec.Inertia, si.alpha(g.Alpha));
     }
 
@@ -1184,10 +1184,10 @@ FreeBodyGroup ForceAnalysis::freeBody(const Mechanism& m, int group, const Force
                 ElementRef on{};
                 if (load.Bar >= 1 && load.Bar <= md.nb) {
                     body = md.bodyOfBar(load.Bar);
-                    on = {ElementKind::Bar, static_cast<int>(load.Bar)};
+                    on = {ForceElementKind::Bar, static_cast<int>(load.Bar)};
                 } else if (load.Gear >= 1 && load.Gear <= md.ng) {
                     body = md.bodyOfGear(load.Gear);
-                    on = {ElementKind::Gear, static_cast<int>(load.Gear)};
+                    on = {ForceElementKind::Gear, static_cast<int>(load.Gear)};
                 }
                 if (body == kFrame) break;
                 addCouple(FreeBodyItem::LoadTorque, body, on, on, load.Value, "M" + number);
@@ -1199,7 +1199,7 @@ FreeBodyGroup ForceAnalysis::freeBody(const Mechanism& m, int group, const Force
                 if (sl.Guide < 1 || sl.Guide > md.nb || !ValidPoint(m, sl.Point)) break;
                 const double v = sl.Velocity;
                 const double sign = v > 0 ? -1 : (v < 0 ? 1 : 0);
-                const ElementRef on{ElementKind::Slider, static_cast<int>(load.Slider)};
+                const ElementRef on{ForceElementKind::Slider, static_cast<int>(load.Slider)};
                 add(FreeBodyItem::Resistance, md.bodyOfSlider(load.Slider), on, on, si.pos(sl.Point),
                     (sign * load.Value) * BarUnit(m, sl.Guide), "Fr" + number);
                 break;
@@ -1234,8 +1234,8 @@ FreeBodyGroup ForceAnalysis::freeBody(const Mechanism& m, int group, const Force
         for (const SlideReaction& s : r.Slides)
             if (s.Slider == sl.Slider) row = &s;
         if (!row) continue;
-        const ElementRef block{ElementKind::Slider, sl.Slider};
-        const ElementRef guide = sl.GuideBody == kFrame ? ElementRef{} : ElementRef{ElementKind::Bar, sl.Guide};
+        const ElementRef block{ForceElementKind::Slider, sl.Slider};
+        const ElementRef guide = sl.GuideBody == kFrame ? ElementRef{} : ElementRef{ForceElementKind::Bar, sl.Guide};
         const Vec q = si.pos(m.Sliders[sl.Slider].Point);
         const Vec t = BarUnit(m, sl.Guide);
         const Vec f{row->Fx, row->Fy};
@@ -1278,18 +1278,18 @@ FreeBodyGroup ForceAnalysis::freeBody(const Mechanism& m, int group, const Force
         for (const BalanceResult& b : r.Balances)
             if (b.Driver == dr.Element) value = b.Value;
         const std::string suffix = several ? FreeBodyElementName(dr.Element) : std::string();
-        if (dr.Element.Kind == ElementKind::Slider) {
+        if (dr.Element.Kind == ForceElementKind::Slider) {
             const SliderRec& sl = m.Sliders[dr.Element.Index];
             const Vec q = si.pos(sl.Point);
             const Vec f = value * BarUnit(m, sl.Guide);
             const ElementRef guide =
-                dr.Reaction == kFrame ? ElementRef{} : ElementRef{ElementKind::Bar, static_cast<int>(sl.Guide)};
+                dr.Reaction == kFrame ? ElementRef{} : ElementRef{ForceElementKind::Bar, static_cast<int>(sl.Guide)};
             add(FreeBodyItem::Balance, dr.Body, dr.Element, guide, q, f, "Fb" + suffix);
             add(FreeBodyItem::Balance, dr.Reaction, guide, dr.Element, q, -1.0 * f, "Fb" + suffix);
         } else {
             ElementRef base{};
-            if (dr.Element.Kind == ElementKind::Gear && m.Gears[dr.Element.Index].IsRelative)
-                base = {ElementKind::Bar, static_cast<int>(m.Gears[dr.Element.Index].RefBar)};
+            if (dr.Element.Kind == ForceElementKind::Gear && m.Gears[dr.Element.Index].IsRelative)
+                base = {ForceElementKind::Bar, static_cast<int>(m.Gears[dr.Element.Index].RefBar)};
             addCouple(FreeBodyItem::Balance, dr.Body, dr.Element, base, value, "Mb" + suffix);
             addCouple(FreeBodyItem::Balance, dr.Reaction, base, dr.Element, -value, "Mb" + suffix);
         }

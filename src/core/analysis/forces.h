@@ -33,10 +33,11 @@
 
 namespace tavolin {
 
-enum class ElementKind { Frame, Bar, Slider, Gear };
+// The elements forces act on and between: the frame, bars, sliders, gears.
+enum class ForceElementKind { Frame, Bar, Slider, Gear };
 
 struct ElementRef {
-    ElementKind Kind = ElementKind::Frame;
+    ForceElementKind Kind = ForceElementKind::Frame;
     int Index = 0;  // 0 for the frame
     bool operator==(const ElementRef& o) const { return Kind == o.Kind && Index == o.Index; }
 };

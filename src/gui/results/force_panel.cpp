@@ -34,10 +34,10 @@ QString Num(double v) {
 
 QString ElementName(const ElementRef& e) {
     switch (e.Kind) {
-        case ElementKind::Frame: return ForcePanel::tr("机架");
-        case ElementKind::Bar: return ForcePanel::tr("杆 %1").arg(e.Index);
-        case ElementKind::Slider: return ForcePanel::tr("滑块 %1").arg(e.Index);
-        case ElementKind::Gear: return ForcePanel::tr("齿轮 %1").arg(e.Index);
+        case ForceElementKind::Frame: return ForcePanel::tr("机架");
+        case ForceElementKind::Bar: return ForcePanel::tr("杆 %1").arg(e.Index);
+        case ForceElementKind::Slider: return ForcePanel::tr("滑块 %1").arg(e.Index);
+        case ForceElementKind::Gear: return ForcePanel::tr("齿轮 %1").arg(e.Index);
     }
     return QString();
 }
@@ -669,11 +669,11 @@ void ForcePanel::updateResults() {
     };
     for (const PinReaction& p : r.Pins) force(tr("转动副 点 %1").arg(p.Point), p.On, p.By, p.Fx, p.Fy, QString());
     for (const SlideReaction& s : r.Slides)
-        force(tr("移动副 滑块 %1").arg(s.Slider), {ElementKind::Slider, s.Slider}, s.Guide, s.Fx, s.Fy,
+        force(tr("移动副 滑块 %1").arg(s.Slider), {ForceElementKind::Slider, s.Slider}, s.Guide, s.Fx, s.Fy,
               Num(s.Moment));
     for (const MeshReaction& g : r.Meshes) force(tr("啮合 %1").arg(g.Mesh), g.On, g.By, g.Fx, g.Fy, QString());
     for (const BalanceResult& b : r.Balances) {
-        const bool slider = b.Driver.Kind == ElementKind::Slider;
+        const bool slider = b.Driver.Kind == ForceElementKind::Slider;
         Cell(results_, row, ResPair, slider ? tr("平衡力/N") : tr("平衡力矩/N·m"), false);
         Cell(results_, row, ResOn, ElementName(b.Driver), false);
         Cell(results_, row, ResBy, tr("驱动"), false);

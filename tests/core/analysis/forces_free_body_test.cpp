@@ -11,6 +11,7 @@
 
 #include "core/analysis/engine.h"
 #include "core/analysis/forces.h"
+#include "core/analysis/structure.h"
 #include "core/model/solve_plan.h"
 #include "analysis_mechanisms.h"
 #include "example_mechanisms.h"
@@ -145,7 +146,7 @@ void ExpectEachElementInOneGroup(const Mechanism& m, const ForceAnalysis& fa, co
             }
     }
     for (int s = 1; s <= m.Sliders.count(); ++s)
-        EXPECT_NE(std::count(seen.begin(), seen.end(), ElementRef{ElementKind::Slider, s}), 0);
+        EXPECT_NE(std::count(seen.begin(), seen.end(), ElementRef{ForceElementKind::Slider, s}), 0);
     EXPECT_EQ(fa.groupOf(ElementRef{}), -1);
 }
 
@@ -163,11 +164,18 @@ TEST(ForcesFreeBody, EveryBodyOfTheSliderCrankIsInEquilibrium) {
         ExpectGroupsInEquilibrium(sc.m, fa, r);
         ExpectEachElementInOneGroup(sc.m, fa, r);
         // The rod and the block are the RRP group; the crank the drivers'.
-        const int rodGroup = fa.groupOf({ElementKind::Bar, sc.rod});
-        EXPECT_EQ(fa.groupOf({ElementKind::Slider, sc.slider}), rodGroup);
-        EXPECT_EQ(fa.groupOf({ElementKind::Bar, sc.crank}), 0);
+        const int rodGroup = fa.groupOf({ForceElementKind::Bar, sc.rod});
+        EXPECT_EQ(fa.groupOf({ForceElementKind::Slider, sc.slider}), rodGroup);
+        EXPECT_EQ(fa.groupOf({ForceElementKind::Bar, sc.crank}), 0);
         EXPECT_EQ(fa.freeBody(sc.m, rodGroup, r).StepKind, kStepDyadRRP);
         EXPECT_EQ(fa.groups().back(), 0);
+        // Each group's kind is the one the structure analysis names.
+        const MechanismStructure st = AnalyseStructure(sc.m);
+        for (const int g : fa.groups()) {
+            if (g == 0) continue;
+            ASSERT_LE(g, static_cast<int>(st.Groups.size()));
+            EXPECT_EQ(fa.freeBody(sc.m, g, r).StepKind, st.Groups[static_cast<std::size_t>(g - 1)].Kind);
+        }
     }
 }
 
@@ -236,8 +244,8 @@ TEST(ForcesFreeBody, StaticSliderCrankWorkedByHand) {
     const ForceResult r = fa.solve(m);
     ASSERT_TRUE(r.Ok) << r.Message;
 
-    const ElementRef crank{ElementKind::Bar, sc.crank}, rod{ElementKind::Bar, sc.rod};
-    const ElementRef block{ElementKind::Slider, sc.slider}, frame{};
+    const ElementRef crank{ForceElementKind::Bar, sc.crank}, rod{ForceElementKind::Bar, sc.rod};
+    const ElementRef block{ForceElementKind::Slider, sc.slider}, frame{};
     const std::string c = std::to_string(sc.crank), o = std::to_string(sc.rod);
     ASSERT_EQ(c.size(), 1u);
     ASSERT_EQ(o.size(), 1u);

@@ -84,8 +84,8 @@ const PinReaction* FindPin(const ForceResult& r, int point, ElementRef on, Eleme
     return nullptr;
 }
 
-ElementRef Bar(int i) { return {ElementKind::Bar, i}; }
-ElementRef SliderEl(int i) { return {ElementKind::Slider, i}; }
+ElementRef Bar(int i) { return {ForceElementKind::Bar, i}; }
+ElementRef SliderEl(int i) { return {ForceElementKind::Slider, i}; }
 const ElementRef kFrameEl{};
 
 // ---- The offset slider-crank, worked by hand ----
@@ -380,9 +380,9 @@ void ExpectBodiesInEquilibrium(const Mechanism& m, const Dynamics& d, const Forc
     std::vector<Wrench> w(static_cast<std::size_t>(nb + ns + ng + 1));
     auto node = [&](ElementRef e) {
         switch (e.Kind) {
-            case ElementKind::Bar: return e.Index;
-            case ElementKind::Slider: return nb + e.Index;
-            case ElementKind::Gear: return nb + ns + e.Index;
+            case ForceElementKind::Bar: return e.Index;
+            case ForceElementKind::Slider: return nb + e.Index;
+            case ForceElementKind::Gear: return nb + ns + e.Index;
             default: return 0;
         }
     };
@@ -423,7 +423,7 @@ void ExpectBodiesInEquilibrium(const Mechanism& m, const Dynamics& d, const Forc
         w[node(g.By)].add(at, -g.Fx, -g.Fy);
     }
     for (const BalanceResult& b : r.Balances)
-        if (b.Driver.Kind != ElementKind::Slider) w[node(b.Driver)].m += b.Value;
+        if (b.Driver.Kind != ForceElementKind::Slider) w[node(b.Driver)].m += b.Value;
     for (const BarMassRec& bm : d.BarMasses) {
         const BarRec& b = m.Bars[bm.Bar];
         const Centre c = BarCentre(m, bm.Bar, b.Length / 2, 0);
@@ -664,8 +664,8 @@ TEST(Forces, MeshForceIsTheTorqueOverTheBaseRadius) {
         const double phi = c.pressureDeg * kPi / 180;
         ASSERT_EQ(r.Meshes.size(), 1u);
         const MeshReaction& mesh = r.Meshes[0];
-        EXPECT_EQ(mesh.On, (ElementRef{ElementKind::Gear, g2}));
-        EXPECT_EQ(mesh.By, (ElementRef{ElementKind::Gear, g1}));
+        EXPECT_EQ(mesh.On, (ElementRef{ForceElementKind::Gear, g2}));
+        EXPECT_EQ(mesh.By, (ElementRef{ForceElementKind::Gear, g1}));
         EXPECT_NEAR(mesh.Force, std::fabs(c.torque) / (0.030 * std::cos(phi)), 1e-9);
         EXPECT_NEAR(std::hypot(mesh.Fx, mesh.Fy), mesh.Force, 1e-9);
         // The centres lie on a horizontal line: the force on gear 2 has its
