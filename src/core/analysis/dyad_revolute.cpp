@@ -39,18 +39,25 @@ void SolveBarFromPoints(Mechanism& m, int bar, int p1, int p2, int arb1, int arb
     if (std::fabs(g) > kTiny) {
         const double dx = P2.X - P1.X, dy = P2.Y - P1.Y;
         double theta;
+        double c, s;
         if (std::fabs(dx) > kTiny) {
             theta = std::atan(dy / dx);
             if (P1.X > P2.X) theta += kPi;
+            c = std::cos(theta);
+            s = std::sin(theta);
         } else {
             theta = P1.Y > P2.Y ? -kHalfPi : kHalfPi;
+            // The direction rule takes the bar as exactly vertical; its
+            // motion is that of its true direction, the unit vector p1->p2.
+            const double h = std::sqrt(dx * dx + dy * dy);
+            c = h > 0 ? dx / h : 0;
+            s = h > 0 ? dy / h : std::sin(theta);
         }
         b.Angle = UnwrapAngle(b.Angle, theta);
         b.AngleKnown = true;
         // p2 - p1 = g (cos, sin): its rate is g omega (-sin, cos), and the
         // normal part of its acceleration is g alpha. Divide by the larger of
         // cos and sin.
-        const double c = std::cos(theta), s = std::sin(theta);
         const double dvx = P2.Vx - P1.Vx, dvy = P2.Vy - P1.Vy;
         b.Omega = std::fabs(c) >= std::fabs(s) ? dvy / (g * c) : -dvx / (g * s);
         b.OmegaKnown = true;
@@ -128,7 +135,14 @@ void SolveDyadRRR(Mechanism& m, int bar1, int bar2, int p, int q, int r, int bra
     // accelerations with the centripetal terms, by Cramer's rule. In line
     // (den = l1 l2 sin(t2 - t1) = 0) the bars get no rotation.
     const double S1 = l1 * std::sin(theta1), C1 = l1 * std::cos(theta1);
-    const double S2 = l2 * std::sin(theta2), C2 = l2 * std::cos(theta2);
+    // r2 is the vector R->Q itself where the direction rule has taken a
+    // direction within kTiny of vertical as exactly vertical: bar 2's angle is
+    // then off its true direction, or (the half-angle vector's rule) Q lies
+    // slightly off the circle of radius l2 about R, and l2 along theta2 would
+    // leave Q's velocity off the rigid motion of bar 2.
+    const bool snapped = std::fabs(Q.X - R.X) <= kTiny || std::fabs(conjugate ? kx : hx) <= kTiny;
+    const double S2 = snapped ? Q.Y - R.Y : l2 * std::sin(theta2);
+    const double C2 = snapped ? Q.X - R.X : l2 * std::cos(theta2);
     const double den = S2 * C1 - C2 * S1;
     const bool solvable = std::fabs(den) > kTiny;
     const double dvx = R.Vx - P.Vx, dvy = R.Vy - P.Vy;

@@ -601,8 +601,7 @@ bool LoadActive(const LoadRec& load, bool haveInput, double input, bool angular)
 // number, or a moving bar whose ends' velocities do not differ by ω × (B − A).
 // A solver that finds its group in line (an exact limit position) gives its
 // bars no rotation there; the ends then disagree by the whole relative speed,
-// where a sound frame agrees to rounding (1e-6 leaves room for the direction
-// rule of nearly vertical bars, which agree to about 1e-7).
+// where a sound frame agrees to rounding (1e-6 leaves ample room for it).
 bool KinematicsExact(const Mechanism& m, const ForceAnalysis::Model& md) {
     for (const PointRec& p : m.Points)
         if (!std::isfinite(p.X + p.Y + p.Vx + p.Vy + p.Ax + p.Ay)) return false;

@@ -4,6 +4,7 @@
 // the solvers' own positions along a driven motion.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "core/analysis/dyad_revolute.h"
@@ -149,6 +150,44 @@ TEST(SolveDyadRRR, BarsInLineTurnNotAndQMovesWithP) {
         EXPECT_EQ(Q.Vy, -0.2);
         EXPECT_EQ(Q.Ax, 1.5);
         EXPECT_EQ(Q.Ay, 0.7);
+    }
+}
+
+// A point of a body turning about the origin at omega, alpha: its position,
+// velocity and acceleration.
+std::array<double, 6> Turning(double x, double y, double w, double a) {
+    return {x, y, -w * y, w * x, -a * y - w * w * x, a * x - w * w * y};
+}
+
+// P and R on one body turning about the origin, Q the third corner of a rigid
+// triangle with them: Q moves with the body and both bars turn with it. Bar
+// 2 (R -> Q) is within 1e-6 of vertical, where its angle is taken as exactly
+// vertical: the rates must still be those of the true direction.
+TEST(SolveDyadRRR, RatesOfANearlyVerticalBarAreThoseOfItsTrueDirection) {
+    const double w = 1.7, al = -0.6;
+    for (const double dx : {0.0, 4e-7, -9e-7, 1e-6, 3e-6}) {
+        const double px = 3, py = 0.5, rx = 0.2, ry = -0.1, qx = rx + dx, qy = 4;
+        auto m = NewMechanism();
+        const int p = AddPoint(*m, px, py), q = AddPoint(*m, 1, 1), r = AddPoint(*m, rx, ry);
+        SetPointMotion(*m, p, Turning(px, py, w, al));
+        SetPointMotion(*m, r, Turning(rx, ry, w, al));
+        const int b1 = AddBar(*m, p, q, std::hypot(qx - px, qy - py));
+        const int b2 = AddBar(*m, r, q, std::hypot(qx - rx, qy - ry));
+        SolveDyadRRR(*m, b1, b2, p, q, r, -1);  // Q on the right of P -> R
+        ASSERT_FALSE(m->AssemblyFailed);
+        const PointRec& Q = m->Points[q];
+        const auto e = Turning(Q.X, Q.Y, w, al);
+        const auto label = ::testing::Message() << "dx " << dx;
+        EXPECT_NEAR(Q.X, qx, 1e-12) << label;
+        EXPECT_NEAR(Q.Y, qy, 1e-12) << label;
+        EXPECT_NEAR(Q.Vx, e[2], 1e-12) << label;
+        EXPECT_NEAR(Q.Vy, e[3], 1e-12) << label;
+        EXPECT_NEAR(Q.Ax, e[4], 1e-12) << label;
+        EXPECT_NEAR(Q.Ay, e[5], 1e-12) << label;
+        for (int b : {b1, b2}) {
+            EXPECT_NEAR(m->Bars[b].Omega, w, 1e-12) << label;
+            EXPECT_NEAR(m->Bars[b].Alpha, al, 1e-12) << label;
+        }
     }
 }
 
@@ -407,6 +446,25 @@ TEST(SolveBarFromPoints, VerticalBarByTheMicroRule) {
         m->Bars[bar].Angle = 0;
         SolveBarFromPoints(*m, bar, a, b);
         EXPECT_NEAR(m->Bars[bar].Angle, c.expected, 1e-12) << c.dx << "," << c.dy;
+    }
+}
+
+// A bar within 1e-6 of vertical on a turning body: its angle is taken as
+// exactly vertical, its rotation and angular acceleration are the body's.
+TEST(SolveBarFromPoints, RatesOfANearlyVerticalBarAreThoseOfItsTrueDirection) {
+    const double w = -2.3, al = 0.9;
+    for (const double dx : {0.0, 5e-7, -8e-7, 3e-6}) {
+        for (const double dy : {3.0, -3.0}) {
+            auto m = NewMechanism();
+            const int a = AddPoint(*m, 1, 2), b = AddPoint(*m, 1 + dx, 2 + dy);
+            SetPointMotion(*m, a, Turning(1, 2, w, al));
+            SetPointMotion(*m, b, Turning(1 + dx, 2 + dy, w, al));
+            const int bar = AddBar(*m, a, b, std::hypot(dx, dy));
+            SolveBarFromPoints(*m, bar, a, b);
+            const auto label = ::testing::Message() << dx << "," << dy;
+            EXPECT_NEAR(m->Bars[bar].Omega, w, 1e-12) << label;
+            EXPECT_NEAR(m->Bars[bar].Alpha, al, 1e-12) << label;
+        }
     }
 }
 

@@ -541,15 +541,37 @@ TEST(Forces, GeneratedMechanismsBalanceTheirVirtualPower) {
             for (int k = 0; k < 45 && tick > 0; ++k) ASSERT_NE(StepMotion(m), StepOutcome::Failed);
             const ForceResult r = fa.solve(m);
             ASSERT_TRUE(r.Ok) << r.Message;
-            // A bar within 1e-6 of vertical takes the angle ±π/2 by the
-            // engine's direction rule, not its true one: there the tables'
-            // velocities are consistent to that rounding only (about 4e-8 in
-            // the triangulated strip at ticks 90 and 270), and the check by
-            // virtual power says so. Elsewhere it holds to 1e-9.
-            if (!SnappedVertical(m)) EXPECT_LT(r.PowerResidual, 1e-9) << "tick " << tick;
-            EXPECT_LT(r.PowerResidual, 1e-6) << "tick " << tick;
+            EXPECT_LT(r.PowerResidual, 1e-9) << "tick " << tick;
             ExpectBodiesInEquilibrium(m, d, r);
         }
+    }
+}
+
+// Every tick of a cycle of the triangulated strips, which pass bars within
+// 1e-6 of vertical (taken as exactly vertical by the direction rule): the
+// balance of virtual power holds to 1e-9 on those frames as on every other.
+TEST(Forces, VirtualPowerHoldsThroughNearlyVerticalBars) {
+    for (const auto& [backwards, gear] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        SCOPED_TRACE(::testing::Message() << "backwards " << backwards << " gear " << gear);
+        Mechanism m = TriangulatedChain(backwards, gear);
+        ResetAnalysis(m);
+        PlanMotion(m);
+        ASSERT_TRUE(m.AnalysisOk);
+        SetTimeStep(m, 1);
+        const Dynamics d = Masses(m);
+        const ForceAnalysis fa(m, d);
+        ASSERT_TRUE(fa.ok()) << fa.message();
+        int nearlyVertical = 0;
+        double worst = 0;
+        for (int tick = 0; tick < 360; ++tick) {
+            if (tick > 0) ASSERT_NE(StepMotion(m), StepOutcome::Failed);
+            const ForceResult r = fa.solve(m);
+            ASSERT_TRUE(r.Ok) << r.Message;
+            nearlyVertical += SnappedVertical(m);
+            worst = std::max(worst, r.PowerResidual);
+        }
+        EXPECT_LT(worst, 1e-9);
+        if (!gear) EXPECT_GT(nearlyVertical, 0);
     }
 }
 
