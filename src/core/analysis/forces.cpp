@@ -111,6 +111,7 @@ struct ForceAnalysis::Model {
     std::vector<int> pointBody;     // point -> its one body when it is no pin (0 none)
     std::vector<Slide> slides;
     std::vector<Mesh> meshes;
+    std::size_t pinRows = 0;  // the reactions' rows of the pins
     std::vector<Driver> drivers;
     std::vector<int> unknownGroup;
     std::vector<int> equationGroup;
@@ -136,12 +137,16 @@ struct ForceAnalysis::Model {
     struct MeshGeometry {
         double cx = 0, cy = 0, dx = 0, dy = 0, bx = 0, by = 0;  // contact, line of action, contact to B
     };
+    struct SlideGeometry {
+        double qx = 0, qy = 0, tx = 0, ty = 0;  // the slider's point, the guide's direction
+    };
     struct Scratch {
         std::vector<double> bodyOmega, known, vals, x, a, rhs, meshSign;
         std::vector<char> omegaSet;
         std::vector<std::pair<double, double>> powers;
-        std::vector<int> col;
+        std::vector<int> col, nz;
         std::vector<MeshGeometry> meshGeo;
+        std::vector<SlideGeometry> slideGeo;
     };
     Scratch scratch;
     std::vector<std::vector<Entry>> groupEntries;
@@ -370,6 +375,7 @@ void ForceAnalysis::Model::findPins(const Mechanism& m) {
             pin.Equation = addEquations(2, earliest);
             pin.Carrier = pin.At.front().Element;  // a bar when there is one: bars sort first
         }
+        pinRows += fixed ? pin.At.size() : pin.At.size() - 1;
         pinOfPoint[static_cast<std::size_t>(p)] = static_cast<int>(pins.size());
         pins.push_back(std::move(pin));
     }
@@ -530,35 +536,50 @@ struct Rows {
 
 // Gaussian elimination with partial pivoting on a row-equilibrated n×n system;
 // false when a pivot vanishes (the group cannot carry its loads: a limit
-// position, or a group that is not determinate).
-bool SolveDense(std::vector<double>& a, std::vector<double>& b, int n) {
+// position, or a group that is not determinate). A group's system is sparse
+// (each pair force appears in the equations of two bodies): the zeros are
+// passed over, which leaves every other operation and its rounding as the
+// full elimination has them. `nz` is working storage.
+bool SolveDense(std::vector<double>& a, std::vector<double>& b, int n, std::vector<int>& nz) {
     auto A = [&](int i, int j) -> double& { return a[static_cast<std::size_t>(i * n + j)]; };
     for (int i = 0; i < n; ++i) {
         double big = 0;
         for (int j = 0; j < n; ++j) big = std::max(big, std::fabs(A(i, j)));
         if (big == 0 || !std::isfinite(big)) return false;
-        for (int j = 0; j < n; ++j) A(i, j) /= big;
+        for (int j = 0; j < n; ++j)
+            if (A(i, j) != 0) A(i, j) /= big;
         b[static_cast<std::size_t>(i)] /= big;
     }
+    nz.resize(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
         int piv = k;
         for (int i = k + 1; i < n; ++i)
             if (std::fabs(A(i, k)) > std::fabs(A(piv, k))) piv = i;
         if (!(std::fabs(A(piv, k)) > 1e-11)) return false;
         if (piv != k) {
-            for (int j = 0; j < n; ++j) std::swap(A(k, j), A(piv, j));
+            for (int j = k; j < n; ++j) std::swap(A(k, j), A(piv, j));
             std::swap(b[static_cast<std::size_t>(k)], b[static_cast<std::size_t>(piv)]);
         }
+        // The pivot row's other non-zero columns; the column below the pivot
+        // is not read again.
+        int count = 0;
+        for (int j = k + 1; j < n; ++j)
+            if (A(k, j) != 0) nz[static_cast<std::size_t>(count++)] = j;
+        const double pivot = A(k, k), bk = b[static_cast<std::size_t>(k)];
         for (int i = k + 1; i < n; ++i) {
-            const double f = A(i, k) / A(k, k);
-            if (f == 0) continue;
-            for (int j = k; j < n; ++j) A(i, j) -= f * A(k, j);
-            b[static_cast<std::size_t>(i)] -= f * b[static_cast<std::size_t>(k)];
+            if (A(i, k) == 0) continue;
+            const double f = A(i, k) / pivot;
+            for (int c = 0; c < count; ++c) {
+                const int j = nz[static_cast<std::size_t>(c)];
+                A(i, j) -= f * A(k, j);
+            }
+            b[static_cast<std::size_t>(i)] -= f * bk;
         }
     }
     for (int k = n - 1; k >= 0; --k) {
         double v = b[static_cast<std::size_t>(k)];
-        for (int j = k + 1; j < n; ++j) v -= A(k, j) * b[static_cast<std::size_t>(j)];
+        for (int j = k + 1; j < n; ++j)
+            if (A(k, j) != 0) v -= A(k, j) * b[static_cast<std::size_t>(j)];
         b[static_cast<std::size_t>(k)] = v / A(k, k);
     }
     return true;
@@ -624,294 +645,324 @@ bool KinematicsExact(const Mechanism& m, const ForceAnalysis::Model& md) {
 
 }  // namespace
 
-ForceResult ForceAnalysis::solve(const Mechanism& m) const {
-    const Model& md = *model_;
-    ForceResult out;
-    if (!md.ok) {
-        out.Message = md.message;
-        return out;
-    }
-    const Dynamics& d = md.dyn;
-    const Si si{m, MetresPer(d.Length), d.SecondsPerTimeUnit > 0 ? d.SecondsPerTimeUnit : 1};
-    // (The first solve records where the coefficients go, whatever the frame.)
-    if (md.recorded && !KinematicsExact(m, md)) {
-        out.Message = ForcesLimitPositionMessage();
-        return out;
+namespace {
+
+// One frame's solution, phase by phase: the loads of the bodies (inertia,
+// weight, external loads, each with its power), the unknowns' coefficients,
+// each group's system from the last group to the first, the reactions as the
+// user reads them, the shaking force, the check by virtual power. It works in
+// the analysis's kept storage, so a frame allocates nothing but what its
+// result needs beyond the capacity it already has.
+class FrameSolve {
+public:
+    using Model = ForceAnalysis::Model;
+
+    FrameSolve(const Mechanism& m, Model& md)
+        : m_(m),
+          md_(md),
+          d_(md.dyn),
+          si_{m, MetresPer(md.dyn.Length), md.dyn.SecondsPerTimeUnit > 0 ? md.dyn.SecondsPerTimeUnit : 1},
+          sc_(md.scratch),
+          rows_{sc_.vals, sc_.known} {
+        // The first solve records where the coefficients go.
+        if (!md.recorded) {
+            md.slots.clear();
+            rows_.record = &md.slots;
+        }
     }
 
-    const std::size_t nbodies = md.bodies.size();
-    // Each body's angular velocity, for the powers of its couples.
-    ForceAnalysis::Model::Scratch& sc = model_->scratch;
-    std::vector<double>& bodyOmega = sc.bodyOmega;
-    std::vector<char>& omegaSet = sc.omegaSet;
-    bodyOmega.assign(nbodies, 0);
-    omegaSet.assign(nbodies, 0);
-    auto setOmega = [&](int body, double w) {
-        if (body == kFrame || omegaSet[static_cast<std::size_t>(body)]) return;
-        bodyOmega[static_cast<std::size_t>(body)] = w;
-        omegaSet[static_cast<std::size_t>(body)] = 1;
-    };
-    for (int b = 1; b <= md.nb; ++b) setOmega(md.bodyOfBar(b), si.omega(m.Bars[b].Omega));
-    for (int g = 1; g <= md.ng; ++g) setOmega(md.bodyOfGear(g), si.omega(m.Gears[g].Omega));
-    for (int s = 1; s <= md.ns; ++s) {
-        const int guide = m.Sliders[s].Guide;
-        const bool moving = guide >= 1 && guide <= md.nb && md.bodyOfBar(guide) != kFrame;
-        setOmega(md.bodyOfSlider(s), moving ? si.omega(m.Bars[guide].Omega) : 0);
-    }
+    void loadBodies();
+    void fillCoefficients();
+    bool solveGroups();
+    void readReactions(ForceResult& out);
+    void shakingForce(ForceResult& out);
+    void powerCheck(ForceResult& out);
+
+private:
+    double xv(int u) const { return sc_.x[static_cast<std::size_t>(u)]; }
+    Vec refPos(int body) const { return si_.pos(md_.bodies[static_cast<std::size_t>(body)].RefPoint); }
+    int equationOf(int body) const { return md_.bodies[static_cast<std::size_t>(body)].Equation; }
+    double& known(int e) { return sc_.known[static_cast<std::size_t>(e)]; }
 
     // Each power with the largest value it could take at this frame (|F|·|v|,
     // |M|·|ω|): the residual is relative to their sum, so a frame where every
     // power vanishes (a weight moving sideways, a uniform crank) is not judged
     // by its rounding errors alone.
-    std::vector<std::pair<double, double>>& powers = sc.powers;
-    powers.clear();
-    powers.reserve(2 * (d.BarMasses.size() + d.SliderMasses.size() + d.GearMasses.size()) + d.Loads.size() +
-                   md.drivers.size());
-    auto power = [&](Vec f, Vec v) {
-        powers.emplace_back(Dot(f, v), std::sqrt(Dot(f, f) * Dot(v, v)));
-    };
-    auto turning = [&](double moment, double w) { powers.emplace_back(moment * w, std::fabs(moment * w)); };
-    sc.known.assign(md.equationGroup.size(), 0);
-    sc.vals.clear();
-    Rows rows{sc.vals, sc.known};
-    if (!md.recorded) {
-        model_->slots.clear();
-        rows.record = &model_->slots;
-    }
-    auto refPos = [&](int body) { return si.pos(md.bodies[static_cast<std::size_t>(body)].RefPoint); };
-    auto knownForce = [&](int body, Vec at, Vec f) {
-        if (body == kFrame) return;
-        const int e = md.bodies[static_cast<std::size_t>(body)].Equation;
-        rows.known[static_cast<std::size_t>(e)] += f.x;
-        rows.known[static_cast<std::size_t>(e + 1)] += f.y;
-        rows.known[static_cast<std::size_t>(e + 2)] += Cross(at - refPos(body), f);
-    };
-    auto knownCouple = [&](int body, double c) {
-        if (body == kFrame) return;
-        rows.known[static_cast<std::size_t>(md.bodies[static_cast<std::size_t>(body)].Equation + 2)] += c;
-    };
-    auto unknownForce = [&](int body, int u, Vec at, Vec w) {
-        if (body == kFrame) return;
-        const int e = md.bodies[static_cast<std::size_t>(body)].Equation;
-        rows.add(e, u, w.x);
-        rows.add(e + 1, u, w.y);
-        rows.add(e + 2, u, Cross(at - refPos(body), w));
-    };
-    auto unknownCouple = [&](int body, int u, double sign) {
-        if (body == kFrame) return;
-        rows.add(md.bodies[static_cast<std::size_t>(body)].Equation + 2, u, sign);
-    };
-    // A known force at a point: the pin's when the point joins bodies (the
-    // pin is part of its carrier, so the carrier takes the load), else its
-    // one body's; a fixed point's loads stay in the frame.
-    auto forceAtPoint = [&](int p, Vec f) {
-        if (!ValidPoint(m, p)) return;
-        power(f, si.vel(p));
-        const int pin = md.pinOfPoint[static_cast<std::size_t>(p)];
-        if (pin >= 0) {
-            const auto& pn = md.pins[static_cast<std::size_t>(pin)];
-            if (pn.Fixed) return;
-            // The massless pin: Σ (force the pin exerts on each body) = f.
-            rows.known[static_cast<std::size_t>(pn.Equation)] -= f.x;
-            rows.known[static_cast<std::size_t>(pn.Equation + 1)] -= f.y;
-            return;
-        }
-        knownForce(md.pointBody[static_cast<std::size_t>(p)], si.pos(p), f);
-    };
-    // A mass's inertia force and couple and its weight, applied to its body.
-    auto massAt = [&](int body, Vec s, Vec v, Vec a, double mass, double inertia, double w, double al) {
-        if (body == kFrame || (mass == 0 && inertia == 0)) return;
-        const Vec f = (-mass) * a + Vec{0, d.Gravity ? -mass * kGravity : 0};
-        knownForce(body, s, f);
-        knownCouple(body, -inertia * al);
-        power(f, v);
-        turning(-inertia * al, w);
-    };
+    void power(Vec f, Vec v) { sc_.powers.emplace_back(Dot(f, v), std::sqrt(Dot(f, f) * Dot(v, v))); }
+    void turning(double moment, double w) { sc_.powers.emplace_back(moment * w, std::fabs(moment * w)); }
 
-    for (const BarMassRec& r : d.BarMasses) {
-        if (r.Bar < 1 || r.Bar > md.nb) continue;
-        const BarRec& b = m.Bars[r.Bar];
-        const int body = md.bodyOfBar(r.Bar);
-        if (body == kFrame || !ValidPoint(m, b.EndA)) continue;
-        const Vec u = BarUnit(m, r.Bar);
+    void knownForce(int body, Vec at, Vec f) {
+        if (body == kFrame) return;
+        const int e = equationOf(body);
+        known(e) += f.x;
+        known(e + 1) += f.y;
+        known(e + 2) += Cross(at - refPos(body), f);
+    }
+    void knownCouple(int body, double c) {
+        if (body == kFrame) return;
+        known(equationOf(body) + 2) += c;
+    }
+    void unknownForce(int body, int u, Vec at, Vec w) {
+        if (body == kFrame) return;
+        const int e = equationOf(body);
+        rows_.add(e, u, w.x);
+        rows_.add(e + 1, u, w.y);
+        rows_.add(e + 2, u, Cross(at - refPos(body), w));
+    }
+    void unknownCouple(int body, int u, double sign) {
+        if (body == kFrame) return;
+        rows_.add(equationOf(body) + 2, u, sign);
+    }
+    void forceAtPoint(int p, Vec f);
+    void massAt(int body, Vec s, Vec v, Vec a, double mass, double inertia, double w, double al);
+    void setBodyOmegas();
+    bool solveGroup(std::size_t gi);
+
+    const Mechanism& m_;
+    Model& md_;
+    const Dynamics& d_;
+    const Si si_;
+    Model::Scratch& sc_;
+    Rows rows_;
+};
+
+// Each body's angular velocity, for the powers of its couples.
+void FrameSolve::setBodyOmegas() {
+    const std::size_t nbodies = md_.bodies.size();
+    sc_.bodyOmega.assign(nbodies, 0);
+    sc_.omegaSet.assign(nbodies, 0);
+    auto setOmega = [&](int body, double w) {
+        if (body == kFrame || sc_.omegaSet[static_cast<std::size_t>(body)]) return;
+        sc_.bodyOmega[static_cast<std::size_t>(body)] = w;
+        sc_.omegaSet[static_cast<std::size_t>(body)] = 1;
+    };
+    for (int b = 1; b <= md_.nb; ++b) setOmega(md_.bodyOfBar(b), si_.omega(m_.Bars[b].Omega));
+    for (int g = 1; g <= md_.ng; ++g) setOmega(md_.bodyOfGear(g), si_.omega(m_.Gears[g].Omega));
+    for (int s = 1; s <= md_.ns; ++s) {
+        const int guide = m_.Sliders[s].Guide;
+        const bool moving = guide >= 1 && guide <= md_.nb && md_.bodyOfBar(guide) != kFrame;
+        setOmega(md_.bodyOfSlider(s), moving ? si_.omega(m_.Bars[guide].Omega) : 0);
+    }
+}
+
+// A known force at a point: the pin's when the point joins bodies (the pin is
+// part of its carrier, so the carrier takes the load), else its one body's; a
+// fixed point's loads stay in the frame.
+void FrameSolve::forceAtPoint(int p, Vec f) {
+    if (!ValidPoint(m_, p)) return;
+    power(f, si_.vel(p));
+    const int pin = md_.pinOfPoint[static_cast<std::size_t>(p)];
+    if (pin >= 0) {
+        const auto& pn = md_.pins[static_cast<std::size_t>(pin)];
+        if (pn.Fixed) return;
+        // The massless pin: Σ (force the pin exerts on each body) = f.
+        known(pn.Equation) -= f.x;
+        known(pn.Equation + 1) -= f.y;
+        return;
+    }
+    knownForce(md_.pointBody[static_cast<std::size_t>(p)], si_.pos(p), f);
+}
+
+// A mass's inertia force and couple and its weight, applied to its body.
+void FrameSolve::massAt(int body, Vec s, Vec v, Vec a, double mass, double inertia, double w, double al) {
+    if (body == kFrame || (mass == 0 && inertia == 0)) return;
+    const Vec f = (-mass) * a + Vec{0, d_.Gravity ? -mass * kGravity : 0};
+    knownForce(body, s, f);
+    knownCouple(body, -inertia * al);
+    power(f, v);
+    turning(-inertia * al, w);
+}
+
+// The known terms of every body's equations: inertia, weight and the external
+// loads active at this position, with their powers.
+void FrameSolve::loadBodies() {
+    setBodyOmegas();
+    sc_.powers.clear();
+    sc_.powers.reserve(2 * (d_.BarMasses.size() + d_.SliderMasses.size() + d_.GearMasses.size()) +
+                       d_.Loads.size() + md_.drivers.size());
+    sc_.known.assign(md_.equationGroup.size(), 0);
+
+    for (const BarMassRec& r : d_.BarMasses) {
+        if (r.Bar < 1 || r.Bar > md_.nb) continue;
+        const BarRec& b = m_.Bars[r.Bar];
+        const int body = md_.bodyOfBar(r.Bar);
+        if (body == kFrame || !ValidPoint(m_, b.EndA)) continue;
+        const Vec u = BarUnit(m_, r.Bar);
         const double along = r.CentreGiven ? r.Along : b.Length / 2;
         const double normal = r.CentreGiven ? r.Normal : 0;
-        const Vec rel = si.L * (along * u + normal * Left(u));
-        const double w = si.omega(b.Omega), al = si.alpha(b.Alpha);
-        const Vec s = si.pos(b.EndA) + rel;
-        const Vec v = si.vel(b.EndA) + w * Left(rel);
-        const Vec a = si.acc(b.EndA) + al * Left(rel) - (w * w) * rel;
-        const double len = b.Length * si.L;
+        const Vec rel = si_.L * (along * u + normal * Left(u));
+        const double w = si_.omega(b.Omega), al = si_.alpha(b.Alpha);
+        const Vec s = si_.pos(b.EndA) + rel;
+        const Vec v = si_.vel(b.EndA) + w * Left(rel);
+        const Vec a = si_.acc(b.EndA) + al * Left(rel) - (w * w) * rel;
+        const double len = b.Length * si_.L;
         const double inertia = r.InertiaGiven ? r.Inertia : r.Mass * len * len / 12;
         massAt(body, s, v, a, r.Mass, inertia, w, al);
     }
-    for (const SliderMassRec& r : d.SliderMasses) {
-        if (r.Slider < 1 || r.Slider > md.ns) continue;
-        const int p = m.Sliders[r.Slider].Point;
-        if (!ValidPoint(m, p)) continue;
-        massAt(md.bodyOfSlider(r.Slider), si.pos(p), si.vel(p), si.acc(p), r.Mass, 0, 0, 0);
+    for (const SliderMassRec& r : d_.SliderMasses) {
+        if (r.Slider < 1 || r.Slider > md_.ns) continue;
+        const int p = m_.Sliders[r.Slider].Point;
+        if (!ValidPoint(m_, p)) continue;
+        massAt(md_.bodyOfSlider(r.Slider), si_.pos(p), si_.vel(p), si_.acc(p), r.Mass, 0, 0, 0);
     }
-    for (const GearMassRec& r : d.GearMasses) {
-        if (r.Gear < 1 || r.Gear > md.ng) continue;
-        const GearRec& g = m.Gears[r.Gear];
-        if (!ValidPoint(m, g.Center)) continue;
-        massAt(md.bodyOfGear(r.Gear), si.pos(g.Center), si.vel(g.Center), si.acc(g.Center), r.Mass,
-               r.Inertia, si.omega(g.Omega), si.alpha(g.Alpha));
+    for (const GearMassRec& r : d_.GearMasses) {
+        if (r.Gear < 1 || r.Gear > md_.ng) continue;
+        const GearRec& g = m_.Gears[r.Gear];
+        if (!ValidPoint(m_, g.Center)) continue;
+        massAt(md_.bodyOfGear(r.Gear), si_.pos(g.Center), si_.vel(g.Center), si_.acc(g.Center), r.Mass,
+               r.Inertia, si_.omega(g.Omega), si_.alpha(g.Alpha));
     }
 
+    if (d_.Loads.empty()) return;
     double input = 0;
     bool angular = true;
-    const bool haveInput = InputPosition(m, input, angular);
-    for (const LoadRec& load : d.Loads) {
+    const bool haveInput = InputPosition(m_, input, angular);
+    for (const LoadRec& load : d_.Loads) {
         if (!LoadActive(load, haveInput, input, angular)) continue;
         switch (load.Kind) {
             case LoadKind::Force: {
                 double dir = load.Direction;
-                if (load.Bar >= 1 && load.Bar <= md.nb) dir += m.Bars[load.Bar].Angle;
+                if (load.Bar >= 1 && load.Bar <= md_.nb) dir += m_.Bars[load.Bar].Angle;
                 forceAtPoint(load.Point, load.Value * Dir(dir));
                 break;
             }
             case LoadKind::Torque: {
                 int body = kFrame;
-                if (load.Bar >= 1 && load.Bar <= md.nb) body = md.bodyOfBar(load.Bar);
-                else if (load.Gear >= 1 && load.Gear <= md.ng) body = md.bodyOfGear(load.Gear);
+                if (load.Bar >= 1 && load.Bar <= md_.nb) body = md_.bodyOfBar(load.Bar);
+                else if (load.Gear >= 1 && load.Gear <= md_.ng) body = md_.bodyOfGear(load.Gear);
                 if (body == kFrame) break;
                 knownCouple(body, load.Value);
-                turning(load.Value, bodyOmega[static_cast<std::size_t>(body)]);
+                turning(load.Value, sc_.bodyOmega[static_cast<std::size_t>(body)]);
                 break;
             }
             case LoadKind::Resistance: {
-                if (load.Slider < 1 || load.Slider > md.ns) break;
-                const SliderRec& sl = m.Sliders[load.Slider];
-                if (sl.Guide < 1 || sl.Guide > md.nb || !ValidPoint(m, sl.Point)) break;
+                if (load.Slider < 1 || load.Slider > md_.ns) break;
+                const SliderRec& sl = m_.Sliders[load.Slider];
+                if (sl.Guide < 1 || sl.Guide > md_.nb || !ValidPoint(m_, sl.Point)) break;
                 const double v = sl.Velocity;
                 const double sign = v > 0 ? -1 : (v < 0 ? 1 : 0);
-                const Vec f = (sign * load.Value) * BarUnit(m, sl.Guide);
-                const int body = md.bodyOfSlider(load.Slider);
-                knownForce(body, si.pos(sl.Point), f);
-                power(f, si.vel(sl.Point));
+                const Vec f = (sign * load.Value) * BarUnit(m_, sl.Guide);
+                knownForce(md_.bodyOfSlider(load.Slider), si_.pos(sl.Point), f);
+                power(f, si_.vel(sl.Point));
                 break;
             }
         }
     }
+}
 
-    // The unknowns' coefficients; the meshes' lines of action take the sign
-    // `meshSign` chooses.
-    std::vector<double>& meshSign = sc.meshSign;
-    meshSign.assign(md.meshes.size(), 1.0);
-    auto& meshGeo = sc.meshGeo;
-    meshGeo.resize(md.meshes.size());
-    auto fillCoefficients = [&]() {
-        rows.vals.clear();
-        if (rows.record) rows.record->clear();
-        for (const auto& pin : md.pins) {
-            const Vec at = si.pos(pin.Point);
-            for (const auto& i : pin.At) {
-                unknownForce(i.Body, i.Unknown, at, {1, 0});
-                unknownForce(i.Body, i.Unknown + 1, at, {0, 1});
-                if (!pin.Fixed) {
-                    rows.add(pin.Equation, i.Unknown, 1);
-                    rows.add(pin.Equation + 1, i.Unknown + 1, 1);
-                }
+// The unknowns' coefficients, in the order recorded at the first solve; the
+// meshes' lines of action take the sign `meshSign` chooses.
+void FrameSolve::fillCoefficients() {
+    sc_.vals.clear();
+    if (rows_.record) rows_.record->clear();
+    for (const auto& pin : md_.pins) {
+        const Vec at = si_.pos(pin.Point);
+        for (const auto& i : pin.At) {
+            unknownForce(i.Body, i.Unknown, at, {1, 0});
+            unknownForce(i.Body, i.Unknown + 1, at, {0, 1});
+            if (!pin.Fixed) {
+                rows_.add(pin.Equation, i.Unknown, 1);
+                rows_.add(pin.Equation + 1, i.Unknown + 1, 1);
             }
         }
-        for (const auto& sl : md.slides) {
-            const SliderRec& r = m.Sliders[sl.Slider];
-            const Vec q = si.pos(r.Point);
-            const Vec t = BarUnit(m, sl.Guide);
-            const Vec n = Left(t);
-            unknownForce(sl.Block, sl.Unknown, q, n);
-            unknownForce(sl.GuideBody, sl.Unknown, q, -1.0 * n);
-            unknownCouple(sl.Block, sl.Unknown + 1, 1);
-            unknownCouple(sl.GuideBody, sl.Unknown + 1, -1);
-            if (sl.DriveUnknown >= 0) {
-                unknownForce(sl.Block, sl.DriveUnknown, q, t);
-                unknownForce(sl.GuideBody, sl.DriveUnknown, q, -1.0 * t);
-            }
+    }
+    for (std::size_t k = 0; k < md_.slides.size(); ++k) {
+        const auto& sl = md_.slides[k];
+        const SliderRec& r = m_.Sliders[sl.Slider];
+        const Vec q = si_.pos(r.Point);
+        const Vec t = BarUnit(m_, sl.Guide);
+        sc_.slideGeo[k] = {q.x, q.y, t.x, t.y};
+        const Vec n = Left(t);
+        unknownForce(sl.Block, sl.Unknown, q, n);
+        unknownForce(sl.GuideBody, sl.Unknown, q, -1.0 * n);
+        unknownCouple(sl.Block, sl.Unknown + 1, 1);
+        unknownCouple(sl.GuideBody, sl.Unknown + 1, -1);
+        if (sl.DriveUnknown >= 0) {
+            unknownForce(sl.Block, sl.DriveUnknown, q, t);
+            unknownForce(sl.GuideBody, sl.DriveUnknown, q, -1.0 * t);
         }
-        for (std::size_t k = 0; k < md.meshes.size(); ++k) {
-            const auto& mesh = md.meshes[k];
-            const GearMeshRec& r = m.GearMeshes[mesh.Index];
-            const GearRec& ga = m.Gears[r.GearA];
-            const GearRec& gb = m.Gears[r.GearB];
-            const Vec a = si.pos(ga.Center), b = si.pos(gb.Center);
-            const Vec ab = b - a;
-            const double dist = std::hypot(ab.x, ab.y);
-            const Vec e = dist > 0 ? (1 / dist) * ab : Vec{1, 0};
-            const double ra = ga.Radius * si.L, rb = gb.Radius * si.L;
-            const Vec c = (r.External || ra > rb) ? a + ra * e : b - rb * e;
-            const Vec dir = std::cos(mesh.Pressure) * Left(e) + (meshSign[k] * std::sin(mesh.Pressure)) * e;
-            meshGeo[k] = {c.x, c.y, dir.x, dir.y, b.x - c.x, b.y - c.y};
-            unknownForce(mesh.BodyB, mesh.Unknown, c, dir);
-            unknownForce(mesh.BodyA, mesh.Unknown, c, -1.0 * dir);
-        }
-        for (const auto& dr : md.drivers) {
-            if (dr.Element.Kind == ForceElementKind::Slider) continue;
-            unknownCouple(dr.Body, dr.Unknown, 1);
-            unknownCouple(dr.Reaction, dr.Unknown, -1);
-        }
-    };
-    fillCoefficients();
+    }
+    for (std::size_t k = 0; k < md_.meshes.size(); ++k) {
+        const auto& mesh = md_.meshes[k];
+        const GearMeshRec& r = m_.GearMeshes[mesh.Index];
+        const GearRec& ga = m_.Gears[r.GearA];
+        const GearRec& gb = m_.Gears[r.GearB];
+        const Vec a = si_.pos(ga.Center), b = si_.pos(gb.Center);
+        const Vec ab = b - a;
+        const double dist = std::hypot(ab.x, ab.y);
+        const Vec e = dist > 0 ? (1 / dist) * ab : Vec{1, 0};
+        const double ra = ga.Radius * si_.L, rb = gb.Radius * si_.L;
+        const Vec c = (r.External || ra > rb) ? a + ra * e : b - rb * e;
+        const Vec dir = std::cos(mesh.Pressure) * Left(e) + (sc_.meshSign[k] * std::sin(mesh.Pressure)) * e;
+        sc_.meshGeo[k] = {c.x, c.y, dir.x, dir.y, b.x - c.x, b.y - c.y};
+        unknownForce(mesh.BodyB, mesh.Unknown, c, dir);
+        unknownForce(mesh.BodyA, mesh.Unknown, c, -1.0 * dir);
+    }
+    for (const auto& dr : md_.drivers) {
+        if (dr.Element.Kind == ForceElementKind::Slider) continue;
+        unknownCouple(dr.Body, dr.Unknown, 1);
+        unknownCouple(dr.Reaction, dr.Unknown, -1);
+    }
+}
 
-    std::vector<double>& x = sc.x;
-    std::vector<int>& col = sc.col;
-    std::vector<double>& a = sc.a;
-    std::vector<double>& rhs = sc.rhs;
-    x.assign(md.unknownGroup.size(), 0);
-    col.assign(md.unknownGroup.size(), -1);
-    auto solveGroup = [&](std::size_t gi) {
-        const auto& us = md.groupUnknowns[gi];
-        const auto& es = md.groupEquations[gi];
-        const int n = static_cast<int>(us.size());
-        a.assign(static_cast<std::size_t>(n * n), 0);
-        rhs.assign(static_cast<std::size_t>(n), 0);
-        for (int i = 0; i < n; ++i) rhs[static_cast<std::size_t>(i)] = -rows.known[static_cast<std::size_t>(es[static_cast<std::size_t>(i)])];
-        if (md.recorded) {
-            for (const Model::Entry& en : md.groupEntries[gi]) {
-                const double c = rows.vals[static_cast<std::size_t>(en.Slot)];
-                if (en.Col >= 0) a[static_cast<std::size_t>(en.Row * n + en.Col)] += c;
-                else rhs[static_cast<std::size_t>(en.Row)] -= c * x[static_cast<std::size_t>(en.Unknown)];
-            }
-        } else {
-            // The first solve, while the places are recorded: search them.
-            for (int j = 0; j < n; ++j) col[static_cast<std::size_t>(us[static_cast<std::size_t>(j)])] = j;
-            for (std::size_t k = 0; k < md.slots.size(); ++k) {
-                const auto [e, u] = md.slots[k];
-                const auto it = std::find(es.begin(), es.end(), e);
-                if (it == es.end()) continue;
-                const int i = static_cast<int>(it - es.begin());
-                const int j = col[static_cast<std::size_t>(u)];
-                if (j >= 0) a[static_cast<std::size_t>(i * n + j)] += rows.vals[k];
-                else rhs[static_cast<std::size_t>(i)] -= rows.vals[k] * x[static_cast<std::size_t>(u)];
-            }
+// Group gi's system, with everything the groups solved before it as known
+// loads; false when it cannot carry them.
+bool FrameSolve::solveGroup(std::size_t gi) {
+    const auto& us = md_.groupUnknowns[gi];
+    const auto& es = md_.groupEquations[gi];
+    const int n = static_cast<int>(us.size());
+    std::vector<double>& a = sc_.a;
+    std::vector<double>& rhs = sc_.rhs;
+    std::vector<double>& x = sc_.x;
+    a.assign(static_cast<std::size_t>(n * n), 0);
+    rhs.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        rhs[static_cast<std::size_t>(i)] = -sc_.known[static_cast<std::size_t>(es[static_cast<std::size_t>(i)])];
+    if (md_.recorded) {
+        for (const Model::Entry& en : md_.groupEntries[gi]) {
+            const double c = sc_.vals[static_cast<std::size_t>(en.Slot)];
+            if (en.Col >= 0) a[static_cast<std::size_t>(en.Row * n + en.Col)] += c;
+            else rhs[static_cast<std::size_t>(en.Row)] -= c * x[static_cast<std::size_t>(en.Unknown)];
         }
-        const bool solved = SolveDense(a, rhs, n);
-        for (int j = 0; j < n; ++j) {
-            const auto u = static_cast<std::size_t>(us[static_cast<std::size_t>(j)]);
-            col[u] = -1;
-            if (solved) x[u] = rhs[static_cast<std::size_t>(j)];
+    } else {
+        // The first solve, while the places are recorded: search them.
+        std::vector<int>& col = sc_.col;
+        for (int j = 0; j < n; ++j) col[static_cast<std::size_t>(us[static_cast<std::size_t>(j)])] = j;
+        for (std::size_t k = 0; k < md_.slots.size(); ++k) {
+            const auto [e, u] = md_.slots[k];
+            const auto it = std::find(es.begin(), es.end(), e);
+            if (it == es.end()) continue;
+            const int i = static_cast<int>(it - es.begin());
+            const int j = col[static_cast<std::size_t>(u)];
+            if (j >= 0) a[static_cast<std::size_t>(i * n + j)] += sc_.vals[k];
+            else rhs[static_cast<std::size_t>(i)] -= sc_.vals[k] * x[static_cast<std::size_t>(u)];
         }
-        return solved;
-    };
-    for (std::size_t gi = 0; gi < md.groups.size(); ++gi) {
-        if (md.groupUnknowns[gi].empty()) continue;
-        // A mesh's teeth push: the force on each gear points from the contact
-        // towards its own axis. A solution that pulls takes the other line of
-        // action, once.
+        for (int j = 0; j < n; ++j) col[static_cast<std::size_t>(us[static_cast<std::size_t>(j)])] = -1;
+    }
+    if (!SolveDense(a, rhs, n, sc_.nz)) return false;
+    for (int j = 0; j < n; ++j) x[static_cast<std::size_t>(us[static_cast<std::size_t>(j)])] = rhs[static_cast<std::size_t>(j)];
+    return true;
+}
+
+// The groups from the last to the first. A mesh's teeth push: the force on
+// each gear points from the contact towards its own axis; a solution that
+// pulls takes the other line of action, once.
+bool FrameSolve::solveGroups() {
+    sc_.x.assign(md_.unknownGroup.size(), 0);
+    if (!md_.recorded) sc_.col.assign(md_.unknownGroup.size(), -1);
+    for (std::size_t gi = 0; gi < md_.groups.size(); ++gi) {
+        if (md_.groupUnknowns[gi].empty()) continue;
         for (std::size_t tries = 0;; ++tries) {
-            if (!solveGroup(gi)) {
-                out.Message = ForcesLimitPositionMessage();
-                return out;
-            }
+            if (!solveGroup(gi)) return false;
             bool flipped = false;
-            for (std::size_t k = 0; k < md.meshes.size() && tries < md.meshes.size(); ++k) {
-                const auto& mesh = md.meshes[k];
-                if (md.unknownGroup[static_cast<std::size_t>(mesh.Unknown)] != md.groups[gi]) continue;
-                const double f = x[static_cast<std::size_t>(mesh.Unknown)];
-                const auto& geo = meshGeo[k];
+            for (std::size_t k = 0; k < md_.meshes.size() && tries < md_.meshes.size(); ++k) {
+                const auto& mesh = md_.meshes[k];
+                if (md_.unknownGroup[static_cast<std::size_t>(mesh.Unknown)] != md_.groups[gi]) continue;
+                const double f = xv(mesh.Unknown);
+                const auto& geo = sc_.meshGeo[k];
                 const double radial = f * (geo.dx * geo.bx + geo.dy * geo.by);
-                if (radial < 0 && meshSign[k] > 0) {
-                    meshSign[k] = -1;
+                if (radial < 0 && sc_.meshSign[k] > 0) {
+                    sc_.meshSign[k] = -1;
                     flipped = true;
                 }
             }
@@ -919,37 +970,59 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
             fillCoefficients();
         }
     }
+    return true;
+}
 
-    // The reactions as the user reads them.
-    out.Pins.reserve(md.unknownGroup.size() / 2);
-    out.Slides.reserve(md.slides.size());
-    out.Meshes.reserve(md.meshes.size());
-    out.Balances.reserve(md.drivers.size());
-    auto xv = [&](int u) { return x[static_cast<std::size_t>(u)]; };
+// The reactions as the user reads them: at a pin, the force each other
+// element exerts on the pin's carrier (on the frame at a fixed pin).
+void FrameSolve::readReactions(ForceResult& out) {
+    for (const auto& pin : md_.pins) {
+        for (std::size_t k = pin.Fixed ? 0 : 1; k < pin.At.size(); ++k) {
+            const auto& i = pin.At[k];
+            out.Pins.push_back({pin.Point, pin.Carrier, i.Element, -xv(i.Unknown), -xv(i.Unknown + 1)});
+        }
+    }
+    for (std::size_t k = 0; k < md_.slides.size(); ++k) {
+        const auto& sl = md_.slides[k];
+        const Vec t{sc_.slideGeo[k].tx, sc_.slideGeo[k].ty};
+        const double normal = xv(sl.Unknown), moment = xv(sl.Unknown + 1);
+        const Vec fn = normal * Left(t);
+        const ElementRef guide =
+            sl.GuideBody == kFrame ? ElementRef{} : ElementRef{ForceElementKind::Bar, sl.Guide};
+        out.Slides.push_back({sl.Slider, guide, fn.x, fn.y, normal, moment});
+    }
+    for (std::size_t k = 0; k < md_.meshes.size(); ++k) {
+        const auto& mesh = md_.meshes[k];
+        const GearMeshRec& r = m_.GearMeshes[mesh.Index];
+        const double f = xv(mesh.Unknown);
+        const Vec onB = f * Vec{sc_.meshGeo[k].dx, sc_.meshGeo[k].dy};
+        out.Meshes.push_back({mesh.Index, {ForceElementKind::Gear, r.GearB}, {ForceElementKind::Gear, r.GearA},
+                              onB.x, onB.y, std::fabs(f)});
+    }
+    for (const auto& dr : md_.drivers) out.Balances.push_back({dr.Element, xv(dr.Unknown)});
+}
+
+// What the moving parts exert on the frame: the fixed pins, the sliding pairs
+// and meshes with the frame, the drives' reactions; the moment about the
+// origin.
+void FrameSolve::shakingForce(ForceResult& out) {
     Vec shakeF;
     double shakeM = 0;
     auto onFrame = [&](Vec at, Vec f) {
         shakeF = shakeF + f;
         shakeM += Cross(at, f);
     };
-    for (const auto& pin : md.pins) {
-        const Vec at = si.pos(pin.Point);
-        for (std::size_t k = 0; k < pin.At.size(); ++k) {
-            const auto& i = pin.At[k];
-            const Vec f = {-xv(i.Unknown), -xv(i.Unknown + 1)};  // what i exerts on the pin
-            if (pin.Fixed) onFrame(at, f);
-            if (!pin.Fixed && k == 0) continue;
-            out.Pins.push_back({pin.Point, pin.Carrier, i.Element, f.x, f.y});
-        }
+    for (const auto& pin : md_.pins) {
+        if (!pin.Fixed) continue;
+        const Vec at = si_.pos(pin.Point);
+        for (const auto& i : pin.At) onFrame(at, {-xv(i.Unknown), -xv(i.Unknown + 1)});
     }
-    for (const auto& sl : md.slides) {
-        const SliderRec& r = m.Sliders[sl.Slider];
-        const Vec q = si.pos(r.Point);
-        const Vec t = BarUnit(m, sl.Guide);
-        const double normal = xv(sl.Unknown), moment = xv(sl.Unknown + 1);
-        const Vec fn = normal * Left(t);
-        const ElementRef guide = sl.GuideBody == kFrame ? ElementRef{} : ElementRef{ForceElementKind::Bar, sl.Guide};
-        out.Slides.push_back({sl.Slider, guide, fn.x, fn.y, normal, moment});
+    for (std::size_t k = 0; k < md_.slides.size(); ++k) {
+        const auto& sl = md_.slides[k];
+        const auto& geo = sc_.slideGeo[k];
+        const Vec q{geo.qx, geo.qy}, t{geo.tx, geo.ty};
+        const double moment = xv(sl.Unknown + 1);
+        const Vec fn = xv(sl.Unknown) * Left(t);
         const Vec onBlock = fn + (sl.DriveUnknown >= 0 ? xv(sl.DriveUnknown) : 0) * t;
         if (sl.GuideBody == kFrame) {
             onFrame(q, -1.0 * onBlock);
@@ -959,45 +1032,91 @@ ForceResult ForceAnalysis::solve(const Mechanism& m) const {
             shakeM += moment;
         }
     }
-    for (std::size_t k = 0; k < md.meshes.size(); ++k) {
-        const auto& mesh = md.meshes[k];
-        const GearMeshRec& r = m.GearMeshes[mesh.Index];
-        const double f = xv(mesh.Unknown);
-        const Vec onB = f * Vec{meshGeo[k].dx, meshGeo[k].dy};
-        const Vec contact{meshGeo[k].cx, meshGeo[k].cy};
-        out.Meshes.push_back({mesh.Index, {ForceElementKind::Gear, r.GearB}, {ForceElementKind::Gear, r.GearA}, onB.x,
-                              onB.y, std::fabs(f)});
+    for (std::size_t k = 0; k < md_.meshes.size(); ++k) {
+        const auto& mesh = md_.meshes[k];
+        const auto& geo = sc_.meshGeo[k];
+        const Vec onB = xv(mesh.Unknown) * Vec{geo.dx, geo.dy};
+        const Vec contact{geo.cx, geo.cy};
         if (mesh.BodyA == kFrame) onFrame(contact, -1.0 * onB);
         if (mesh.BodyB == kFrame) onFrame(contact, onB);
     }
-    for (const auto& dr : md.drivers) {
-        const double value = xv(dr.Unknown);
-        out.Balances.push_back({dr.Element, value});
-        double p = 0;
-        if (dr.Element.Kind == ForceElementKind::Slider) {
-            p = value * m.Sliders[dr.Element.Index].Velocity * si.L / si.T;
-        } else {
-            p = value * (bodyOmega[static_cast<std::size_t>(dr.Body)] -
-                         bodyOmega[static_cast<std::size_t>(dr.Reaction)]);
-            if (dr.Reaction == kFrame) shakeM -= value;
-        }
-        out.InputPower += p;
-        powers.emplace_back(p, std::fabs(p));
-    }
+    for (const auto& dr : md_.drivers)
+        if (dr.Element.Kind != ForceElementKind::Slider && dr.Reaction == kFrame) shakeM -= xv(dr.Unknown);
     out.ShakingFx = shakeF.x;
     out.ShakingFy = shakeF.y;
     out.ShakingMoment = shakeM;
+}
 
+// The balancing powers join the applied and inertia ones: their sum over the
+// sum of their sizes is the residual.
+void FrameSolve::powerCheck(ForceResult& out) {
+    for (const auto& dr : md_.drivers) {
+        const double value = xv(dr.Unknown);
+        double p = 0;
+        if (dr.Element.Kind == ForceElementKind::Slider) {
+            p = value * m_.Sliders[dr.Element.Index].Velocity * si_.L / si_.T;
+        } else {
+            p = value * (sc_.bodyOmega[static_cast<std::size_t>(dr.Body)] -
+                         sc_.bodyOmega[static_cast<std::size_t>(dr.Reaction)]);
+        }
+        out.InputPower += p;
+        sc_.powers.emplace_back(p, std::fabs(p));
+    }
     double sum = 0, total = 0;
-    for (const auto& [p, bound] : powers) {
+    for (const auto& [p, bound] : sc_.powers) {
         sum += p;
         total += bound;
     }
     out.PowerResidual = total > 0 ? std::fabs(sum) / total : 0;
-    out.Ok = true;
+}
+
+}  // namespace
+
+ForceResult ForceAnalysis::solve(const Mechanism& m) const {
+    ForceResult out;
+    solve(m, out);
     return out;
 }
 
+void ForceAnalysis::solve(const Mechanism& m, ForceResult& out) const {
+    Model& md = *model_;
+    out.Ok = false;
+    out.Message.clear();
+    out.Pins.clear();
+    out.Slides.clear();
+    out.Meshes.clear();
+    out.Balances.clear();
+    out.ShakingFx = out.ShakingFy = out.ShakingMoment = 0;
+    out.PowerResidual = out.InputPower = 0;
+    if (!md.ok) {
+        out.Message = md.message;
+        return;
+    }
+    // (The first solve records where the coefficients go, whatever the frame.)
+    if (md.recorded && !KinematicsExact(m, md)) {
+        out.Message = ForcesLimitPositionMessage();
+        return;
+    }
+    md.scratch.meshSign.assign(md.meshes.size(), 1.0);
+    md.scratch.meshGeo.resize(md.meshes.size());
+    md.scratch.slideGeo.resize(md.slides.size());
+
+    FrameSolve frame(m, md);
+    frame.loadBodies();
+    frame.fillCoefficients();
+    if (!frame.solveGroups()) {
+        out.Message = ForcesLimitPositionMessage();
+        return;
+    }
+    out.Pins.reserve(md.pinRows);
+    out.Slides.reserve(md.slides.size());
+    out.Meshes.reserve(md.meshes.size());
+    out.Balances.reserve(md.drivers.size());
+    frame.readReactions(out);
+    frame.shakingForce(out);
+    frame.powerCheck(out);
+    out.Ok = true;
+}
 
 // ---- The free-body diagram ----
 

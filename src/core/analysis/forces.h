@@ -178,6 +178,9 @@ public:
     // It works in storage of its own, kept between frames: one analysis
     // serves one thread.
     ForceResult solve(const Mechanism& m) const;
+    // The same into `out`, whose storage is reused: a caller that solves
+    // frame after frame allocates nothing once it has grown.
+    void solve(const Mechanism& m, ForceResult& out) const;
 
     // The group whose free body holds element e (0 the drivers' group, else
     // the plan step that determined it); -1 for the frame and for an element
