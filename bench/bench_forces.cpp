@@ -77,7 +77,26 @@ void BM_KinematicTick(benchmark::State& state) {
 }
 BENCHMARK(BM_KinematicTick)->Arg(kSixBar)->Arg(kCapacity)->Unit(benchmark::kMicrosecond);
 
+// The tick with forces into one result kept from tick to tick, as a caller
+// that solves frame after frame does.
 void BM_ForceTick(benchmark::State& state) {
+    Planned& p = Get(static_cast<int>(state.range(0)));
+    if (!p.m.AnalysisOk || !p.forces->ok()) state.SkipWithError("no force analysis");
+    tavolin::ForceResult r;
+    for (auto _ : state) {
+        if (tavolin::StepMotion(p.m) == tavolin::StepOutcome::Failed) {
+            state.SkipWithError("a frame failed");
+            break;
+        }
+        p.forces->solve(p.m, r);
+        benchmark::DoNotOptimize(r.PowerResidual);
+    }
+    Label(state, p.m);
+}
+BENCHMARK(BM_ForceTick)->Arg(kSixBar)->Arg(kCapacity)->Unit(benchmark::kMicrosecond);
+
+// The same with a new result each tick (its vectors allocated each time).
+void BM_ForceTickNewResult(benchmark::State& state) {
     Planned& p = Get(static_cast<int>(state.range(0)));
     if (!p.m.AnalysisOk || !p.forces->ok()) state.SkipWithError("no force analysis");
     for (auto _ : state) {
@@ -90,18 +109,20 @@ void BM_ForceTick(benchmark::State& state) {
     }
     Label(state, p.m);
 }
-BENCHMARK(BM_ForceTick)->Arg(kSixBar)->Arg(kCapacity)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ForceTickNewResult)->Arg(kSixBar)->Arg(kCapacity)->Unit(benchmark::kMicrosecond);
 
 // 3600 positions (a tenth of a degree per tick) of the largest plan, forces
 // at every one.
 void BM_ForceCycle(benchmark::State& state) {
     Planned& p = Get(kCapacity, 0.1);
     if (!p.m.AnalysisOk || !p.forces->ok()) state.SkipWithError("no force analysis");
+    tavolin::ForceResult r;
     for (auto _ : state) {
         double sink = 0;
         for (int tick = 0; tick < 3600; ++tick) {
             tavolin::StepMotion(p.m);
-            sink += p.forces->solve(p.m).PowerResidual;
+            p.forces->solve(p.m, r);
+            sink += r.PowerResidual;
         }
         benchmark::DoNotOptimize(sink);
     }

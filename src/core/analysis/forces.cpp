@@ -90,6 +90,7 @@ struct ForceAnalysis::Model {
         int BodyA = 0, BodyB = 0;
         int Unknown = -1;
         double Pressure = kDefaultPressureAngle;
+        double CosPressure = 0, SinPressure = 0;
     };
     struct Driver {
         ElementRef Element;
@@ -129,6 +130,7 @@ struct ForceAnalysis::Model {
         int Col = 0;    // its column, or -1 for an unknown a later group found
         int Unknown = 0;
         int Slot = 0;   // index into the coefficients of the frame
+        int Cell = 0;   // Row·n + Col in the group's n×n matrix
     };
     bool recorded = false;
     std::vector<std::pair<int, int>> slots;
@@ -145,11 +147,21 @@ struct ForceAnalysis::Model {
         std::vector<char> omegaSet;
         std::vector<std::pair<double, double>> powers;
         std::vector<int> col, nz;
+        std::vector<double> big;
         std::vector<MeshGeometry> meshGeo;
         std::vector<SlideGeometry> slideGeo;
+        std::vector<Vec> refPos;
     };
     Scratch scratch;
     std::vector<std::vector<Entry>> groupEntries;
+    // Per group, the cells of its matrix that any coefficient writes, each
+    // once: every other cell is zero before the elimination.
+    struct Cell {
+        int Index = 0, Row = 0;
+        bool operator<(const Cell& o) const { return Index < o.Index; }
+        bool operator==(const Cell& o) const { return Index == o.Index; }
+    };
+    std::vector<std::vector<Cell>> groupCells;
     void recordEntries();
 
     int barNode(int b) const { return b; }
@@ -415,6 +427,8 @@ void ForceAnalysis::Model::findPairs(const Mechanism& m, const Dynamics& d) {
         if (mesh.BodyA == mesh.BodyB) continue;
         for (const MeshAngleRec& a : d.MeshAngles)
             if (a.Mesh == k) mesh.Pressure = a.PressureAngle;
+        mesh.CosPressure = std::cos(mesh.Pressure);
+        mesh.SinPressure = std::sin(mesh.Pressure);
         mesh.Unknown = addUnknowns(1, later(mesh.BodyA, mesh.BodyB));
         meshes.push_back(mesh);
     }
@@ -489,8 +503,17 @@ void ForceAnalysis::Model::recordEntries() {
         const int gi = groupOf[static_cast<std::size_t>(e)];
         if (gi < 0) continue;
         const bool local = unknownGroup[static_cast<std::size_t>(u)] == equationGroup[static_cast<std::size_t>(e)];
-        groupEntries[static_cast<std::size_t>(gi)].push_back(
-            {row[static_cast<std::size_t>(e)], local ? col[static_cast<std::size_t>(u)] : -1, u, static_cast<int>(k)});
+        const int r = row[static_cast<std::size_t>(e)], c = local ? col[static_cast<std::size_t>(u)] : -1;
+        const int n = static_cast<int>(groupUnknowns[static_cast<std::size_t>(gi)].size());
+        groupEntries[static_cast<std::size_t>(gi)].push_back({r, c, u, static_cast<int>(k), r * n + c});
+    }
+    groupCells.assign(groups.size(), {});
+    for (std::size_t gi = 0; gi < groups.size(); ++gi) {
+        std::vector<Cell>& cells = groupCells[gi];
+        for (const Entry& en : groupEntries[gi])
+            if (en.Col >= 0) cells.push_back({en.Cell, en.Row});
+        std::sort(cells.begin(), cells.end());
+        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
     }
     recorded = true;
 }
@@ -539,17 +562,39 @@ struct Rows {
 // position, or a group that is not determinate). A group's system is sparse
 // (each pair force appears in the equations of two bodies): the zeros are
 // passed over, which leaves every other operation and its rounding as the
-// full elimination has them. `nz` is working storage.
-bool SolveDense(std::vector<double>& a, std::vector<double>& b, int n, std::vector<int>& nz) {
+// full elimination has them. `cells`, when given, lists the cells that can
+// be non-zero before the elimination (the others are zero).
+bool SolveDense(std::vector<double>& a, std::vector<double>& b, int n,
+                const std::vector<ForceAnalysis::Model::Cell>* cells,
+                ForceAnalysis::Model::Scratch& sc) {
     auto A = [&](int i, int j) -> double& { return a[static_cast<std::size_t>(i * n + j)]; };
-    for (int i = 0; i < n; ++i) {
-        double big = 0;
-        for (int j = 0; j < n; ++j) big = std::max(big, std::fabs(A(i, j)));
-        if (big == 0 || !std::isfinite(big)) return false;
-        for (int j = 0; j < n; ++j)
-            if (A(i, j) != 0) A(i, j) /= big;
-        b[static_cast<std::size_t>(i)] /= big;
+    if (cells) {
+        std::vector<double>& big = sc.big;
+        big.assign(static_cast<std::size_t>(n), 0);
+        for (const auto& c : *cells) {
+            double& r = big[static_cast<std::size_t>(c.Row)];
+            r = std::max(r, std::fabs(a[static_cast<std::size_t>(c.Index)]));
+        }
+        for (int i = 0; i < n; ++i) {
+            const double r = big[static_cast<std::size_t>(i)];
+            if (r == 0 || !std::isfinite(r)) return false;
+            b[static_cast<std::size_t>(i)] /= r;
+        }
+        for (const auto& c : *cells) {
+            double& v = a[static_cast<std::size_t>(c.Index)];
+            if (v != 0) v /= big[static_cast<std::size_t>(c.Row)];
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            double big = 0;
+            for (int j = 0; j < n; ++j) big = std::max(big, std::fabs(A(i, j)));
+            if (big == 0 || !std::isfinite(big)) return false;
+            for (int j = 0; j < n; ++j)
+                if (A(i, j) != 0) A(i, j) /= big;
+            b[static_cast<std::size_t>(i)] /= big;
+        }
     }
+    std::vector<int>& nz = sc.nz;
     nz.resize(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
         int piv = k;
@@ -680,7 +725,7 @@ public:
 
 private:
     double xv(int u) const { return sc_.x[static_cast<std::size_t>(u)]; }
-    Vec refPos(int body) const { return si_.pos(md_.bodies[static_cast<std::size_t>(body)].RefPoint); }
+    Vec refPos(int body) const { return sc_.refPos[static_cast<std::size_t>(body)]; }
     int equationOf(int body) const { return md_.bodies[static_cast<std::size_t>(body)].Equation; }
     double& known(int e) { return sc_.known[static_cast<std::size_t>(e)]; }
 
@@ -726,9 +771,12 @@ private:
     Rows rows_;
 };
 
-// Each body's angular velocity, for the powers of its couples.
+// Each body's angular velocity, for the powers of its couples, and the point
+// its moments are taken about.
 void FrameSolve::setBodyOmegas() {
     const std::size_t nbodies = md_.bodies.size();
+    sc_.refPos.resize(nbodies);
+    for (std::size_t b = 1; b < nbodies; ++b) sc_.refPos[b] = si_.pos(md_.bodies[b].RefPoint);
     sc_.bodyOmega.assign(nbodies, 0);
     sc_.omegaSet.assign(nbodies, 0);
     auto setOmega = [&](int body, double w) {
@@ -893,7 +941,7 @@ void FrameSolve::fillCoefficients() {
         const Vec e = dist > 0 ? (1 / dist) * ab : Vec{1, 0};
         const double ra = ga.Radius * si_.L, rb = gb.Radius * si_.L;
         const Vec c = (r.External || ra > rb) ? a + ra * e : b - rb * e;
-        const Vec dir = std::cos(mesh.Pressure) * Left(e) + (sc_.meshSign[k] * std::sin(mesh.Pressure)) * e;
+        const Vec dir = mesh.CosPressure * Left(e) + (sc_.meshSign[k] * mesh.SinPressure) * e;
         sc_.meshGeo[k] = {c.x, c.y, dir.x, dir.y, b.x - c.x, b.y - c.y};
         unknownForce(mesh.BodyB, mesh.Unknown, c, dir);
         unknownForce(mesh.BodyA, mesh.Unknown, c, -1.0 * dir);
@@ -921,7 +969,7 @@ bool FrameSolve::solveGroup(std::size_t gi) {
     if (md_.recorded) {
         for (const Model::Entry& en : md_.groupEntries[gi]) {
             const double c = sc_.vals[static_cast<std::size_t>(en.Slot)];
-            if (en.Col >= 0) a[static_cast<std::size_t>(en.Row * n + en.Col)] += c;
+            if (en.Col >= 0) a[static_cast<std::size_t>(en.Cell)] += c;
             else rhs[static_cast<std::size_t>(en.Row)] -= c * x[static_cast<std::size_t>(en.Unknown)];
         }
     } else {
@@ -939,7 +987,8 @@ bool FrameSolve::solveGroup(std::size_t gi) {
         }
         for (int j = 0; j < n; ++j) col[static_cast<std::size_t>(us[static_cast<std::size_t>(j)])] = -1;
     }
-    if (!SolveDense(a, rhs, n, sc_.nz)) return false;
+    const std::vector<Model::Cell>* cells = md_.recorded ? &md_.groupCells[gi] : nullptr;
+    if (!SolveDense(a, rhs, n, cells, sc_)) return false;
     for (int j = 0; j < n; ++j) x[static_cast<std::size_t>(us[static_cast<std::size_t>(j)])] = rhs[static_cast<std::size_t>(j)];
     return true;
 }
