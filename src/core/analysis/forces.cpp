@@ -534,15 +534,19 @@ const std::string& ForceAnalysis::message() const { return model_->message; }
 
 namespace {
 
-// The kinematics of the frame in metres, seconds and radians.
+// The kinematics of the frame in metres, seconds and radians. With the time
+// unit a second (the usual case) the divisions by it are left out: x / 1 is x.
 struct Si {
     const Mechanism& m;
     double L, T;
+    bool seconds = T == 1;
+    double perT(double x) const { return seconds ? x : x / T; }
+    double perT2(double x) const { return seconds ? x : x / T / T; }
     Vec pos(int p) const { return {m.Points[p].X * L, m.Points[p].Y * L}; }
-    Vec vel(int p) const { return {m.Points[p].Vx * L / T, m.Points[p].Vy * L / T}; }
-    Vec acc(int p) const { return {m.Points[p].Ax * L / T / T, m.Points[p].Ay * L / T / T}; }
-    double omega(double w) const { return w / T; }
-    double alpha(double a) const { return a / T / T; }
+    Vec vel(int p) const { return {perT(m.Points[p].Vx * L), perT(m.Points[p].Vy * L)}; }
+    Vec acc(int p) const { return {perT2(m.Points[p].Ax * L), perT2(m.Points[p].Ay * L)}; }
+    double omega(double w) const { return perT(w); }
+    double alpha(double a) const { return perT2(a); }
 };
 
 // The linear equations of one frame, row e reading Σ coefficient·x + known = 0:
