@@ -16,7 +16,7 @@ namespace tavolin {
 namespace {
 
 // Sizes as fractions of the scale width sw.
-double TextHeight(double sw) { return sw / 70; }
+double TextHeight(double sw) { return OverlayTextHeight(sw); }
 double Inset(double sw) { return sw / 200; }           // vectors stop this far inside the edge
 double DotRadius(double sw) { return sw / 400; }        // a vector shorter than this is a dot
 double HeadLength(double sw) { return sw / 60; }
@@ -31,16 +31,7 @@ std::string FormatNumber(double v) {
     return std::string(buf, r.ptr);
 }
 
-// Width of a UTF-8 text of the given height: a full width per wide character,
-// six tenths per ASCII one.
-double TextWidth(const std::string& s, double h) {
-    double w = 0;
-    for (unsigned char c : s) {
-        if ((c & 0xC0) == 0x80) continue;
-        w += c < 0x80 ? 0.6 * h : h;
-    }
-    return w;
-}
+double TextWidth(const std::string& s, double h) { return OverlayTextWidth(s, h); }
 
 UserRect Shrunk(const UserRect& r, double d) {
     return {r.Left + d, r.Bottom + d, r.Right - d, r.Top - d};
@@ -632,6 +623,15 @@ void SettleOverlayScales(const Mechanism& m, OverlaySettings& o) {
         o.VelocityPerCell = FitVelocityPerCell(m, o);
     if (!(o.AccelerationPerCell > 0) && Largest(m, o, AccelerationOf) > 0)
         o.AccelerationPerCell = FitAccelerationPerCell(m, o);
+}
+
+double OverlayTextWidth(const std::string& s, double h) {
+    double w = 0;
+    for (unsigned char c : s) {
+        if ((c & 0xC0) == 0x80) continue;
+        w += c < 0x80 ? 0.6 * h : h;
+    }
+    return w;
 }
 
 UserRect ViewOf(const Surface& s) {

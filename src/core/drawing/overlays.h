@@ -114,6 +114,12 @@ std::vector<UserRect> OverlayRegions(const Mechanism& m, const OverlaySettings& 
 // The view's visible rectangle.
 UserRect ViewOf(const Surface& s);
 
+// The height of the overlays' texts on a surface of scale width sw, and the
+// width of a UTF-8 text of height h: a full width per wide character, six
+// tenths per ASCII one.
+inline double OverlayTextHeight(double sw) { return sw / 70; }
+double OverlayTextWidth(const std::string& s, double h);
+
 // An arrow from (x0, y0) to (x1, y1) in colour c: a dot when shorter than a
 // point symbol's radius, cut at the view's edge with its head there when the
 // tip lies outside; nothing when the tail lies outside the view.
