@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "core/analysis/forces.h"
+#include "gui/mainwindow/force_frames.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/results/force_panel.h"
 #include "gui/shell/help_window.h"
@@ -34,6 +35,7 @@ private slots:
     void badInputIsRefusedByItsField();
     void theBalancingTorqueFollowsTheLeverRule();
     void theResultsFollowTheAnimation();
+    void framesAreSolvedOnlyWhileThePanelIsShown();
     void loadsEditedInTheTableActOnTheCrank();
 
 private:
@@ -205,7 +207,7 @@ void TestForcePanel::theResultsFollowTheAnimation() {
     QVERIFY(p->shown().Ok);
     const double first = p->shown().Balances.at(0).Value;
     for (int i = 0; i < 15; ++i) w->Timer1_Timer();
-    p->updateResults();
+    QCoreApplication::processEvents();  // the panel takes the frame shown
     QVERIFY(p->shown().Ok);
     // At the new frame the panel gives the core's answer for that frame.
     ForceAnalysis fa(*m, m->Dyn);
@@ -220,6 +222,40 @@ void TestForcePanel::theResultsFollowTheAnimation() {
     p->updateResults();
     ForceAnalysis heavier(*m, m->Dyn);
     QCOMPARE(p->shown().Balances.at(0).Value, heavier.solve(*m).Balances.at(0).Value);
+}
+
+// The window's one analysis solves the frames shown for the panel while it is
+// on the screen, once per frame however often it is asked, and nothing while
+// it is closed.
+void TestForcePanel::framesAreSolvedOnlyWhileThePanelIsShown() {
+    buildFourBar();
+    m->Dyn.BarMasses.push_back({2, 1});
+    w->Cmd_Finish_Click();
+    QVERIFY(m->AnalysisOk);
+    w->timer(1)->stop();
+    ForceFrames* forces = w->forces();
+    const long before = forces->solves();
+    for (int i = 0; i < 10; ++i) w->Timer1_Timer();
+    QCoreApplication::processEvents();
+    QCOMPARE(forces->solves(), before);
+
+    ForcePanel* p = ForcePanel::open(*w);
+    QCoreApplication::processEvents();
+    const long opened = forces->solves();
+    QVERIFY(opened > before);
+    for (int i = 0; i < 5; ++i) {
+        w->Timer1_Timer();
+        QCoreApplication::processEvents();
+        p->updateResults();  // asked again at the same frame: no second solve
+    }
+    QCOMPARE(forces->solves(), opened + 5);
+
+    w->findChild<QDockWidget*>(QStringLiteral("LiFenXi_Dock"))->close();
+    QCoreApplication::processEvents();
+    const long closed = forces->solves();
+    for (int i = 0; i < 10; ++i) w->Timer1_Timer();
+    QCoreApplication::processEvents();
+    QCOMPARE(forces->solves(), closed);
 }
 
 // The same massless four-bar loaded at the crank's end A (point 3) by a force

@@ -36,6 +36,7 @@
 #include "gui/canvas/canvas_widget.h"
 #include "gui/canvas/frame_stats.h"
 #include "gui/common/main_layout.h"
+#include "gui/mainwindow/force_frames.h"
 #include "gui/mainwindow/overlay_menu.h"
 #include "gui/mainwindow/mechanism_edit.h"
 #include "gui/dialogs/scale_dialog.h"
@@ -94,6 +95,7 @@ MainWindow::MainWindow(Mechanism& m, AnalysisEngine& engine, Prompt& prompt, QWi
     resize(TwipsToPixels(11925), TwipsToPixels(8460));
     setWindowState(Qt::WindowMaximized);
 
+    forces_ = new ForceFrames(*this);
     buildControls();
     buildMenus();
     buildTimers();
@@ -434,7 +436,12 @@ void MainWindow::clearHint() {
     BZT(tr("目前没有信息"));
 }
 
-void MainWindow::RedrawCanvas() { RedrawMechanism(displayed(), canvas_->surface()); }
+void MainWindow::RedrawCanvas() {
+    // Every frame shown is drawn through here: its forces are solved when a
+    // user asks for them (the free-body diagram, as the picture ends).
+    forces_->frameChanged();
+    RedrawMechanism(displayed(), canvas_->surface());
+}
 
 void MainWindow::showDisplayCopy(const Mechanism& copy) {
     if (displayCopy_)
@@ -503,6 +510,7 @@ void MainWindow::resetAnalysis() {
     marginsOneBack_.clear();
     passNamed_ = false;
     engine_.resetAnalysis(m_);
+    forces_->planChanged();  // a restart plans again without an edit
     Curves.CurveSampleIndex = 0;
     Editor.PickingGearReference = false;
 }

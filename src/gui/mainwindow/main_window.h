@@ -46,6 +46,7 @@ class QTimer;
 namespace tavolin {
 
 class CanvasWidget;
+class ForceFrames;
 class FrameStats;
 class OverlayControl;
 class ScaleDialog;
@@ -83,6 +84,9 @@ public:
     AnalysisEngine& engine() { return engine_; }
     CanvasWidget* canvas() const { return canvas_; }
     OverlayControl* overlays() const { return overlays_; }  // the menu "显示"'s state
+    // The force analysis of the plan and the forces of the frame shown, for
+    // the force panel and the free-body diagram.
+    ForceFrames* forces() const { return forces_; }
     QTimer* timer(int n) const { return timers_[static_cast<std::size_t>(n - 1)]; }
 
     // ---- public procedures ----
@@ -362,6 +366,7 @@ private:
     std::unique_ptr<FrameStats> frameStats_;  // with TAVOLIN_FRAME_STATS=1
     QPointer<ScaleDialog> scaleDialog_;
     OverlayControl* overlays_ = nullptr;
+    ForceFrames* forces_ = nullptr;
     QAction* printStyle_ = nullptr;  // "打印样式": pictures exported and copied for handouts
 
     EditHistory history_;

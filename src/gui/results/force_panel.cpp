@@ -21,6 +21,7 @@
 
 #include "core/analysis/forces.h"
 #include "gui/common/engine_texts.h"
+#include "gui/mainwindow/force_frames.h"
 #include "gui/mainwindow/main_window.h"
 
 namespace tavolin {
@@ -128,12 +129,17 @@ ForcePanel::ForcePanel(MainWindow& owner) : QWidget(&owner, Qt::Window), owner_(
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
 
-    follow_ = new QTimer(this);
-    follow_->setInterval(100);
-    connect(follow_, &QTimer::timeout, this, [this] {
-        if (isVisible()) updateResults();
+    // The results follow the frame shown, solved by the window's shared
+    // analysis only while the panel is on the screen; the frames of one pass
+    // of the event loop are shown once.
+    connect(owner.forces(), &ForceFrames::frameShown, this, [this] {
+        if (!isVisible() || resultsPending_) return;
+        resultsPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            resultsPending_ = false;
+            if (isVisible()) updateResults();
+        });
     });
-    follow_->start();
     for (auto signal : {&MainWindow::mechanismEdited, &MainWindow::mechanismReplaced,
                         &MainWindow::mechanismAnalysed, &MainWindow::drawingDragged})
         connect(&owner, signal, this, &ForcePanel::followMechanism);
@@ -246,7 +252,6 @@ ForcePanel* ForcePanel::open(MainWindow& owner) {
 }
 
 void ForcePanel::followMechanism() {
-    invalidate();
     if (refreshPending_) return;
     refreshPending_ = true;
     QTimer::singleShot(0, this, [this] {
@@ -255,14 +260,14 @@ void ForcePanel::followMechanism() {
     });
 }
 
-void ForcePanel::invalidate() {
-    analysis_.reset();
-    analysisTried_ = false;
-}
-
 void ForcePanel::refresh() {
     fillTables();
-    invalidate();
+    updateResults();
+}
+
+void ForcePanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Hidden (a tab behind another panel), it took no frame.
     updateResults();
 }
 
@@ -629,20 +634,17 @@ void ForcePanel::updateResults() {
         residual_->clear();
         return;
     }
-    if (!analysisTried_) {
-        analysisTried_ = true;
-        analysis_ = std::make_unique<ForceAnalysis>(m, m.Dyn);
-    }
-    if (!analysis_->ok()) {
+    ForceFrames& forces = *owner_.forces();
+    const ForceAnalysis* analysis = forces.analysis();
+    if (analysis && !analysis->ok()) {
         results_->setRowCount(0);
-        status_->setText(EngineText(analysis_->message()));
+        status_->setText(EngineText(analysis->message()));
         residual_->clear();
         return;
     }
     // The frame shown: the cycle diagram's cursor or a limit's copy when one
     // is drawn in place of the model (the same plan), else the model.
-    const Mechanism& at = owner_.showsDisplayCopy() && owner_.displayed().AnalysisOk ? owner_.displayed() : m;
-    *shown_ = analysis_->solve(at);
+    *shown_ = *forces.result();
     if (!shown_->Ok) {
         results_->setRowCount(0);
         status_->setText(EngineText(shown_->Message));

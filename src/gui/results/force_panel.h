@@ -22,14 +22,12 @@ class QLabel;
 class QLineEdit;
 class QTableWidget;
 class QTableWidgetItem;
-class QTimer;
 
 namespace tavolin {
 
 // The force analysis is known here by name only: its element kinds share a
 // name with the structure analysis's, and the windows' meta-object code is
 // compiled together.
-class ForceAnalysis;
 class MainWindow;
 struct ForceResult;
 
@@ -44,8 +42,9 @@ public:
 
     // The tables filled again from the model's dynamics data, and the results.
     void refresh();
-    // The results at the frame shown now (the analysis kept while the plan
-    // and the data stay the same).
+    // The results at the frame shown now, from the window's shared analysis
+    // (kept while the plan and the data stay the same); they follow every
+    // frame shown while the panel is on the screen.
     void updateResults();
 
     QTableWidget* bars() const { return bars_; }
@@ -81,7 +80,7 @@ private:
     // A refusal: the message naming the field, then the tables as they were.
     void refuse(const QString& text);
     void followMechanism();
-    void invalidate();
+    void showEvent(QShowEvent* event) override;
 
     MainWindow& owner_;
     QComboBox* length_ = nullptr;
@@ -95,11 +94,9 @@ private:
     QTableWidget* results_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* residual_ = nullptr;
-    QTimer* follow_ = nullptr;
     bool filling_ = false;
     bool refreshPending_ = false;
-    std::unique_ptr<ForceAnalysis> analysis_;
-    bool analysisTried_ = false;
+    bool resultsPending_ = false;
     std::unique_ptr<ForceResult> shown_;
 };
 
