@@ -3006,6 +3006,10 @@ for courses in the theory of machines.</translation>
         <source>按 Ctrl+K键是力分析</source>
         <translation>Ctrl+K opens the force analysis</translation>
     </message>
+    <message>
+        <source>按 Ctrl+7键是显示/隐藏选定杆组的受力图</source>
+        <translation>Ctrl+7: show/hide the free-body diagram of the chosen group</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::MainWindow</name>
@@ -3627,6 +3631,54 @@ for courses in the theory of machines.</translation>
     <message>
         <source>p</source>
         <translation>p</translation>
+    </message>
+    <message>
+        <source>力 1 格 = </source>
+        <translation>Force 1 cell = </translation>
+    </message>
+    <message>
+        <source>反力</source>
+        <translation>Reactions</translation>
+    </message>
+    <message>
+        <source>惯性力</source>
+        <translation>Inertia forces</translation>
+    </message>
+    <message>
+        <source>外载荷</source>
+        <translation>Loads</translation>
+    </message>
+    <message>
+        <source>平衡力</source>
+        <translation>Balancing</translation>
+    </message>
+    <message>
+        <source>原动件（%1）</source>
+        <translation>driving member (%1)</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>受力图：按“完 成”分析机构之后才有当前位置的受力</source>
+        <translation>Free-body diagram: the forces at the current position come once the mechanism is analysed with “Finish”</translation>
+    </message>
+    <message>
+        <source>受力图：</source>
+        <translation>Free-body diagram: </translation>
+    </message>
+    <message>
+        <source>受力图：在查看状态下按住 Shift 键点击一根杆，选定要画受力图的杆组</source>
+        <translation>Free-body diagram: in watch state, Shift+click a bar to choose the group to draw</translation>
+    </message>
+    <message>
+        <source>受力图：%1 属于机架，不在任何杆组中</source>
+        <translation>Free-body diagram: %1 belongs to the frame, in no group</translation>
+    </message>
+    <message>
+        <source>选定杆组的受力图</source>
+        <translation>Free-body diagram of the chosen group</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <set>
+
 #include <cmath>
 #include <functional>
 
@@ -167,6 +169,7 @@ private slots:
     void elementNamesInATextTakeTheirKindWord_data();
     void elementNamesInATextTakeTheirKindWord();
     void everyTextDrawnOnTheCanvasIsEnglish();
+    void theFreeBodyDiagramIsEnglish();
     void theExamplesAreListedAndRemarkedInEnglish();
     void theTitleWindowGivesTheTilesWordsInEnglish();
     void everyWindowShowsEnglishThatFits();
@@ -543,6 +546,36 @@ void TestTranslation::everyTextDrawnOnTheCanvasIsEnglish() {
         }
     }
     QVERIFY(texts > 100);
+    QSettings().clear();
+}
+
+// The free-body diagram of every bar's group of the press, and its reasons
+// for no numbers, in English: the corner, the key and the labels.
+void TestTranslation::theFreeBodyDiagramIsEnglish() {
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    QVERIFY(w->openFile(QStringLiteral(TAVOLIN_EXAMPLES_DIR "/press_slider_crank.KMA")));
+    w->findChild<QAction*>(QStringLiteral("MS_ShouLiTu"))->setChecked(true);
+    std::set<std::string> texts;
+    auto draw = [&] {
+        tavolin::testing::RecordingSurface s;
+        ViewRect view;
+        QVERIFY(AutoFitView(*m, 1.5, view));
+        ApplyView(s, view);
+        w->overlays()->draw(w->displayed(), s);
+        for (const auto& p : s.of(tavolin::testing::Primitive::Text)) texts.insert(p.text);
+    };
+    draw();  // not analysed
+    w->Cmd_Finish_Click();
+    w->timer(1)->stop();
+    for (int i = 0; i < 150; ++i) w->Timer1_Timer();
+    for (int bar = 0; bar <= m->Bars.count(); ++bar) {
+        w->overlays()->setSelectedBar(bar);
+        draw();
+    }
+    QVERIFY(texts.count("Free-body diagram: RRP dyad (Bar 3, Slider 1)"));
+    QVERIFY(texts.count("Force 1 cell = 500 N"));
+    for (const std::string& t : texts) QVERIFY2(!QString::fromStdString(t).contains(han), t.c_str());
+    QVERIFY(texts.size() > 15);
     QSettings().clear();
 }
 

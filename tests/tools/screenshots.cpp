@@ -417,6 +417,34 @@ private slots:
         QVERIFY(w->grab().save(PathOf(QStringLiteral("cycle_forces"))));
     }
 
+    // The free-body diagram of the press's RRP group (the connecting rod,
+    // bar 3, and the ram, slider 1) on its working stroke, the crank at 240°:
+    // the reactions at its pairs, the inertia forces and weights, the working
+    // resistance, to one scale; paused, as a student studies a frame.
+    void freeBody() {
+        setUp();
+        w->resize(1200, 760);
+        action("MS_GongJu")->trigger();  // the tool frame hidden: the whole canvas shows
+        example("press_slider_crank.KMA");
+        w->Cmd_Finish_Click();
+        w->timer(1)->stop();
+        action("MS_ShouLiTu")->trigger();
+        w->overlays()->setSelectedBar(3);
+        for (int i = 0; i < 150; ++i) w->Timer1_Timer();
+        {
+            // The view about the crank and the ram, 130 units wide.
+            QtSurface& s = w->canvas()->surface();
+            const double cx = (m->Points[3].X + m->Points[4].X) / 2, cy = (m->Points[3].Y + m->Points[5].Y) / 2;
+            const double hw = 65, hh = hw * std::fabs(s.scaleHeight() / s.scaleWidth());
+            ApplyView(s, ViewRect{cx - hw, cy + hh, cx + hw, cy - hh});
+            w->RedrawCanvas();
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(w->canvas()->grab().save(PathOf(QStringLiteral("freeBody"))));
+        action("MS_ShouLiTu")->trigger();
+        action("MS_GongJu")->trigger();
+    }
+
     // The workspace: the main window filling the screen with the cycle
     // diagram docked beside the moving crank-rocker, the motion fitted with
     // "适应整个运动".

@@ -162,6 +162,8 @@ Text MeshFailure(const Mechanism& m, int k) {
 
 }  // namespace
 
+Text PlanGroupTitle(const Mechanism& m, int n) { return GroupTitle(m, n); }
+
 Text DriverPositionText(const Mechanism& m, int kind, int index) {
     switch (kind) {
         case kDriverBar: return Tr("%1 转角 %2", {BarN(m, index), Degrees(m.Bars[index].Angle)});

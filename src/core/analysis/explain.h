@@ -15,6 +15,9 @@ namespace tavolin {
 // "齿轮啮合", "行星架".
 Text StepKindName(int kind);
 
+// The group of plan step n in words: "RRP 二级杆组（杆 2、滑块 1）".
+Text PlanGroupTitle(const Mechanism& m, int n);
+
 // An element's name: a bar's (or track's, or extension bar's) own Name,
 // "滑块 n" for a slider, "点 n", "齿轮 n".
 std::string PointName(const Mechanism& m, int point);

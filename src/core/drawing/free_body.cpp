@@ -35,20 +35,45 @@ std::string Number(double v) {
     return std::string(buf, r.ptr);
 }
 
-// A label beside (x, y), on the side (dx, dy) points to, clear of the point.
-void LabelBeside(Surface& s, double x, double y, double dx, double dy, const std::string& text, Color c) {
+double Overlap(const UserRect& a, const UserRect& b) {
+    const double w = std::min(a.Right, b.Right) - std::max(a.Left, b.Left);
+    const double h = std::min(a.Top, b.Top) - std::max(a.Bottom, b.Bottom);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// The labels placed so far (and the corner): a new label keeps clear of them.
+using Taken = std::vector<UserRect>;
+
+// A label beside (x, y) on the side (dx, dy) points to, clear of the point:
+// there if it covers no label placed before, else turned round the point a
+// quarter, a half or three quarters, or pushed further out, wherever it
+// covers least. Its box is taken.
+void LabelBeside(Surface& s, Taken& taken, double x, double y, double dx, double dy, const std::string& text,
+                 Color c) {
     if (text.empty()) return;
     const double h = OverlayTextHeight(s.scaleWidth());
     const double w = OverlayTextWidth(text, h);
     const double d = std::hypot(dx, dy);
     const double ux = d > 0 ? dx / d : 1, uy = d > 0 ? dy / d : 0;
-    const double gap = 0.35 * h;
-    // The box's left edge and top edge (y up) placed so that its nearest side
-    // faces the point.
-    double left = x + gap * ux + (ux < 0 ? -w : 0) - (std::fabs(ux) < 0.3 ? w / 2 : 0);
-    double top = y + gap * uy + (uy > 0 ? h : 0) + (std::fabs(uy) < 0.3 ? h / 2 : 0);
-    if (s.scaleHeight() > 0) top -= h;  // a y-down view names the box by its other corner
-    s.text(left, top, text, h, c);
+    std::vector<UserRect> boxes;
+    for (double gap : {0.35 * h, 1.6 * h})
+        for (auto [cx, cy] : {std::pair{ux, uy}, std::pair{-uy, ux}, std::pair{uy, -ux}, std::pair{-ux, -uy}}) {
+            // The box's side nearest the point faces it.
+            const double left = x + gap * cx + (cx < -0.3 ? -w : std::fabs(cx) <= 0.3 ? -w / 2 : 0);
+            const double top = y + gap * cy + (cy > 0.3 ? h : std::fabs(cy) <= 0.3 ? h / 2 : 0);
+            boxes.push_back({left, top - h, left + w, top});
+        }
+    UserRect best{};
+    double bestCover = -1;
+    for (const UserRect& box : boxes) {
+        double cover = 0;
+        for (const UserRect& t : taken) cover += Overlap(box, t);
+        if (bestCover < 0 || cover < bestCover) bestCover = cover, best = box;
+        if (cover == 0) break;
+    }
+    // A y-down view names the box by its other corner.
+    s.text(best.Left, s.scaleHeight() < 0 ? best.Top : best.Bottom, text, h, c);
+    taken.push_back(best);
 }
 
 void Head(Surface& s, double tx, double ty, double ux, double uy, double head, Color c) {
@@ -57,7 +82,7 @@ void Head(Surface& s, double tx, double ty, double ux, double uy, double head, C
     s.line(tx, ty, tx - head * (ux * ca + uy * sa), ty - head * (uy * ca - ux * sa), c);
 }
 
-void DrawForce(Surface& s, const DiagramForce& f, double toUser) {
+void DrawForce(Surface& s, Taken& taken, const DiagramForce& f, double toUser) {
     const Color c = ColourOf(f.Kind);
     s.setPenWidth(2);
     s.setDashStyle(DashOf(f.Kind));
@@ -68,12 +93,12 @@ void DrawForce(Surface& s, const DiagramForce& f, double toUser) {
     const UserRect v = ViewOf(s);
     const double h = OverlayTextHeight(s.scaleWidth());
     const double lx = std::clamp(x1, v.Left + h, v.Right - h), ly = std::clamp(y1, v.Bottom + h, v.Top - h);
-    LabelBeside(s, lx, ly, f.Fx, f.Fy, f.Label, c);
+    LabelBeside(s, taken, lx, ly, f.Fx, f.Fy, f.Label, c);
 }
 
 // Three quarters of a circle round the body's point, the head at the end the
 // couple turns towards: counter-clockwise for a positive moment.
-void DrawCouple(Surface& s, const DiagramCouple& k, const FreeBodyTexts& t) {
+void DrawCouple(Surface& s, Taken& taken, const DiagramCouple& k, const FreeBodyTexts& t) {
     if (!(k.M != 0) || !std::isfinite(k.M)) return;
     const double sw = s.scaleWidth();
     const double r = CoupleRadius(sw);
@@ -90,7 +115,7 @@ void DrawCouple(Surface& s, const DiagramCouple& k, const FreeBodyTexts& t) {
     else
         Head(s, k.X + r * std::cos(start), k.Y + r * std::sin(start), std::sin(start), -std::cos(start), head, c);
     // Couples are not drawn to the force scale: their label says how large.
-    LabelBeside(s, k.X + r * std::cos(kPi / 4), k.Y + r * std::sin(kPi / 4), 1, 1,
+    LabelBeside(s, taken, k.X + r * std::cos(kPi / 4), k.Y + r * std::sin(kPi / 4), 1, 1,
                 k.Label + " = " + Number(k.M) + t.NewtonMetre, c);
 }
 
@@ -165,8 +190,15 @@ void DrawFreeBody(const FreeBodyDiagram& d, double newtonsPerCell, const FreeBod
     DrawKeepingState(s, [&] {
         if (d.Why.empty() && newtonsPerCell > 0) {
             const double toUser = OverlayCellLength(s.scaleWidth()) / newtonsPerCell;
-            for (const DiagramCouple& k : d.Couples) DrawCouple(s, k, t);
-            for (const DiagramForce& f : d.Forces) DrawForce(s, f, toUser);
+            Taken taken;
+            // The largest forces' labels first: they take the best places.
+            std::vector<const DiagramForce*> order;
+            for (const DiagramForce& f : d.Forces) order.push_back(&f);
+            std::stable_sort(order.begin(), order.end(), [](const DiagramForce* a, const DiagramForce* b) {
+                return std::hypot(a->Fx, a->Fy) > std::hypot(b->Fx, b->Fy);
+            });
+            for (const DiagramForce* f : order) DrawForce(s, taken, *f, toUser);
+            for (const DiagramCouple& k : d.Couples) DrawCouple(s, taken, k, t);
         }
         DrawCorner(s, d, newtonsPerCell, t);
     });

@@ -23,7 +23,7 @@ namespace tavolin {
 namespace colors {
 constexpr Color kReactionForce = 0xFF5050;
 constexpr Color kInertiaForce = 0xFFB000;
-constexpr Color kAppliedForce = 0x50FF50;
+constexpr Color kAppliedForce = 0x60D0FF;
 constexpr Color kBalancingForce = 0xFFFF60;
 constexpr Color kDiagramText = 0xFFFFFF;
 }  // namespace colors
@@ -67,6 +67,13 @@ struct FreeBodyTexts {
     std::string Inertia = "惯性力";
     std::string Applied = "外载荷";
     std::string Balancing = "平衡力";
+};
+
+// A diagram as it was drawn on the canvas, for its pictures to draw again.
+struct FreeBodyShown {
+    FreeBodyDiagram Diagram;
+    double NewtonsPerCell = 1;
+    FreeBodyTexts Texts;
 };
 
 // The newtons one cell (a twentieth of the scale width) stands for: a 1-2-5

@@ -57,6 +57,9 @@ struct OverlaySettings {
     bool BarCentres = false;         // every moving bar's centre relative to the frame
     bool LoopCentres = false;        // the selected bar's loop by Kennedy's theorem
     bool VelocityPolygon = false;    // the selected bar's group
+    // The free-body diagram of the selected bar's group: drawn from the
+    // frame's forces by whoever holds them (DrawFreeBody), not by DrawOverlays.
+    bool FreeBody = false;
     // Magnitudes one cell stands for; 0 or less: fitted when drawn.
     double VelocityPerCell = 0;
     double AccelerationPerCell = 0;

@@ -24,4 +24,17 @@ OverlayTexts OverlayTextsShown() {
     return t;
 }
 
+FreeBodyTexts FreeBodyTextsShown() {
+    auto shown = [](const char* text) {
+        return QCoreApplication::translate("tavolin::OverlayControl", text).toStdString();
+    };
+    FreeBodyTexts t;
+    t.Scale = shown(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "力 1 格 = "));
+    t.Reaction = shown(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "反力"));
+    t.Inertia = shown(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "惯性力"));
+    t.Applied = shown(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "外载荷"));
+    t.Balancing = shown(QT_TRANSLATE_NOOP("tavolin::OverlayControl", "平衡力"));
+    return t;
+}
+
 }  // namespace tavolin

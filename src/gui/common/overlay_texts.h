@@ -3,10 +3,12 @@
 // `tavolin --export`.
 #pragma once
 
+#include "core/drawing/free_body.h"
 #include "core/drawing/overlays.h"
 
 namespace tavolin {
 
 OverlayTexts OverlayTextsShown();
+FreeBodyTexts FreeBodyTextsShown();
 
 }  // namespace tavolin

@@ -57,6 +57,8 @@ void DrawPicture(const Mechanism& m, const ViewRect& view, const PictureLook& lo
         PathsUnder(s, look, print);
         RedrawMechanism(m, print);
         DrawOverlays(m, look.Overlays, print);
+        if (look.FreeBody)
+            DrawFreeBody(look.FreeBody->Diagram, look.FreeBody->NewtonsPerCell, look.FreeBody->Texts, print);
         PathsDone(s);
         return;
     }
@@ -64,6 +66,7 @@ void DrawPicture(const Mechanism& m, const ViewRect& view, const PictureLook& lo
     PathsUnder(s, look, s);
     RedrawMechanism(m, s);
     DrawOverlays(m, look.Overlays, s);
+    if (look.FreeBody) DrawFreeBody(look.FreeBody->Diagram, look.FreeBody->NewtonsPerCell, look.FreeBody->Texts, s);
     PathsDone(s);
 }
 

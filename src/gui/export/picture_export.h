@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "core/drawing/free_body.h"
 #include "core/drawing/overlays.h"
 #include "core/drawing/view_scale.h"
 #include "core/model/mechanism.h"
@@ -44,6 +45,10 @@ struct PictureLook {
     std::shared_ptr<const LivePaths> Paths;
     // The command line's "paths": worked out from the mechanism when drawn.
     bool CyclePaths = false;
+    // The free-body diagram as the canvas drew it last, over everything;
+    // none when null (it belongs to the frame shown, so only the pictures of
+    // the canvas carry it).
+    std::shared_ptr<const FreeBodyShown> FreeBody;
 };
 
 // The mechanism as "自动调整" frames it on a picture of the given size; a

@@ -13,9 +13,6 @@
 
 namespace tavolin {
 
-// Known by name only here: the force analysis's element kinds share a name
-// with the structure analysis's, and the windows' meta-object code is
-// compiled together.
 class ForceAnalysis;
 class MainWindow;
 struct ForceResult;

@@ -225,7 +225,10 @@ static PictureLook LookOf(const Surface& canvas, const OverlayControl* overlays,
                           const LivePaths* paths) {
     PictureLook look;
     look.Background = canvas.backColor();
-    if (overlays) look.Overlays = overlays->settings();
+    if (overlays) {
+        look.Overlays = overlays->settings();
+        look.FreeBody = overlays->freeBodyShown();
+    }
     look.Print = print && print->isChecked();
     if (paths) look.Paths = std::make_shared<const LivePaths>(*paths);
     return look;

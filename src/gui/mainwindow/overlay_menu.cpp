@@ -9,27 +9,101 @@
 #include <QMenuBar>
 #include <QSettings>
 
+#include "core/analysis/explain.h"
+#include "core/analysis/forces.h"
+#include "core/drawing/group_diagram.h"
 #include "core/analysis/instant_centres.h"
 #include "core/analysis/velocity_polygon.h"
 #include "core/editing/hit_tests.h"
 #include "gui/common/settings_file.h"
 #include "gui/common/engine_texts.h"
 #include "gui/common/overlay_texts.h"
+#include "gui/mainwindow/force_frames.h"
 #include "gui/mainwindow/main_window.h"
 
 namespace tavolin {
 
+namespace {
+
+// The group in words: its kind and elements, the drivers' group by its bodies.
+QString GroupName(const Mechanism& m, int group, const FreeBodyGroup& g) {
+    if (group >= 1) return CoreText(PlanGroupTitle(m, group));
+    QStringList names;
+    for (const FreeBody& b : g.Bodies)
+        for (const ElementRef& e : b.Elements) {
+            if (e.Kind == ForceElementKind::Bar) names << ElementDisplayName(BarName(m, e.Index));
+            if (e.Kind == ForceElementKind::Slider) names << ElementDisplayName(SliderName(m, e.Index));
+            if (e.Kind == ForceElementKind::Gear) names << ElementDisplayName(GearName(e.Index));
+        }
+    return OverlayControl::tr("原动件（%1）").arg(names.join(OverlayControl::tr("、")));
+}
+
+}  // namespace
+
 OverlayControl::OverlayControl(MainWindow& window) : QObject(&window), window_(window) {
     settings_.Texts = OverlayTextsShown();
+    lastFreeBody_.Texts = FreeBodyTextsShown();
 }
 
 bool OverlayControl::draw(const Mechanism& m, Surface& s) {
-    if (!settings_.anyShown()) return false;
+    if (!settings_.anyShown() && !settings_.FreeBody) return false;
     // A scale not chosen yet is fitted to the frame drawn first and then kept,
     // so that vectors compare from frame to frame.
     SettleOverlayScales(m, settings_);
     DrawOverlays(m, settings_, s);
+    if (settings_.FreeBody) {
+        lastFreeBody_.Diagram = freeBody();
+        if (lastFreeBody_.Diagram.Why.empty())
+            newtonsPerCell_ = FitNewtonsPerCell(lastFreeBody_.Diagram, newtonsPerCell_);
+        lastFreeBody_.NewtonsPerCell = newtonsPerCell_ > 0 ? newtonsPerCell_ : 1;
+        DrawFreeBody(lastFreeBody_.Diagram, lastFreeBody_.NewtonsPerCell, lastFreeBody_.Texts, s);
+    }
     return true;
+}
+
+std::shared_ptr<const FreeBodyShown> OverlayControl::freeBodyShown() const {
+    if (!settings_.FreeBody) return nullptr;
+    return std::make_shared<const FreeBodyShown>(lastFreeBody_);
+}
+
+FreeBodyDiagram OverlayControl::freeBody() {
+    FreeBodyDiagram d;
+    if (!settings_.FreeBody) return d;
+    ForceFrames& forces = *window_.forces();
+    const ForceAnalysis* analysis = forces.analysis();
+    if (!analysis) {
+        d.Why = tr("受力图：按“完 成”分析机构之后才有当前位置的受力").toStdString();
+        return d;
+    }
+    if (!analysis->ok()) {
+        d.Why = (tr("受力图：") + EngineText(analysis->message())).toStdString();
+        return d;
+    }
+    if (settings_.SelectedBar < 1) {
+        d.Why = tr("受力图：在查看状态下按住 Shift 键点击一根杆，选定要画受力图的杆组").toStdString();
+        return d;
+    }
+    const Mechanism& m = forces.frame();
+    const int group = analysis->groupOf({ForceElementKind::Bar, settings_.SelectedBar});
+    if (group < 0) {
+        d.Why = tr("受力图：%1 属于机架，不在任何杆组中")
+                    .arg(ElementDisplayName(m.Bars.inUse(settings_.SelectedBar) ? m.Bars[settings_.SelectedBar].Name : ""))
+                    .toStdString();
+        return d;
+    }
+    const ForceResult& r = *forces.result();
+    if (!r.Ok) {
+        d.Why = (tr("受力图：") + EngineText(r.Message)).toStdString();
+        return d;
+    }
+    const FreeBodyGroup g = analysis->freeBody(m, group, r);
+    if (!g.Ok) {
+        d.Why = (tr("受力图：") + EngineText(g.Message)).toStdString();
+        return d;
+    }
+    d = DiagramOf(m, g);
+    d.Title = (tr("受力图：") + GroupName(m, group, g)).toStdString();
+    return d;
 }
 
 bool OverlayControl::shiftClick(const Mechanism& m, double x, double y, double scaleWidth) {
@@ -48,7 +122,7 @@ bool OverlayControl::shiftClick(const Mechanism& m, double x, double y, double s
             return true;
         }
     }
-    if (groups) {
+    if (groups || settings_.FreeBody) {
         const int b = HitBar(m, x, y, Tol50(scaleWidth));
         if (b > 0) {
             if (settings_.LoopCentres && !FindLoopOfBar(m, b).found)
@@ -68,6 +142,7 @@ void OverlayControl::forgetSelection() {
     // The next mechanism gets scales of its own.
     settings_.VelocityPerCell = 0;
     settings_.AccelerationPerCell = 0;
+    newtonsPerCell_ = 0;
 }
 
 void OverlayControl::rescale(double OverlaySettings::*perCell,
@@ -113,7 +188,8 @@ QAction* OverlayControl::addSwitch(QMenu* menu, const QString& caption, const ch
         QSettings settings;
         if (!StoreSetting(settings, settingsKey, on))
             window_.BZT(tr("无法保存程序的设置：%1").arg(settings.fileName()));
-        const bool usesBar = flag == &OverlaySettings::LoopCentres || flag == &OverlaySettings::VelocityPolygon;
+        const bool usesBar = flag == &OverlaySettings::LoopCentres || flag == &OverlaySettings::VelocityPolygon ||
+                             flag == &OverlaySettings::FreeBody;
         if (on && usesBar && settings_.SelectedBar < 1)
             window_.BZT(tr("在查看状态下按住 Shift 键点击一根杆，选定它所在的回路和杆组"));
         changed();
@@ -159,6 +235,7 @@ QMenu* OverlayControl::buildMenu() {
               "loopCentres");
     addSwitch(menu, tr("选定杆组的速度多边形"), "MS_DuoBianXing", "Ctrl+5",
               &OverlaySettings::VelocityPolygon, "velocityPolygon");
+    addSwitch(menu, tr("选定杆组的受力图"), "MS_ShouLiTu", "Ctrl+7", &OverlaySettings::FreeBody, "freeBody");
     menu->addSeparator();
 
     QMenu* scales = menu->addMenu(tr("矢量比例"));

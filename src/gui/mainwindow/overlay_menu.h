@@ -4,13 +4,17 @@
 //
 // The canvas draws the overlays at the end of every picture, after the
 // mechanism (its extra drawing, part of the region redraw), so they follow
-// each animation tick, paused or running.
+// each animation tick, paused or running. The free-body diagram of the
+// selected bar's group (Ctrl+7) is drawn last, from the forces the window's
+// shared analysis solves for the frame shown: only while it is on.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <QObject>
 
+#include "core/drawing/free_body.h"
 #include "core/drawing/overlays.h"
 
 class QAction;
@@ -33,8 +37,8 @@ public:
 
     // A Shift+click in watch state: a point toggles its place among the
     // points picked for vectors, a bar becomes the bar whose loop and group
-    // are shown. False (nothing done) while no overlay that uses picks is on,
-    // or when nothing is hit.
+    // (and the group's free-body diagram) are shown. False (nothing done)
+    // while no overlay that uses picks is on, or when nothing is hit.
     bool shiftClick(const Mechanism& m, double x, double y, double scaleWidth);
 
     // The picks refer to elements of a mechanism that is gone.
@@ -46,6 +50,13 @@ public:
 
     void setPickedPoints(std::vector<int> points);
     void setSelectedBar(int bar);
+
+    // The free-body diagram of the selected bar's group at the frame shown,
+    // or why there is none; empty while the switch is off.
+    FreeBodyDiagram freeBody();
+    // The diagram last drawn on the canvas with its scale, for a picture of
+    // the canvas; null while the switch is off.
+    std::shared_ptr<const FreeBodyShown> freeBodyShown() const;
 
     // Builds the menu on the window's menu bar (after the menus already there).
     QMenu* buildMenu();
@@ -60,6 +71,9 @@ private:
 
     MainWindow& window_;
     OverlaySettings settings_;
+    // The diagram's scale, kept from frame to frame while it suits (0: none yet).
+    double newtonsPerCell_ = 0;
+    FreeBodyShown lastFreeBody_;
 };
 
 // The menu "显示" added to the window's menu bar, its control owned by the window.

@@ -48,6 +48,7 @@ QString HelpWindow::shortcutList() {
         QT_TR_NOOP("按 Ctrl+4键是显示/隐藏选定回路的全部瞬心"),
         QT_TR_NOOP("按 Ctrl+5键是显示/隐藏选定杆组的速度多边形"),
         QT_TR_NOOP("按 Ctrl+6键是显示/隐藏整周轨迹"),
+        QT_TR_NOOP("按 Ctrl+7键是显示/隐藏选定杆组的受力图"),
     };
     QString list;
     for (const char* line : kLines) list += tr(line) + QStringLiteral("\r\n");
