@@ -16,7 +16,10 @@
 #include <cmath>
 #include <set>
 
+#include "core/analysis/cycle.h"
 #include "core/analysis/forces.h"
+#include "gui/export/animation_export.h"
+#include "gui/export/picture_export.h"
 #include "gui/canvas/canvas_widget.h"
 #include "gui/mainwindow/force_frames.h"
 #include "gui/mainwindow/overlay_menu.h"
@@ -43,6 +46,7 @@ private slots:
     void theRodAndRamGroupShowsItsPairsToTheCoresNumbers();
     void theDiagramFollowsTheFrameAndNothingIsSolvedWhileOff();
     void withoutNumbersTheCornerSaysWhy();
+    void anAnimationsFramesEachHaveTheirOwnDiagram();
 
 private:
     QAction* action(const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -250,6 +254,53 @@ void TestFreeBody::withoutNumbersTheCornerSaysWhy() {
     // The crank's group, solved last, is named by its body.
     w->overlays()->setSelectedBar(2);
     QVERIFY(texts(drawn()).count("受力图：原动件（杆 2）"));
+}
+
+// The animation export draws each frame's own diagram: the forces of that
+// position of the cycle, as the core finds them there.
+void TestFreeBody::anAnimationsFramesEachHaveTheirOwnDiagram() {
+    openPress();
+    w->Cmd_Finish_Click();
+    w->timer(1)->stop();
+    action("MS_ShouLiTu")->trigger();
+    w->overlays()->setSelectedBar(3);
+    w->RedrawCanvas();
+    const auto diagramAt = w->overlays()->freeBodyOfFrames();
+    QVERIFY(diagramAt);
+    AnimationFrames frames;
+    QString error;
+    QVERIFY(AnimationCycle(w->displayed(), 1, frames, error));
+    QVERIFY(frames.count() > 200);
+    std::vector<double> ramForces;
+    for (int k : {0, frames.count() / 3, 2 * frames.count() / 3}) {
+        Mechanism at;
+        QVERIFY(PositionCopy(frames.Cycle, frames.Order[static_cast<std::size_t>(k)], at));
+        const FreeBodyShown shown = diagramAt(at);
+        QVERIFY(shown.Diagram.Why.empty());
+        ForceAnalysis fa(at, at.Dyn);
+        const FreeBodyGroup g = fa.freeBody(at, fa.groupOf({ForceElementKind::Bar, 3}), fa.solve(at));
+        for (const DiagramForce& f : shown.Diagram.Forces) {
+            const auto same = std::find_if(g.Actions.begin(), g.Actions.end(),
+                                           [&](const FreeBodyAction& a) { return a.Label == f.Label; });
+            QVERIFY(same != g.Actions.end());
+            QCOMPARE(f.Fx, same->Fx);
+            QCOMPARE(f.Fy, same->Fy);
+            QCOMPARE(f.X, same->X);
+            if (f.Label == "R0,S1") ramForces.push_back(f.Fy);
+        }
+    }
+    QCOMPARE(ramForces.size(), std::size_t(3));
+    QVERIFY(ramForces[0] != ramForces[1] && ramForces[1] != ramForces[2]);
+    // And it is drawn on the frame's picture.
+    Mechanism at;
+    QVERIFY(PositionCopy(frames.Cycle, frames.Order[0], at));
+    ViewRect view;
+    QVERIFY(PictureView(at, QSize(400, 300), view));
+    PictureLook look;
+    look.Background = kCanvasBackground;
+    const QImage bare = RenderPicture(at, view, QSize(400, 300), look);
+    look.FreeBodyAt = diagramAt;
+    QVERIFY(RenderPicture(at, view, QSize(400, 300), look) != bare);
 }
 
 int main(int argc, char** argv) {

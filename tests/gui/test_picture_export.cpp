@@ -289,14 +289,16 @@ static int PixelsApart(const QImage& a, const QImage& b) {
     return apart;
 }
 
-// Every overlay on, the coupler's loop and group selected, the animation
-// stepped away from the drawn position: the PNG export at the canvas's size
-// is the canvas, overlays and all; the SVG holds their words.
+// Every overlay on, the coupler's loop and group selected (its free-body
+// diagram too), the animation stepped away from the drawn position: the PNG
+// export at the canvas's size is the canvas, overlays and all; the SVG holds
+// their words.
 void TestPictureExport::exportWithOverlaysIsTheCanvasPicture() {
     buildFourBar();
+    m->Dyn.BarMasses.push_back({static_cast<Ref>(coupler), 1});  // the free-body diagram has forces to draw
     w->autoFit();
     watch();
-    for (const char* name : {"MS_SuDu", "MS_JiaSuDu", "MS_ShunXin", "MS_SanXin", "MS_DuoBianXing"})
+    for (const char* name : {"MS_SuDu", "MS_JiaSuDu", "MS_ShunXin", "MS_SanXin", "MS_DuoBianXing", "MS_ShouLiTu"})
         child<QAction>(name)->setChecked(true);
     w->overlays()->setSelectedBar(coupler);
     for (int i = 0; i < 25; ++i) w->Timer1_Timer();
@@ -325,7 +327,8 @@ void TestPictureExport::exportWithOverlaysIsTheCanvasPicture() {
         if (r.readNext() == QXmlStreamReader::Characters && !r.isWhitespace()) words += r.text();
     const QString coupled = QStringLiteral("I13, ") + QString::fromStdString(m->Bars[coupler].Name);
     for (const QString& word : {QStringLiteral("I12"), QStringLiteral("I34"), coupled,
-                                QStringLiteral("速度多边形"), QStringLiteral("速度 1 格 = ")})
+                                QStringLiteral("速度多边形"), QStringLiteral("速度 1 格 = "),
+                                QStringLiteral("受力图："), QStringLiteral("力 1 格 = "), QStringLiteral("FI2")})
         QVERIFY2(words.contains(word), qPrintable(word));
 }
 
@@ -377,6 +380,7 @@ void TestPictureExport::printStyleIsWhitePaperWithDarkLines() {
     child<QAction>("MS_CopyPicture")->trigger();
     const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
     look.Overlays = w->overlays()->settings();
+    look.FreeBody = w->overlays()->freeBodyShown();
     const QImage expected = RenderPicture(*m, CurrentView(w->canvas()->surface()), w->canvas()->size(), look);
     QCOMPARE(copied.size(), expected.size());
     QCOMPARE(PixelsApart(copied, expected), 0);

@@ -49,6 +49,16 @@ void PathsDone(Surface& s) {
     if (auto* p = dynamic_cast<PainterSurface*>(&s)) p->setUnderDrawing({});
 }
 
+// The free-body diagram of the look over everything, on `target`.
+void FreeBodyOver(const Mechanism& m, const PictureLook& look, Surface& target) {
+    if (look.FreeBodyAt) {
+        const FreeBodyShown shown = look.FreeBodyAt(m);
+        DrawFreeBody(shown.Diagram, shown.NewtonsPerCell, shown.Texts, target);
+    } else if (look.FreeBody) {
+        DrawFreeBody(look.FreeBody->Diagram, look.FreeBody->NewtonsPerCell, look.FreeBody->Texts, target);
+    }
+}
+
 void DrawPicture(const Mechanism& m, const ViewRect& view, const PictureLook& look, Surface& s) {
     s.setBackColor(look.Background);
     if (look.Print) {
@@ -57,8 +67,7 @@ void DrawPicture(const Mechanism& m, const ViewRect& view, const PictureLook& lo
         PathsUnder(s, look, print);
         RedrawMechanism(m, print);
         DrawOverlays(m, look.Overlays, print);
-        if (look.FreeBody)
-            DrawFreeBody(look.FreeBody->Diagram, look.FreeBody->NewtonsPerCell, look.FreeBody->Texts, print);
+        FreeBodyOver(m, look, print);
         PathsDone(s);
         return;
     }
@@ -66,7 +75,7 @@ void DrawPicture(const Mechanism& m, const ViewRect& view, const PictureLook& lo
     PathsUnder(s, look, s);
     RedrawMechanism(m, s);
     DrawOverlays(m, look.Overlays, s);
-    if (look.FreeBody) DrawFreeBody(look.FreeBody->Diagram, look.FreeBody->NewtonsPerCell, look.FreeBody->Texts, s);
+    FreeBodyOver(m, look, s);
     PathsDone(s);
 }
 

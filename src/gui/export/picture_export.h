@@ -12,6 +12,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "core/drawing/free_body.h"
@@ -49,6 +50,9 @@ struct PictureLook {
     // none when null (it belongs to the frame shown, so only the pictures of
     // the canvas carry it).
     std::shared_ptr<const FreeBodyShown> FreeBody;
+    // The diagram worked out for the frame drawn, in its place (the frames
+    // of an animation); none when empty.
+    std::function<FreeBodyShown(const Mechanism&)> FreeBodyAt;
 };
 
 // The mechanism as "自动调整" frames it on a picture of the given size; a

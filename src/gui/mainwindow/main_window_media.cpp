@@ -36,7 +36,10 @@ void MainWindow::exportAnimationCommand() {
     AnimationOptions defaults;
     // The look of the canvas: its background, its overlays, the print style.
     defaults.Look.Background = s.backColor();
-    if (overlays_) defaults.Look.Overlays = overlays_->settings();
+    if (overlays_) {
+        defaults.Look.Overlays = overlays_->settings();
+        defaults.Look.FreeBodyAt = overlays_->freeBodyOfFrames();
+    }
     defaults.Look.Print = printStyle_ && printStyle_->isChecked();
     if (livePathsShown() && livePaths()) defaults.Look.Paths = std::make_shared<const LivePaths>(*livePaths());
     AnimationDialog dialog(this, name, defaults);

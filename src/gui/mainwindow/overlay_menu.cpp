@@ -67,43 +67,68 @@ std::shared_ptr<const FreeBodyShown> OverlayControl::freeBodyShown() const {
 }
 
 FreeBodyDiagram OverlayControl::freeBody() {
-    FreeBodyDiagram d;
-    if (!settings_.FreeBody) return d;
+    if (!settings_.FreeBody) return FreeBodyDiagram{};
     ForceFrames& forces = *window_.forces();
-    const ForceAnalysis* analysis = forces.analysis();
+    return DiagramAt(forces.analysis(), forces.frame(), settings_.SelectedBar, [&forces] { return forces.result(); });
+}
+
+FreeBodyDiagram OverlayControl::DiagramAt(const ForceAnalysis* analysis, const Mechanism& m, int bar,
+                                          const std::function<const ForceResult*()>& solve) {
+    FreeBodyDiagram d;
+    auto why = [&d](const QString& text) {
+        d.Why = (tr("受力图：") + text).toStdString();
+        return d;
+    };
     if (!analysis) {
         d.Why = tr("受力图：按“完 成”分析机构之后才有当前位置的受力").toStdString();
         return d;
     }
-    if (!analysis->ok()) {
-        d.Why = (tr("受力图：") + EngineText(analysis->message())).toStdString();
-        return d;
-    }
-    if (settings_.SelectedBar < 1) {
+    if (!analysis->ok()) return why(EngineText(analysis->message()));
+    if (bar < 1) {
         d.Why = tr("受力图：在查看状态下按住 Shift 键点击一根杆，选定要画受力图的杆组").toStdString();
         return d;
     }
-    const Mechanism& m = forces.frame();
-    const int group = analysis->groupOf({ForceElementKind::Bar, settings_.SelectedBar});
+    const int group = analysis->groupOf({ForceElementKind::Bar, bar});
     if (group < 0) {
         d.Why = tr("受力图：%1 属于机架，不在任何杆组中")
-                    .arg(ElementDisplayName(m.Bars.inUse(settings_.SelectedBar) ? m.Bars[settings_.SelectedBar].Name : ""))
+                    .arg(ElementDisplayName(m.Bars.inUse(bar) ? m.Bars[bar].Name : std::string()))
                     .toStdString();
         return d;
     }
-    const ForceResult& r = *forces.result();
-    if (!r.Ok) {
-        d.Why = (tr("受力图：") + EngineText(r.Message)).toStdString();
-        return d;
-    }
-    const FreeBodyGroup g = analysis->freeBody(m, group, r);
-    if (!g.Ok) {
-        d.Why = (tr("受力图：") + EngineText(g.Message)).toStdString();
-        return d;
-    }
+    const ForceResult* r = solve();
+    if (!r) return why(QString());
+    if (!r->Ok) return why(EngineText(r->Message));
+    const FreeBodyGroup g = analysis->freeBody(m, group, *r);
+    if (!g.Ok) return why(EngineText(g.Message));
     d = DiagramOf(m, g);
     d.Title = (tr("受力图：") + GroupName(m, group, g)).toStdString();
     return d;
+}
+
+std::function<FreeBodyShown(const Mechanism&)> OverlayControl::freeBodyOfFrames() const {
+    if (!settings_.FreeBody) return {};
+    // The frames of a cycle carry the plan: one analysis, made from the
+    // first, serves them all; the scale is kept from frame to frame as on
+    // the canvas, starting from the canvas's.
+    struct State {
+        std::unique_ptr<ForceAnalysis> analysis;
+        FreeBodyShown shown;
+    };
+    auto state = std::make_shared<State>();
+    state->shown = lastFreeBody_;
+    const int bar = settings_.SelectedBar;
+    return [state, bar](const Mechanism& frame) {
+        if (!state->analysis && frame.AnalysisOk && !frame.AssemblyFailed)
+            state->analysis = std::make_unique<ForceAnalysis>(frame, frame.Dyn);
+        ForceResult r;
+        state->shown.Diagram = DiagramAt(state->analysis.get(), frame, bar, [&] {
+            r = state->analysis->solve(frame);
+            return &r;
+        });
+        if (state->shown.Diagram.Why.empty())
+            state->shown.NewtonsPerCell = FitNewtonsPerCell(state->shown.Diagram, state->shown.NewtonsPerCell);
+        return state->shown;
+    };
 }
 
 bool OverlayControl::shiftClick(const Mechanism& m, double x, double y, double scaleWidth) {

@@ -9,6 +9,7 @@
 // shared analysis solves for the frame shown: only while it is on.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,7 +23,9 @@ class QMenu;
 
 namespace tavolin {
 
+class ForceAnalysis;
 class MainWindow;
+struct ForceResult;
 
 class OverlayControl : public QObject {
     Q_OBJECT
@@ -57,6 +60,13 @@ public:
     // The diagram last drawn on the canvas with its scale, for a picture of
     // the canvas; null while the switch is off.
     std::shared_ptr<const FreeBodyShown> freeBodyShown() const;
+    // The diagram of the same group at each frame of an exported animation,
+    // its scale kept from frame to frame; none while the switch is off.
+    std::function<FreeBodyShown(const Mechanism&)> freeBodyOfFrames() const;
+    // The diagram of the group of `bar` at frame m by `analysis` (null: no
+    // analysed frame), or why there is none; `solve` gives the frame's forces.
+    static FreeBodyDiagram DiagramAt(const ForceAnalysis* analysis, const Mechanism& m, int bar,
+                                     const std::function<const ForceResult*()>& solve);
 
     // Builds the menu on the window's menu bar (after the menus already there).
     QMenu* buildMenu();
