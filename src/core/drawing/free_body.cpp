@@ -13,6 +13,9 @@ namespace {
 
 constexpr double kPi = 3.1415926535898;
 constexpr double kHeadAngle = 0.4;  // half the opening of an arrowhead, radians
+// A pixel wider than the vectors' arrows: a reaction along a bar (a rod that
+// only pushes or pulls) still shows over the bar.
+constexpr int kArrowWidth = 3;
 
 double HeadLength(double sw) { return sw / 60; }
 double CoupleRadius(double sw) { return OverlayCellLength(sw) * 0.6; }
@@ -84,7 +87,7 @@ void Head(Surface& s, double tx, double ty, double ux, double uy, double head, C
 
 void DrawForce(Surface& s, Taken& taken, const DiagramForce& f, double toUser) {
     const Color c = ColourOf(f.Kind);
-    s.setPenWidth(2);
+    s.setPenWidth(kArrowWidth);
     s.setDashStyle(DashOf(f.Kind));
     const double x1 = f.X + toUser * f.Fx, y1 = f.Y + toUser * f.Fy;
     DrawArrow(s, f.X, f.Y, x1, y1, c);
@@ -104,7 +107,7 @@ void DrawCouple(Surface& s, Taken& taken, const DiagramCouple& k, const FreeBody
     const double r = CoupleRadius(sw);
     const Color c = ColourOf(k.Kind);
     const double start = kPi / 4, end = start + 1.5 * kPi;
-    s.setPenWidth(2);
+    s.setPenWidth(kArrowWidth);
     s.setDashStyle(DashOf(k.Kind));
     s.setFillStyle(FillStyle::Transparent);
     s.arc(k.X, k.Y, r, start, end, c);
