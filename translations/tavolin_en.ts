@@ -3680,6 +3680,10 @@ for courses in the theory of machines.</translation>
         <source>选定杆组的受力图</source>
         <translation>Free-body diagram of the chosen group</translation>
     </message>
+    <message>
+        <source>受力图：运动停在了极限位置或不能装配的位置，此位置没有力分析结果</source>
+        <translation>Free-body diagram: the motion stopped at a limit position or one where the mechanism cannot be assembled; there are no forces here</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::ParameterWindow</name>

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "core/analysis/cycle.h"
@@ -25,6 +26,7 @@
 #include "gui/mainwindow/overlay_menu.h"
 #include "gui/results/trajectory_window.h"
 #include "gui/shell/help_window.h"
+#include "limit_mechanisms.h"
 #include "recording_surface.h"
 #include "result_window_rig.h"
 
@@ -47,6 +49,8 @@ private slots:
     void theDiagramFollowsTheFrameAndNothingIsSolvedWhileOff();
     void withoutNumbersTheCornerSaysWhy();
     void anAnimationsFramesEachHaveTheirOwnDiagram();
+    void aFrameWithoutNumbersGivesTheAnalysisReason();
+    void aMotionStoppedOnAFailureHasNoForces();
 
 private:
     QAction* action(const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -301,6 +305,50 @@ void TestFreeBody::anAnimationsFramesEachHaveTheirOwnDiagram() {
     const QImage bare = RenderPicture(at, view, QSize(400, 300), look);
     look.FreeBodyAt = diagramAt;
     QVERIFY(RenderPicture(at, view, QSize(400, 300), look) != bare);
+}
+
+// Where the force analysis has no numbers for the frame shown (here a copy
+// whose velocities are not finite, as the kinematics leave them nowhere but
+// at a singular position), the diagram gives its reason instead of arrows;
+// the frames around it keep theirs.
+void TestFreeBody::aFrameWithoutNumbersGivesTheAnalysisReason() {
+    openPress();
+    w->Cmd_Finish_Click();
+    w->timer(1)->stop();
+    action("MS_ShouLiTu")->trigger();
+    w->overlays()->setSelectedBar(3);
+    for (int i = 0; i < 30; ++i) w->Timer1_Timer();
+    QVERIFY(!drawn().of(Primitive::Line).empty());
+    Mechanism singular = *m;
+    singular.Bars[3].Omega = std::numeric_limits<double>::infinity();
+    w->showDisplayCopy(singular);
+    const RecordingSurface s = drawn();
+    QVERIFY(texts(s).count("受力图：" + ForcesLimitPositionMessage()));
+    QVERIFY(s.of(Primitive::Line).empty());
+    w->Timer1_Timer();  // the next tick: the model's frame again
+    QVERIFY(!w->showsDisplayCopy());
+    QVERIFY(w->overlays()->freeBody().Why.empty());
+}
+
+// Strict mode stops a non-Grashof four-bar where coupler and rocker lie in
+// line and shows that exact limit: there are no forces to draw, and the
+// corner says so.
+void TestFreeBody::aMotionStoppedOnAFailureHasNoForces() {
+    tearDown();
+    setUp();
+    DrawStoppingFourBar(*m);
+    m->Dyn.BarMasses.push_back({2, 1});
+    action("MS_ShouLiTu")->trigger();
+    w->overlays()->setSelectedBar(2);
+    w->Cmd_Finish_Click();
+    QVERIFY(m->AnalysisOk);
+    QVERIFY(w->overlays()->freeBody().Why.empty());
+    for (int i = 0; i < 1000 && w->timer(1)->isActive(); ++i) w->Timer1_Timer();
+    QVERIFY(!w->timer(1)->isActive());
+    QVERIFY(w->showsDisplayCopy());
+    const RecordingSurface s = drawn();
+    QVERIFY(texts(s).count("受力图：运动停在了极限位置或不能装配的位置，此位置没有力分析结果"));
+    QVERIFY(s.of(Primitive::Line).empty());
 }
 
 int main(int argc, char** argv) {

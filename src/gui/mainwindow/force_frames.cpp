@@ -16,18 +16,32 @@ ForceFrames::ForceFrames(MainWindow& window)
 
 ForceFrames::~ForceFrames() = default;
 
-const ForceAnalysis* ForceFrames::analysis() {
+const Mechanism* ForceFrames::source() const {
+    // A motion stopped on a failure has no frame of forces: the model keeps
+    // the frame that failed, and the copy shown then stands at the exact
+    // limit, where the reactions are unbounded.
     const Mechanism& m = window_.model();
     if (!m.AnalysisOk || m.AssemblyFailed) return nullptr;
+    if (window_.showsDisplayCopy()) {
+        const Mechanism& c = window_.displayed();
+        if (c.AnalysisOk && !c.AssemblyFailed) return &c;
+    }
+    return &m;
+}
+
+const ForceAnalysis* ForceFrames::analysis() {
+    const Mechanism* m = source();
+    if (!m) return nullptr;
     if (!analysisTried_) {
         analysisTried_ = true;
-        analysis_ = std::make_unique<ForceAnalysis>(m, m.Dyn);
+        analysis_ = std::make_unique<ForceAnalysis>(*m, m->Dyn);
     }
     return analysis_.get();
 }
 
 const Mechanism& ForceFrames::frame() const {
-    return window_.showsDisplayCopy() && window_.displayed().AnalysisOk ? window_.displayed() : window_.model();
+    const Mechanism* m = source();
+    return m ? *m : window_.displayed();
 }
 
 const ForceResult* ForceFrames::result() {

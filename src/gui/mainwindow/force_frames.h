@@ -24,15 +24,15 @@ public:
     explicit ForceFrames(MainWindow& window);
     ~ForceFrames() override;
 
-    // The analysis of the current plan; null while there is no plan with an
-    // assembled frame. It may refuse the mechanism (ok() false).
+    // The analysis of the current plan; null while no frame with a plan that
+    // assembled is shown. It may refuse the mechanism (ok() false).
     const ForceAnalysis* analysis();
     // The forces at the frame shown: null where analysis() is null or
     // refuses; else the solution, which may have no numbers (Ok false, its
     // Message saying why).
     const ForceResult* result();
     // The mechanism result() is for: the copy drawn on the canvas when it
-    // carries the plan (a cycle diagram's cursor, a limit), else the model.
+    // carries the plan (a cycle diagram's cursor), else the model.
     const Mechanism& frame() const;
 
     // Frames solved since the window opened: the tests see that nothing is
@@ -50,6 +50,9 @@ signals:
     void frameShown();
 
 private:
+    // The frame with a plan that assembled shown now; null when there is none.
+    const Mechanism* source() const;
+
     MainWindow& window_;
     std::unique_ptr<ForceAnalysis> analysis_;
     bool analysisTried_ = false;

@@ -68,6 +68,12 @@ std::shared_ptr<const FreeBodyShown> OverlayControl::freeBodyShown() const {
 
 FreeBodyDiagram OverlayControl::freeBody() {
     if (!settings_.FreeBody) return FreeBodyDiagram{};
+    const Mechanism& model = window_.model();
+    if (model.AnalysisOk && model.AssemblyFailed) {
+        FreeBodyDiagram d;
+        d.Why = tr("受力图：运动停在了极限位置或不能装配的位置，此位置没有力分析结果").toStdString();
+        return d;
+    }
     ForceFrames& forces = *window_.forces();
     return DiagramAt(forces.analysis(), forces.frame(), settings_.SelectedBar, [&forces] { return forces.result(); });
 }
