@@ -1,6 +1,7 @@
 // The overlays in the canvas's region redraw: every overlay on, drawn as the
 // extra drawing of each picture, tick after tick of the animation, gives the
-// picture a full redraw gives, pixel for pixel; a picture that did not change
+// picture a full redraw gives, pixel for pixel, and so does a free-body
+// diagram drawn from each frame's forces; a picture that did not change
 // redraws nothing; without region redraw the extra drawing is drawn too; and
 // with every overlay off the picture is the mechanism's alone.
 #include <QtTest>
@@ -9,6 +10,9 @@
 #include <string>
 
 #include "core/analysis/engine.h"
+#include "core/analysis/forces.h"
+#include "core/drawing/free_body.h"
+#include "core/drawing/group_diagram.h"
 #include "core/drawing/overlays.h"
 #include "core/drawing/render.h"
 #include "core/drawing/view_scale.h"
@@ -91,6 +95,37 @@ private slots:
         RedrawMechanism(m, region);
         RedrawMechanism(m, region);
         QVERIFY(region.lastChange().isEmpty());
+    }
+
+    // The free-body diagram of the press's rod and ram drawn as the extra
+    // drawing from each frame's forces: its arrows, labels and corner move
+    // tick by tick, and the region redraw still gives the full picture.
+    void regionRedrawWithTheFreeBodyDiagramEqualsFullRedraw() {
+        Mechanism m = Load("press_slider_crank.KMA");
+        const ForceAnalysis fa(m, m.Dyn);
+        QVERIFY(fa.ok());
+        const QSize size(640, 420);
+        QtSurface region(size), full(size);
+        region.setRegionRedraw(true);
+        full.setRegionRedraw(false);
+        ViewRect v;
+        QVERIFY(AutoFitView(m, double(size.width()) / size.height(), v));
+        double perCell = 0;
+        FreeBodyDiagram d;
+        for (QtSurface* s : {&region, &full}) {
+            s->setBackColor(0x0A246A);
+            ApplyView(*s, v);
+            s->setExtraDrawing([&](Surface& target) { DrawFreeBody(d, perCell, FreeBodyTexts{}, target); });
+        }
+        for (int tick = 0; tick < 120; ++tick) {
+            d = DiagramOf(m, fa.freeBody(m, fa.groupOf({ForceElementKind::Bar, 3}), fa.solve(m)));
+            QVERIFY(!d.Forces.empty());
+            perCell = FitNewtonsPerCell(d, perCell);
+            RedrawMechanism(m, region);
+            RedrawMechanism(m, full);
+            QVERIFY2(SamePixels(region.image(), full.image()), qPrintable(QString::number(tick)));
+            StepMotion(m);
+        }
     }
 
     // Without region redraw the extra drawing is the same as drawing the
