@@ -3,8 +3,9 @@
 // (vectors with parts, the centres of every bar, the first loop's six centres
 // and Kennedy lines, the polygon inset); the regions the overlays cover; and
 // a whole animation tick of the maximised main window with every overlay on,
-// with the canvas's region redraw and without it. The animation ticks every
-// 20 ms. The switches are kept in settings of a temporary folder.
+// with the canvas's region redraw and without it; a tick of the press with
+// its free-body diagram off and on. The animation ticks every 20 ms. The
+// switches are kept in settings of a temporary folder.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -121,6 +122,37 @@ void BM_TickWithOverlays(benchmark::State& state) {
     for (auto _ : state) tick();
 }
 BENCHMARK(BM_TickWithOverlays)->ArgName("region")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A tick of the maximised main window on the press of the examples (its
+// masses, gravity and working resistance in the file), region redraw on,
+// with the free-body diagram of its rod and ram off and on: on, each tick
+// solves the frame's forces once and draws the diagram; off, nothing of the
+// forces is computed.
+void BM_TickWithFreeBody(benchmark::State& state) {
+    Mechanism m;
+    CoreAnalysisEngine engine;
+    SilentPrompt prompt;
+    auto w = std::make_unique<MainWindow>(m, engine, prompt);
+    w->setWindowState(Qt::WindowNoState);
+    w->setGeometry(0, 0, 1920, 1080);
+    w->show();
+    QApplication::processEvents();
+    w->openFile(QStringLiteral(TAVOLIN_EXAMPLES_DIR "/press_slider_crank.KMA"));
+    w->Cmd_Finish_Click();
+    w->timer(1)->stop();
+    QAction* diagram = w->findChild<QAction*>(QStringLiteral("MS_ShouLiTu"));
+    diagram->setChecked(state.range(0) != 0);
+    w->overlays()->setSelectedBar(3);
+    auto tick = [&] {
+        w->Timer1_Timer();
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    };
+    for (int i = 0; i < 5; ++i) tick();
+    for (auto _ : state) tick();
+    diagram->setChecked(false);
+}
+BENCHMARK(BM_TickWithFreeBody)->ArgName("diagram")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
