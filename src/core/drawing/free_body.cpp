@@ -189,7 +189,7 @@ double FitNewtonsPerCell(const FreeBodyDiagram& d, double kept) {
 std::string ForceScaleText(double newtonsPerCell) { return Number(newtonsPerCell); }
 
 void DrawFreeBody(const FreeBodyDiagram& d, double newtonsPerCell, const FreeBodyTexts& t, Surface& s) {
-    if (d.Empty()) return;
+    if (d.empty()) return;
     DrawKeepingState(s, [&] {
         if (d.Why.empty() && newtonsPerCell > 0) {
             const double toUser = OverlayCellLength(s.scaleWidth()) / newtonsPerCell;

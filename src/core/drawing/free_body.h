@@ -49,8 +49,8 @@ struct DiagramCouple {
 };
 
 struct FreeBodyDiagram {
-    // Nothing to draw at all (the switch is off, no group is picked).
-    bool Empty() const { return Title.empty() && Why.empty() && Forces.empty() && Couples.empty(); }
+    // Nothing to draw at all (the switch is off).
+    bool empty() const { return Title.empty() && Why.empty() && Forces.empty() && Couples.empty(); }
     std::string Title;  // the group, in the program's words
     std::string Why;    // no numbers at this frame, and why; the arrows are then left out
     std::vector<DiagramForce> Forces;
