@@ -3684,6 +3684,10 @@ for courses in the theory of machines.</translation>
         <source>受力图：运动停在了极限位置或不能装配的位置，此位置没有力分析结果</source>
         <translation>Free-body diagram: the motion stopped at a limit position or one where the mechanism cannot be assembled; there are no forces here</translation>
     </message>
+    <message>
+        <source>受力图：机构已经修改，按“完 成”重新分析之后才有当前位置的受力</source>
+        <translation>Free-body diagram: the mechanism was changed; the forces at the current position come once “Finish” has analysed it again</translation>
+    </message>
 </context>
 <context>
     <name>tavolin::ParameterWindow</name>

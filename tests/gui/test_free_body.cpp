@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +25,9 @@
 #include "gui/canvas/canvas_widget.h"
 #include "gui/mainwindow/force_frames.h"
 #include "gui/mainwindow/overlay_menu.h"
+#include "core/model/queries.h"
+#include "gui/mainwindow/mechanism_edit.h"
+#include "gui/results/force_panel.h"
 #include "gui/results/trajectory_window.h"
 #include "gui/shell/help_window.h"
 #include "limit_mechanisms.h"
@@ -51,6 +55,7 @@ private slots:
     void anAnimationsFramesEachHaveTheirOwnDiagram();
     void aFrameWithoutNumbersGivesTheAnalysisReason();
     void aMotionStoppedOnAFailureHasNoForces();
+    void anEditedOrDraggedDrawingHasNoForcesUntilFinish();
 
 private:
     QAction* action(const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -349,6 +354,50 @@ void TestFreeBody::aMotionStoppedOnAFailureHasNoForces() {
     const RecordingSurface s = drawn();
     QVERIFY(texts(s).count("受力图：运动停在了极限位置或不能装配的位置，此位置没有力分析结果"));
     QVERIFY(s.of(Primitive::Line).empty());
+}
+
+// The paused frame stays shown in input state, until the drawing changes
+// under its plan: a tool's edit there (here the ram deleted) or a point
+// dragged has no forces, and the diagram and the panel say "完 成" first.
+void TestFreeBody::anEditedOrDraggedDrawingHasNoForcesUntilFinish() {
+    openPress();
+    w->Cmd_Finish_Click();
+    w->timer(1)->stop();
+    for (int i = 0; i < 30; ++i) w->Timer1_Timer();
+    action("MS_ShouLiTu")->trigger();
+    w->overlays()->setSelectedBar(3);
+    const QString finishFirst = QStringLiteral("受力图：机构已经修改，按“完 成”重新分析之后才有当前位置的受力");
+    w->Cmd_MoHu_Click();  // back to input state: the paused frame is still the program's
+    QVERIFY(!w->FenXiStation);
+    QVERIFY(w->overlays()->freeBody().Why.empty());
+    {
+        const MechanismEdit edit(*w);
+        DeleteSlider(*m, 1);
+    }
+    QVERIFY(m->AnalysisOk);  // the plan is stale, not gone
+    QCOMPARE(QString::fromStdString(w->overlays()->freeBody().Why), finishFirst);
+    ForcePanel* p = ForcePanel::open(*w);
+    QCoreApplication::processEvents();
+    QVERIFY(!p->shown().Ok);
+    QCOMPARE(p->results()->rowCount(), 0);
+    w->undoCommand();
+    w->Cmd_Finish_Click();
+    w->timer(1)->stop();
+    QVERIFY(w->overlays()->freeBody().Why.empty());
+
+    // A point dragged in analysis state, while it moves and after.
+    const PointRec& pin = m->Points[5];
+    const QPoint from = pixel(pin.X, pin.Y), to = from + QPoint(6, 4);
+    QTest::mousePress(w->canvas(), Qt::LeftButton, Qt::ControlModifier, from);
+    QTest::mouseMove(w->canvas(), to);
+    QCoreApplication::processEvents();
+    QVERIFY(w->dragging());
+    QCOMPARE(QString::fromStdString(w->overlays()->freeBody().Why), finishFirst);
+    QTest::mouseRelease(w->canvas(), Qt::LeftButton, Qt::ControlModifier, to);
+    QVERIFY(!w->dragging());
+    QCOMPARE(QString::fromStdString(w->overlays()->freeBody().Why), finishFirst);
+    w->Cmd_Finish_Click();
+    QVERIFY(w->overlays()->freeBody().Why.empty());
 }
 
 int main(int argc, char** argv) {

@@ -12,6 +12,23 @@ ForceFrames::ForceFrames(MainWindow& window)
     for (auto signal : {&MainWindow::mechanismEdited, &MainWindow::mechanismReplaced,
                         &MainWindow::mechanismAnalysed, &MainWindow::drawingDragged})
         connect(&window, signal, this, &ForceFrames::planChanged);
+    // The drawing changed under the plan: an edit in input state (the tools
+    // add, join and delete elements the plan refers to by number) or a point
+    // dragged (the positions move, the velocities stay). Until "完 成"
+    // analyses it again it has no frame of forces.
+    connect(&window, &MainWindow::mechanismEdited, this, [this] {
+        if (!window_.FenXiStation) drawingChanged_ = true;
+    });
+    connect(&window, &MainWindow::drawingDragged, this, [this] {
+        if (window_.dragging()) drawingChanged_ = true;
+    });
+}
+
+bool ForceFrames::drawingChanged() const { return drawingChanged_ || window_.dragging(); }
+
+void ForceFrames::analysisRestarted() {
+    drawingChanged_ = false;
+    planChanged();
 }
 
 ForceFrames::~ForceFrames() = default;
@@ -21,7 +38,7 @@ const Mechanism* ForceFrames::source() const {
     // the frame that failed, and the copy shown then stands at the exact
     // limit, where the reactions are unbounded.
     const Mechanism& m = window_.model();
-    if (!m.AnalysisOk || m.AssemblyFailed) return nullptr;
+    if (!m.AnalysisOk || m.AssemblyFailed || drawingChanged()) return nullptr;
     if (window_.showsDisplayCopy()) {
         const Mechanism& c = window_.displayed();
         if (c.AnalysisOk && !c.AssemblyFailed) return &c;

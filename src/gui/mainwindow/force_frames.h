@@ -25,7 +25,8 @@ public:
     ~ForceFrames() override;
 
     // The analysis of the current plan; null while no frame with a plan that
-    // assembled is shown. It may refuse the mechanism (ok() false).
+    // assembled is shown, and while the drawing was changed under the plan.
+    // It may refuse the mechanism (ok() false).
     const ForceAnalysis* analysis();
     // The forces at the frame shown: null where analysis() is null or
     // refuses; else the solution, which may have no numbers (Ok false, its
@@ -42,6 +43,12 @@ public:
     // The plan or the dynamics data changed: the analysis is made again when
     // next asked for.
     void planChanged();
+    // The window's analysis was reset (for "完 成", a restart, another
+    // mechanism): an edited drawing is its drawing again.
+    void analysisRestarted();
+    // The drawing was edited in input state or dragged since it was analysed:
+    // no frame of forces until "完 成".
+    bool drawingChanged() const;
     // Another frame is shown (a tick, a paused frame drawn again, the copy):
     // its forces are solved when next asked for; frameShown() tells the users.
     void frameChanged();
@@ -59,6 +66,7 @@ private:
     std::unique_ptr<ForceResult> result_;
     bool solved_ = false;
     long solves_ = 0;
+    bool drawingChanged_ = false;
 };
 
 }  // namespace tavolin

@@ -510,7 +510,7 @@ void MainWindow::resetAnalysis() {
     marginsOneBack_.clear();
     passNamed_ = false;
     engine_.resetAnalysis(m_);
-    forces_->planChanged();  // a restart plans again without an edit
+    forces_->analysisRestarted();  // a restart plans again without an edit
     Curves.CurveSampleIndex = 0;
     Editor.PickingGearReference = false;
 }

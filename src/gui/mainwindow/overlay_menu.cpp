@@ -75,6 +75,11 @@ FreeBodyDiagram OverlayControl::freeBody() {
         return d;
     }
     ForceFrames& forces = *window_.forces();
+    if (model.AnalysisOk && forces.drawingChanged()) {
+        FreeBodyDiagram d;
+        d.Why = tr("受力图：机构已经修改，按“完 成”重新分析之后才有当前位置的受力").toStdString();
+        return d;
+    }
     return DiagramAt(forces.analysis(), forces.frame(), settings_.SelectedBar, [&forces] { return forces.result(); });
 }
 

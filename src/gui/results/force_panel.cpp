@@ -628,15 +628,17 @@ void ForcePanel::updateResults() {
     const Mechanism& m = owner_.model();
     const QString unit = LengthUnitName(m.Dyn.Length);
     *shown_ = ForceResult{};
-    if (!m.AnalysisOk || m.AssemblyFailed) {
+    ForceFrames& forces = *owner_.forces();
+    // No analysed frame: none yet, a motion stopped on a failure, or a
+    // drawing edited or dragged since "完 成".
+    const ForceAnalysis* analysis = forces.analysis();
+    if (!analysis) {
         results_->setRowCount(0);
         status_->setText(tr("按“完 成”分析机构之后，这里显示当前位置各运动副的反力和原动件的平衡力矩。"));
         residual_->clear();
         return;
     }
-    ForceFrames& forces = *owner_.forces();
-    const ForceAnalysis* analysis = forces.analysis();
-    if (analysis && !analysis->ok()) {
+    if (!analysis->ok()) {
         results_->setRowCount(0);
         status_->setText(EngineText(analysis->message()));
         residual_->clear();
