@@ -19,22 +19,21 @@ constexpr double kDegree = kPi / 180;
 
 // The sampling advance: the drivers move by a fraction of a tick of the
 // normal run and the plan is replayed and checked, exactly as an animation
-// tick does with its time step scaled, in pieces of at most one tick so that
-// angles stay continuous. Unlike AdvanceCopy it watches no group's closure on
-// the way: the samples only need the frames, and the limits come from
-// FindLimit once a frame fails. False on a failed frame.
+// tick does with its time step scaled, in the equal pieces of at most one
+// tick a limit search's walk takes (so that angles stay continuous, and a
+// frame the walk sampled comes out again to the last bit). Unlike AdvanceCopy
+// it watches no group's closure on the way: the samples only need the frames,
+// and the limits come from FindLimit. False on a failed frame.
 bool SampleAdvance(Mechanism& copy, double ticks) {
     const double normal = copy.TimeStep;
     const double sense = ticks < 0 ? -1 : 1;
-    double left = std::abs(ticks);
+    const double span = std::abs(ticks);
+    const int pieces = WalkPieces(span);
     bool good = true;
-    do {
-        // A remainder of rounding joins the piece before it.
-        const double piece = left <= 1 + 1e-9 ? left : 1.0;
-        left -= piece;
-        copy.TimeStep = normal * sense * piece;
+    for (int p = 1; p <= pieces && good; ++p) {
+        copy.TimeStep = normal * sense * WalkPiece(span, pieces, p);
         good = StepMotion(copy) == StepOutcome::Good;
-    } while (good && left > 0);
+    }
     copy.TimeStep = normal;
     return good;
 }
@@ -422,48 +421,89 @@ UserMessage CycleStepRefusedMessage(bool lengthStep) {
 
 namespace {
 
+// Where a run of `length` ticks is sampled: `Count` steps of `Every` ticks,
+// the last at the exact end, every keepEvery-th of them kept (the N table
+// positions, or all).
+struct SampleGrid {
+    WalkStops Steps;
+    int KeepEvery = 1;
+};
+
+SampleGrid GridOf(const CycleRequest& request, double length, double h) {
+    SampleGrid g;
+    int n = std::max(1, static_cast<int>(std::ceil(length / h - 1e-9)));
+    if (request.Divisions > 0) {
+        g.KeepEvery = std::max(1, static_cast<int>(std::ceil(length / request.Divisions / h - 1e-9)));
+        n = request.Divisions * g.KeepEvery;
+        h = length / n;
+    }
+    g.Steps = WalkStops{h, n, length};
+    return g;
+}
+
+// The samples of a run, taken as its frames come: the start, then the frame
+// at each step k = 1..Count of the grid.
+class Sampling {
+public:
+    Sampling(const CycleRequest& request, const SampleGrid& grid, const ForceAnalysis* forces, CycleResult& out)
+        : request_(request), grid_(grid), out_(out), rec_{request, out, forces, {}, {}} {
+        const int n = grid.Steps.Count;
+        out.TicksPerSample = grid.Steps.Every * grid.KeepEvery;
+        out.SnapshotEvery = std::max(1, (n / grid.KeepEvery + 23) / 24);
+        out.Ticks.clear();
+        out.Time.clear();
+        out.Driver1.clear();
+        out.Snapshots.clear();
+        rec_.reserve(static_cast<std::size_t>(n / grid.KeepEvery) + 1);
+    }
+
+    void start(const Mechanism& frame) {
+        rec_.record(frame, 0);
+        keep(frame);
+    }
+
+    void at(const Mechanism& frame, int k) {
+        const int n = grid_.Steps.Count;
+        if (k % grid_.KeepEvery) return;
+        // A table of a full turn ends one division short of the start again.
+        if (k == n && request_.Divisions > 0 && out_.End == CycleEnd::FullCycle) return;
+        rec_.record(frame, grid_.Steps.at(k));
+        if ((k / grid_.KeepEvery) % out_.SnapshotEvery == 0 && k < n) keep(frame);
+    }
+
+    void finish() { rec_.finish(); }
+
+private:
+    void keep(const Mechanism& frame) {
+        // The force channels' extremes are searched between the samples
+        // from these frames.
+        if (request_.KeepFrames || rec_.forces) out_.Snapshots.push_back(std::make_shared<const Mechanism>(frame));
+    }
+
+    const CycleRequest& request_;
+    const SampleGrid& grid_;
+    CycleResult& out_;
+    Recorder rec_;
+};
+
 // Samples `length` ticks forward from `start` (a planned copy) into `out`;
 // false when a frame fails on the way, `failed` then holds it.
 bool SampleRun(const Mechanism& start, double length, const CycleRequest& request, double h,
                const ForceAnalysis* forces, CycleResult& out, Mechanism& failed) {
-    int n = std::max(1, static_cast<int>(std::ceil(length / h - 1e-9)));
-    int keepEvery = 1;  // every sample, or the N table positions only
-    if (request.Divisions > 0) {
-        keepEvery = std::max(1, static_cast<int>(std::ceil(length / request.Divisions / h - 1e-9)));
-        n = request.Divisions * keepEvery;
-        h = length / n;
-    }
-    out.TicksPerSample = h * keepEvery;
-    out.SnapshotEvery = std::max(1, (n / keepEvery + 23) / 24);
-    out.Ticks.clear();
-    out.Time.clear();
-    out.Driver1.clear();
-    out.Snapshots.clear();
-
-    auto copy = std::make_shared<Mechanism>(start);
-    Recorder rec{request, out, forces, {}, {}};
-    rec.reserve(static_cast<std::size_t>(n / keepEvery) + 1);
-    rec.record(*copy, 0);
-    out.Snapshots.push_back(std::make_shared<const Mechanism>(*copy));
-    double at = 0;
+    const SampleGrid grid = GridOf(request, length, h);
+    Sampling sampling(request, grid, forces, out);
+    auto copy = std::make_unique<Mechanism>(start);
+    sampling.start(*copy);
     bool good = true;
-    for (int k = 1; k <= n && good; ++k) {
-        const double next = k == n ? length : k * h;
-        if (!SampleAdvance(*copy, next - at)) {
+    for (int k = 1; k <= grid.Steps.Count; ++k) {
+        if (!SampleAdvance(*copy, grid.Steps.at(k) - grid.Steps.at(k - 1))) {
             failed = *copy;
             good = false;
             break;
         }
-        at = next;
-        if (k % keepEvery) continue;
-        // A table of a full turn ends one division short of the start again.
-        if (k == n && request.Divisions > 0 && out.End == CycleEnd::FullCycle) break;
-        rec.record(*copy, at);
-        const int kept = k / keepEvery;
-        if (kept % out.SnapshotEvery == 0 && k < n)
-            out.Snapshots.push_back(std::make_shared<const Mechanism>(*copy));
+        sampling.at(*copy, k);
     }
-    rec.finish();
+    sampling.finish();
     return good;
 }
 
@@ -487,6 +527,21 @@ bool JumpsAt(const std::vector<double>& v, std::size_t k, std::size_t neighbour,
     if (!any) return false;
     const double swing = std::max(hi - lo, 1e-12 * std::max(std::abs(lo), std::abs(hi)));
     return std::abs(v[k] - v[neighbour]) > kUnboundedJump * swing;
+}
+
+// The whole turn of `length` ticks from `planned` sampled on the walk of the
+// search for a limit ahead: the samples are complete when the search finds
+// no limit and no failure, end before a frame that failed the checks, and are
+// of no use when it finds a limit (the cycle is then the swing).
+LimitResult SampledTurn(const Mechanism& planned, double length, const CycleRequest& request, double h,
+                        const ForceAnalysis* forces, CycleResult& out) {
+    const SampleGrid grid = GridOf(request, length, h);
+    Sampling sampling(request, grid, forces, out);
+    sampling.start(planned);
+    LimitResult ahead = FindLimitAlong(planned, +1, grid.Steps,
+                                       [&sampling](const Mechanism& frame, int k) { sampling.at(frame, k); });
+    sampling.finish();
+    return ahead;
 }
 
 // The samples at the cycle's limit ends where a channel is unbounded, added
@@ -769,10 +824,24 @@ CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request) {
     // The limit ahead comes first: the solvers assemble a little past a
     // group's closure, and a blocked stretch narrower than a tick lies
     // between the samples, so a sampling run that went through proves no
-    // full turn.
-    const LimitResult ahead = FindLimit(planned, +1, cycle);
-    Mechanism failed;
+    // full turn. A turn from where the mechanism stands is sampled on the
+    // search's own walk, which stops at every sample and reaches each frame
+    // as a sampling run does; a turn that starts elsewhere, or a swing
+    // between limits, is sampled by a run of its own.
     out.Ok = true;
+    const bool fromHere = !(request.StartAtDriver && out.Driver.Rotary);
+    const LimitResult ahead =
+        fromHere ? SampledTurn(planned, cycle, request, h, forces.get(), out) : FindLimit(planned, +1, cycle);
+    if (fromHere && !ahead.found && !ahead.noMotion) {
+        if (ahead.checkFailed) {
+            // A frame failed on the way for another reason: the cycle ends there.
+            out.End = CycleEnd::Failed;
+            out.EndExplanation = ahead.explanation;
+        }
+        FinishForces(out, forces.get(), request);
+        return out;
+    }
+    Mechanism failed;
     if (!ahead.found) {
         // Most cycles run through: a whole turn from where the mechanism
         // stands, or from where the request asks the driver to be, reached

@@ -96,6 +96,12 @@ struct CycleRequest {
     // between limit positions starts at the limit behind all the same.
     bool StartAtDriver = false;
     double StartDriver = 0;
+    // Whether the frames along the cycle are kept for PositionCopy (the
+    // cursor of a diagram, a pull along the path). A run that only wants the
+    // values (the paths drawn while dragging) saves the copies; they are
+    // kept all the same for force channels, whose extremes are searched
+    // between the samples from them.
+    bool KeepFrames = true;
 };
 
 // The first driving member, in the batch tool's order.
@@ -212,7 +218,7 @@ CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request);
 bool IsSingularSample(const CycleResult& cycle, std::size_t channel, int k);
 
 // The frame at sample k, as the sampling run reached it; false when k is
-// outside the cycle.
+// outside the cycle, or the cycle kept no frames.
 bool PositionCopy(const CycleResult& cycle, int k, Mechanism& out);
 
 // Samples of one channel taken from a frame (radians for angles).

@@ -273,7 +273,60 @@ bool AdvanceCopy(Mechanism& copy, double ticks) {
     return true;
 }
 
+int WalkPieces(double ticks) {
+    const double n = std::ceil(std::fabs(ticks) - 1e-9);
+    return n > 1 ? static_cast<int>(n) : 1;
+}
+
+double WalkPiece(double ticks, int count, int p) {
+    const double piece = ticks / count;
+    const double to = p >= count ? ticks : p * piece;
+    return to - (p - 1) * piece;
+}
+
+namespace {
+
+// The walk's advances from stop to stop, in the pieces WalkPieces gives.
+class WalkCursor {
+public:
+    explicit WalkCursor(const WalkStops& stops) : stops_(stops) {}
+    // The next advance in ticks (> 0); false past the last stop.
+    bool next(double& step) {
+        if (p_ == pieces_) {
+            if (stop_ >= stops_.Count) return false;
+            ++stop_;
+            span_ = stops_.at(stop_) - stops_.at(stop_ - 1);
+            pieces_ = WalkPieces(span_);
+            p_ = 0;
+        }
+        step = WalkPiece(span_, pieces_, ++p_);
+        return true;
+    }
+    bool atStop() const { return p_ == pieces_; }
+    int stop() const { return stop_; }
+    // Where the last advance arrived, in ticks from the start.
+    double position() const {
+        return atStop() ? stops_.at(stop_) : stops_.at(stop_ - 1) + p_ * (span_ / pieces_);
+    }
+
+private:
+    const WalkStops& stops_;
+    int stop_ = 0, p_ = 0, pieces_ = 0;
+    double span_ = 0;
+};
+
+}  // namespace
+
 LimitResult FindLimit(const Mechanism& planned, int direction, double maxTicks) {
+    WalkStops ticks;
+    ticks.End = maxTicks;
+    const double count = std::ceil(maxTicks);
+    ticks.Count = count > 0 ? static_cast<int>(std::min(count, 2e9)) : 0;
+    return FindLimitAlong(planned, direction, ticks, {});
+}
+
+LimitResult FindLimitAlong(const Mechanism& planned, int direction, const WalkStops& stops,
+                           const WalkVisitor& visit) {
     LimitResult res;
     FirstDriver(planned, res.driverKind, res.driverIndex);
     const int sense = direction < 0 ? -1 : 1;
@@ -286,9 +339,9 @@ LimitResult FindLimit(const Mechanism& planned, int direction, double maxTicks) 
     // Margins at the tick before the last one and at the last one.
     std::vector<double> before, last = AdvanceOnce(*cur, 0, true).margins;
     before.assign(last.size(), kNoCondition);
-    double done = 0;
-    while (done < maxTicks) {
-        const double step = std::min(1.0, maxTicks - done);
+    double done = 0, step = 0;
+    WalkCursor walk(stops);
+    while (walk.next(step)) {
         Frame f = AdvanceOnce(*cur, sense * step, true);
         if (done == 0 && !f.open && !f.failed) {
             // No tick before the first one: its midpoint gives the curvature.
@@ -337,11 +390,12 @@ LimitResult FindLimit(const Mechanism& planned, int direction, double maxTicks) 
             res.explanation = ExplainCheckFailure(*cur);
             return res;
         }
-        done += step;
+        done = walk.position();
+        if (visit && walk.atStop()) visit(*cur, walk.stop());
         before = std::move(last);
         last = std::move(f.margins);
     }
-    res.explanation = NoLimitText(maxTicks);
+    res.explanation = NoLimitText(stops.End);
     return res;
 }
 

@@ -9,6 +9,7 @@
 // closure.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,35 @@ struct LimitResult {
 // AnalysisOk, SetTimeStep done) up to `maxTicks` ticks forward (direction +1,
 // the drivers' given speeds) or backward (-1, every speed reversed).
 LimitResult FindLimit(const Mechanism& planned, int direction, double maxTicks);
+
+// The stops of a limit search's walk: Every, 2 Every, ... (Count - 1) Every
+// ticks from the start, and End (the last, Count-th). FindLimit stops at
+// every tick. From stop to stop the walk advances in equal pieces of at most
+// a tick (WalkPieces).
+struct WalkStops {
+    double Every = 1;
+    int Count = 0;
+    double End = 0;
+    double at(int i) const { return i >= Count ? End : i * Every; }
+};
+
+// Shown the frame at each stop i (1..Count) the walk reaches soundly: every
+// group closed on the way there and the frame checks pass. The frame is the
+// walk's own; it goes on from there once the call returns.
+using WalkVisitor = std::function<void(const Mechanism& frame, int i)>;
+
+// FindLimit over `stops` (to stops.End), showing `visit` the frames it
+// passes: a run that needs the frames of the way (the samples of a cycle)
+// takes them from the search instead of walking the same way again.
+LimitResult FindLimitAlong(const Mechanism& planned, int direction, const WalkStops& stops,
+                           const WalkVisitor& visit);
+
+// How a walk crosses a span of `ticks` between two stops: in this many equal
+// pieces (each at most a tick and a hair), advancing by WalkPiece(ticks,
+// count, p) for p = 1..count. Wherever the span is walked the same numbers
+// come out, so a frame reached again is the same to the last bit.
+int WalkPieces(double ticks);
+double WalkPiece(double ticks, int count, int p);
 
 // Advances a copy of a planned mechanism by a fractional number of ticks
 // from its current position (drivers with their speeds; negative =

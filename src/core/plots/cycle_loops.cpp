@@ -633,6 +633,10 @@ std::vector<LoopReport> AnalyseLoops(const Mechanism& m) {
     planned.ReciprocatingMode = false;
     ResetAnalysis(planned);
     PlanMotion(planned);
+    return LoopsOfPlanned(planned);
+}
+
+std::vector<LoopReport> LoopsOfPlanned(const Mechanism& planned) {
     if (!planned.AnalysisOk || planned.AssemblyFailed) return {};
     std::vector<LoopReport> reports;
     for (const Loop& l : RecognizeLoops(planned)) {

@@ -119,6 +119,9 @@ struct LoopReport {
 // Plans a copy of `m`, recognises its loops and works out their figures.
 // Empty when the mechanism cannot be analysed or has none of these loops.
 std::vector<LoopReport> AnalyseLoops(const Mechanism& m);
+// The same for a copy already planned as AnalyseLoops plans it (strict mode,
+// AnalysisOk), such as a cycle's Analysed mechanism.
+std::vector<LoopReport> LoopsOfPlanned(const Mechanism& planned);
 
 // Where the diagrams start a cycle of a whole turn: where a textbook does
 // (at the limit position the working stroke starts from, when the first

@@ -14,6 +14,7 @@ LivePaths ComputeLivePaths(const Mechanism& m, double stepDegrees) {
     std::vector<int> points;
     CycleRequest request;
     request.StepDegrees = stepDegrees;
+    request.KeepFrames = false;
     for (int p = 1; p <= m.Points.count(); ++p) {
         if (m.Points[p].IsFixed) continue;
         points.push_back(p);
@@ -43,7 +44,9 @@ LivePaths ComputeLivePaths(const Mechanism& m, double stepDegrees) {
         if (extent <= 1e-12 * size) continue;
         out.Paths.push_back(std::move(path));
     }
-    out.Loops = AnalyseLoops(m);
+    // The loops of the mechanism the cycle planned (the copy planned from
+    // this drawing), so that it is not planned a second time.
+    out.Loops = LoopsOfPlanned(*cycle.Analysed);
     return out;
 }
 
@@ -135,7 +138,7 @@ Text BranchChange(const std::vector<DrawnBranch>& before, const Mechanism& now) 
 double LivePathStep(const Mechanism& m) {
     int moving = 0;
     for (const PointRec& p : m.Points) moving += p.IsFixed ? 0 : 1;
-    return std::clamp(moving / 50.0, kDefaultCycleStep, kMaxCycleStep);
+    return std::clamp(std::round(moving / 50.0), kDefaultCycleStep, kMaxCycleStep);
 }
 
 void DrawLivePaths(const LivePaths& paths, Surface& s, Color c) {
@@ -157,6 +160,20 @@ bool StartsWith(const Text& t, const char* prefix) {
     return t.Source.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
+// parts[lo, hi) joined by "；", halves joined recursively: a drawing with
+// hundreds of loops gives a tree of depth log n, built and rendered in time
+// proportional to its size (a chain joined one part after another is copied
+// and rendered again at every part).
+Text JoinedBySemicolons(std::vector<Text>& parts, std::size_t lo, std::size_t hi) {
+    if (hi - lo == 1) return std::move(parts[lo]);
+    const std::size_t mid = lo + (hi - lo) / 2;
+    std::vector<Text> halves;
+    halves.reserve(2);
+    halves.push_back(JoinedBySemicolons(parts, lo, mid));
+    halves.push_back(JoinedBySemicolons(parts, mid, hi));
+    return Tr("%1；%2", std::move(halves));
+}
+
 }  // namespace
 
 Text LiveFiguresText(const std::vector<LoopReport>& loops) {
@@ -170,9 +187,7 @@ Text LiveFiguresText(const std::vector<LoopReport>& loops) {
                 if (StartsWith(r.Lines[i], prefix)) parts.push_back(r.Lines[i]);
     }
     if (parts.empty()) return Text{};
-    Text joined = parts.front();
-    for (std::size_t i = 1; i < parts.size(); ++i) joined = Tr("%1；%2", {joined, parts[i]});
-    return joined;
+    return JoinedBySemicolons(parts, 0, parts.size());
 }
 
 }  // namespace tavolin

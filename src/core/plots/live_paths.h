@@ -63,8 +63,10 @@ std::vector<DrawnBranch> DrawnBranches(const Mechanism& m);
 Text BranchChange(const std::vector<DrawnBranch>& before, const Mechanism& now);
 
 // The step of the live paths: 1 degree up to 50 moving points, coarser in
-// proportion beyond (at most kMaxCycleStep), so that a large drawing follows
-// the hand; the figures do not depend on it.
+// proportion beyond, in whole degrees (at most kMaxCycleStep), so that a
+// large drawing follows the hand; the figures do not depend on it. A whole
+// number of degrees is a whole number of ticks when the first driver is the
+// fastest: the limit search's walk then takes a tick a piece.
 double LivePathStep(const Mechanism& m);
 
 // The paths drawn thinly in `c`, an end at a limit position (or failure)
