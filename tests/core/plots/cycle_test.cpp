@@ -310,27 +310,99 @@ TEST(Cycle, TheModelIsUntouchedAndTheCursorFrameIsTheSample) {
     Mechanism m = Planned("six_bar.KMA");
     for (int t = 0; t < 17; ++t) StepMotion(m);
     const Mechanism before = m;
-    CycleRequest r;
-    r.StepDegrees = 0.7;
-    r.Channels = {{CycleElement::Point, 5, Q::X}, {CycleElement::Bar, 5, Q::Omega}};
-    const CycleResult cy = ComputeCycle(m, r);
-    ASSERT_TRUE(cy.Ok);
-    EXPECT_EQ(m.Bars[1].Angle, before.Bars[1].Angle);
-    EXPECT_EQ(m.Points[5].X, before.Points[5].X);
-    EXPECT_EQ(m.TimeStep, before.TimeStep);
-    // The first sample is the frame on the canvas; the last lies a whole turn on.
-    EXPECT_NEAR(cy.Values[0][0], m.Points[5].X, 1e-9);
-    EXPECT_NEAR(cy.Driver1.back() - cy.Driver1.front(), 360, 1e-9);
-    EXPECT_NEAR(cy.Ticks[1], 0.7, 1e-12);  // one degree per tick
-    for (int k : {0, 1, cy.SnapshotEvery, cy.SnapshotEvery + 3, cy.count() - 1}) {
-        Mechanism at;
-        ASSERT_TRUE(PositionCopy(cy, k, at)) << k;
-        EXPECT_EQ(at.Points[5].X, cy.Values[0][k]) << k;
-        EXPECT_EQ(at.Bars[5].Omega, cy.Values[1][k]) << k;
+    // Steps under a tick and over one: a sample more than a tick on is
+    // reached in several pieces, by the cursor as by the sampling.
+    for (double step : {0.7, 2.5}) {
+        SCOPED_TRACE(step);
+        CycleRequest r;
+        r.StepDegrees = step;
+        r.Channels = {{CycleElement::Point, 5, Q::X}, {CycleElement::Bar, 5, Q::Omega}};
+        const CycleResult cy = ComputeCycle(m, r);
+        ASSERT_TRUE(cy.Ok);
+        EXPECT_EQ(m.Bars[1].Angle, before.Bars[1].Angle);
+        EXPECT_EQ(m.Points[5].X, before.Points[5].X);
+        EXPECT_EQ(m.TimeStep, before.TimeStep);
+        // The first sample is the frame on the canvas; the last lies a whole turn on.
+        EXPECT_NEAR(cy.Values[0][0], m.Points[5].X, 1e-9);
+        EXPECT_NEAR(cy.Driver1.back() - cy.Driver1.front(), 360, 1e-9);
+        EXPECT_NEAR(cy.Ticks[1], step, 1e-12);  // one degree per tick
+        for (int k : {0, 1, cy.SnapshotEvery, cy.SnapshotEvery + 3, cy.count() - 1}) {
+            Mechanism at;
+            ASSERT_TRUE(PositionCopy(cy, k, at)) << k;
+            EXPECT_EQ(at.Points[5].X, cy.Values[0][k]) << k;
+            EXPECT_EQ(at.Bars[5].Omega, cy.Values[1][k]) << k;
+        }
+        Mechanism out;
+        EXPECT_FALSE(PositionCopy(cy, cy.count(), out));
+        EXPECT_FALSE(PositionCopy(cy, -1, out));
+        // A run that asks for the values alone keeps no frames: the same samples.
+        r.KeepFrames = false;
+        const CycleResult bare = ComputeCycle(m, r);
+        EXPECT_TRUE(bare.Snapshots.empty());
+        EXPECT_FALSE(PositionCopy(bare, 0, out));
+        EXPECT_EQ(bare.Values, cy.Values);
     }
-    Mechanism out;
-    EXPECT_FALSE(PositionCopy(cy, cy.count(), out));
-    EXPECT_FALSE(PositionCopy(cy, -1, out));
+}
+
+// A turn from where the mechanism stands is sampled on the walk of the
+// search for a limit ahead. Its samples are the motion's own frames: at one
+// degree, tick for tick the animation's steps to the last bit; at every step
+// the joint where the coupler circle about the crank pin meets the rocker
+// circle, also where the walk looks between two ticks at a margin that comes
+// near zero (the rocker 1e-4 longer than the Grashof boundary, 20 + 60 =
+// 50 + 30).
+TEST(Cycle, ATurnSampledOnTheLimitSearchIsTheMotionItself) {
+    struct Case {
+        const char* name;
+        double rocker, step;
+        int divisions;
+    } cases[] = {
+        {"1 degree", 30.5, 1, 0},
+        {"2.5 degrees", 30.5, 2.5, 0},
+        {"6 degrees", 30.5, 6, 0},
+        {"0.3 degrees", 30.5, 0.3, 0},
+        {"24 positions", 30.5, 1, 24},
+        {"margin near zero, 1 degree", 30 + 1e-4, 1, 0},
+        {"margin near zero, 2.5 degrees", 30 + 1e-4, 2.5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Crank 20 about O1 (0, 0) from 0.5 degrees, coupler 50, rocker about
+        // O2 (60, 0), the joint (point 4) left of the line from A to O2.
+        Mechanism m = testing::FourBarFromCrank(20, 50, c.rocker, 0.5, 60);
+        ResetAnalysis(m);
+        PlanMotion(m);
+        SetTimeStep(m, 1.0);
+        ASSERT_TRUE(m.AnalysisOk);
+        CycleRequest r;
+        r.StepDegrees = c.step;
+        r.Divisions = c.divisions;
+        r.Channels = {{CycleElement::Point, 4, Q::X}, {CycleElement::Point, 4, Q::Y}};
+        const CycleResult cy = ComputeCycle(m, r);
+        ASSERT_TRUE(cy.Ok) << cy.Message.Text;
+        ASSERT_EQ(cy.End, CycleEnd::FullCycle) << cy.EndExplanation.str();
+        const int n = c.divisions > 0 ? c.divisions : static_cast<int>(std::ceil(360 / c.step - 1e-9)) + 1;
+        ASSERT_EQ(cy.count(), n);
+        for (int k = 0; k < n; ++k) {
+            const double ticks = k + 1 == n && c.divisions == 0 ? 360 : k * 360.0 / (n - (c.divisions == 0));
+            ASSERT_NEAR(cy.Ticks[k], ticks, 1e-9) << k;
+            const double phi = 0.5 + ticks;  // the crank turns a degree a tick
+            ASSERT_NEAR(cy.Driver1[k], phi, 1e-9) << k;
+            const double ax = 20 * std::cos(phi * kDeg), ay = 20 * std::sin(phi * kDeg);
+            const double dx = 60 - ax, dy = -ay, d = std::hypot(dx, dy);
+            const double along = (d * d + 2500 - c.rocker * c.rocker) / (2 * d);
+            const double h = std::sqrt(2500 - along * along);
+            ASSERT_NEAR(cy.Values[0][k], ax + along * dx / d - h * dy / d, 1e-9) << k;
+            ASSERT_NEAR(cy.Values[1][k], ay + along * dy / d + h * dx / d, 1e-9) << k;
+        }
+        if (c.step != 1 || c.divisions || c.rocker != 30.5) continue;
+        Mechanism motion = m;
+        for (int k = 1; k < n; ++k) {
+            ASSERT_EQ(StepMotion(motion), StepOutcome::Good);
+            ASSERT_EQ(motion.Points[4].X, cy.Values[0][k]) << k;
+            ASSERT_EQ(motion.Points[4].Y, cy.Values[1][k]) << k;
+        }
+    }
 }
 
 TEST(Cycle, StepsOutsideTheRangeAndUnanalysableMechanismsAreRefused) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/editing/point_drag.h"
 #include "core/plots/live_paths.h"
@@ -176,6 +178,25 @@ TEST(LivePaths, SliderGroupsKeepTheirBranch) {
             if (k == 2.0) EXPECT_NE(change.str().find(c.name), std::string::npos) << change.str();
         }
     }
+}
+
+// The figures line of many loops (a large drawing has hundreds): every
+// loop's title and shown figures in order, "；" between them, the lines the
+// line does not show left out.
+TEST(LivePaths, TheFiguresLineOfManyLoopsKeepsEveryPartInOrder) {
+    for (int loops : {1, 2, 3, 7, 300}) {
+        SCOPED_TRACE(loops);
+        std::vector<LoopReport> reports(static_cast<std::size_t>(loops));
+        std::string expected;
+        for (int i = 0; i < loops; ++i) {
+            const std::string n = std::to_string(i + 1);
+            reports[static_cast<std::size_t>(i)].Lines = {Verbatim("环 " + n), Verbatim("起点 " + n),
+                                                          Verbatim("最小传动角 " + n), Verbatim("极位夹角 " + n)};
+            expected += (i ? "；环 " : "环 ") + n + "；最小传动角 " + n + "；极位夹角 " + n;
+        }
+        EXPECT_EQ(LiveFiguresText(reports).str(), expected);
+    }
+    EXPECT_TRUE(LiveFiguresText({}).empty());
 }
 
 TEST(LivePaths, NoDriverNoCycle) {
