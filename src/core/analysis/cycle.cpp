@@ -128,8 +128,16 @@ double DriverPosition(const Mechanism& m, const CycleDriver& d) {
     }
 }
 
+// Adds whole turns to every value after the first so that each lies within
+// half a turn of the one before.
+void ContinueAll(std::vector<double>& v, double turn) {
+    for (std::size_t k = 1; k < v.size(); ++k) v[k] = Continue(v[k - 1], v[k], turn);
+}
+
 // The sampling run: one reader per channel, and for a rate the one or two
-// quantities it is the derivative of.
+// quantities it is the derivative of. Samples are kept as read (angles in
+// degrees, a rate's base in radians) and made continuous when the run is
+// finished, so that runs can be joined before that.
 struct Recorder {
     const CycleRequest& request;
     CycleResult& out;
@@ -148,13 +156,11 @@ struct Recorder {
         for (std::size_t i = 0; i < c; ++i) out.Values[i].reserve(n);
     }
 
+    std::size_t size() const { return out.Ticks.size(); }
+
     void record(const Mechanism& m, double ticks) {
-        const bool first = out.Ticks.empty();
         out.Ticks.push_back(ticks);
-        out.Time.push_back(ticks * out.TimeStep);
-        double drv = DriverPosition(m, out.Driver);
-        if (out.Driver.Rotary && !first) drv = Continue(out.Driver1.back(), drv, 360);
-        out.Driver1.push_back(drv);
+        out.Driver1.push_back(DriverPosition(m, out.Driver));
         // One force solution serves every force channel of the sample; where
         // it gives no numbers (an exact limit) the sample is unbounded.
         ForceResult fr;
@@ -172,18 +178,12 @@ struct Recorder {
                 out.Values[i].push_back(fr.Ok ? ReadForceQuantity(fr, c) : std::numeric_limits<double>::quiet_NaN());
                 continue;
             }
-            double v = ReadQuantity(m, c);
-            if (IsAngle(c.Quantity)) {
-                v /= kDegree;
-                if (!first) v = Continue(out.Values[i].back(), v, 360);
-            }
-            out.Values[i].push_back(v);
+            const double v = ReadQuantity(m, c);
+            out.Values[i].push_back(IsAngle(c.Quantity) ? v / kDegree : v);
             CycleQuantity b, s;
             if (!RateOf(c.Quantity, b, s)) continue;
             c.Quantity = b;
-            double bv = ReadQuantity(m, c);
-            if (IsAngle(b) && !base[i].empty()) bv = Continue(base[i].back(), bv, kTwoPi);
-            base[i].push_back(bv);
+            base[i].push_back(ReadQuantity(m, c));
             if (s != b) {
                 c.Quantity = s;
                 second[i].push_back(ReadQuantity(m, c));
@@ -191,12 +191,37 @@ struct Recorder {
         }
     }
 
+    // Sample k of `from` (of the same request) at `ticks`.
+    void copy(const Recorder& from, std::size_t k, double ticks) {
+        out.Ticks.push_back(ticks);
+        out.Driver1.push_back(from.out.Driver1[k]);
+        if (!from.out.PowerResidual.empty()) {
+            out.PowerResidual.push_back(from.out.PowerResidual[k]);
+            out.InputPower.push_back(from.out.InputPower[k]);
+        }
+        for (std::size_t i = 0; i < request.Channels.size(); ++i) {
+            out.Values[i].push_back(from.out.Values[i][k]);
+            if (!from.base[i].empty()) base[i].push_back(from.base[i][k]);
+            if (!from.second[i].empty()) second[i].push_back(from.second[i][k]);
+        }
+    }
+
     void finish() {
-        if (out.Driver.Rotary) ShiftFirstInto(out.Driver1, 0, 360);
+        out.Time.clear();
+        for (double t : out.Ticks) out.Time.push_back(t * out.TimeStep);
+        if (out.Driver.Rotary) {
+            ContinueAll(out.Driver1, 360);
+            ShiftFirstInto(out.Driver1, 0, 360);
+        }
         out.Check.assign(request.Channels.size(), {});
         for (std::size_t i = 0; i < request.Channels.size(); ++i) {
-            if (IsAngle(request.Channels[i].Quantity)) ShiftFirstInto(out.Values[i], -180, 360);
-            if (base[i].empty()) continue;
+            if (IsAngle(request.Channels[i].Quantity)) {
+                ContinueAll(out.Values[i], 360);
+                ShiftFirstInto(out.Values[i], -180, 360);
+            }
+            CycleQuantity b, s;
+            if (base[i].empty() || !RateOf(request.Channels[i].Quantity, b, s)) continue;
+            if (IsAngle(b)) ContinueAll(base[i], kTwoPi);
             std::vector<double> d = Differentiate(out.Time, base[i]);
             if (!second[i].empty()) {
                 const std::vector<double> d2 = Differentiate(out.Time, second[i]);
@@ -473,6 +498,40 @@ public:
 
     void finish() { rec_.finish(); }
 
+    // The swing from the limit behind to the limit ahead on the steps
+    // counted from the start: `back`'s samples (a walk backwards from the
+    // same start, its first sample the start itself) turned round before
+    // these, the frames at the two limits at the ends, a sample that lies
+    // within a hair of a limit left out. Without a limit behind (none found
+    // within the cycle) the swing starts here. Ticks then count from the
+    // swing's start.
+    void joinSwing(const Sampling& back, const LimitResult& behind, const LimitResult& ahead) {
+        CycleResult joined;
+        joined.Driver = out_.Driver;
+        Recorder j{request_, joined, nullptr, {}, {}};
+        j.reserve(rec_.size() + back.rec_.size() + 2);
+        const double hair = 1e-6 * grid_.Steps.Every;
+        const bool fromLimit = behind.found && behind.position;
+        const double start = fromLimit ? behind.ticks : 0;
+        if (fromLimit) {
+            j.record(*behind.position, 0);
+            for (std::size_t k = back.rec_.size(); k-- > 1;) {
+                const double at = back.out_.Ticks[k];
+                if (behind.ticks - at > hair) j.copy(back.rec_, k, start - at);
+            }
+        }
+        for (std::size_t k = 0; k < rec_.size(); ++k) {
+            const double at = out_.Ticks[k];
+            if (ahead.ticks - at > hair) j.copy(rec_, k, start + at);
+        }
+        j.record(*ahead.position, start + ahead.ticks);
+        out_.Ticks = std::move(joined.Ticks);
+        out_.Driver1 = std::move(joined.Driver1);
+        out_.Values = std::move(joined.Values);
+        rec_.base = std::move(j.base);
+        rec_.second = std::move(j.second);
+    }
+
 private:
     void keep(const Mechanism& frame) {
         // The force channels' extremes are searched between the samples
@@ -529,19 +588,14 @@ bool JumpsAt(const std::vector<double>& v, std::size_t k, std::size_t neighbour,
     return std::abs(v[k] - v[neighbour]) > kUnboundedJump * swing;
 }
 
-// The whole turn of `length` ticks from `planned` sampled on the walk of the
-// search for a limit ahead: the samples are complete when the search finds
-// no limit and no failure, end before a frame that failed the checks, and are
-// of no use when it finds a limit (the cycle is then the swing).
-LimitResult SampledTurn(const Mechanism& planned, double length, const CycleRequest& request, double h,
-                        const ForceAnalysis* forces, CycleResult& out) {
-    const SampleGrid grid = GridOf(request, length, h);
-    Sampling sampling(request, grid, forces, out);
+// The search for a limit from `planned` in `direction` over the cycle of
+// `grid`, its walk sampled: the samples of a whole turn when it finds no
+// limit and no failure, up to a frame that failed the checks, up to the
+// limit it finds (the swing's samples on one side of the start).
+LimitResult SampledWalk(const Mechanism& planned, int direction, const SampleGrid& grid, Sampling& sampling) {
     sampling.start(planned);
-    LimitResult ahead = FindLimitAlong(planned, +1, grid.Steps,
-                                       [&sampling](const Mechanism& frame, int k) { sampling.at(frame, k); });
-    sampling.finish();
-    return ahead;
+    return FindLimitAlong(planned, direction, grid.Steps,
+                          [&sampling](const Mechanism& frame, int k) { sampling.at(frame, k); });
 }
 
 // The samples at the cycle's limit ends where a channel is unbounded, added
@@ -829,17 +883,40 @@ CycleResult ComputeCycle(const Mechanism& m, const CycleRequest& request) {
     // as a sampling run does; a turn that starts elsewhere, or a swing
     // between limits, is sampled by a run of its own.
     out.Ok = true;
-    const bool fromHere = !(request.StartAtDriver && out.Driver.Rotary);
-    const LimitResult ahead =
-        fromHere ? SampledTurn(planned, cycle, request, h, forces.get(), out) : FindLimit(planned, +1, cycle);
-    if (fromHere && !ahead.found && !ahead.noMotion) {
-        if (ahead.checkFailed) {
-            // A frame failed on the way for another reason: the cycle ends there.
-            out.End = CycleEnd::Failed;
-            out.EndExplanation = ahead.explanation;
+    LimitResult ahead;
+    if (request.StartAtDriver && out.Driver.Rotary) {
+        ahead = FindLimit(planned, +1, cycle);
+    } else {
+        const SampleGrid grid = GridOf(request, cycle, h);
+        Sampling sampling(request, grid, forces.get(), out);
+        ahead = SampledWalk(planned, +1, grid, sampling);
+        if (!ahead.found && !ahead.noMotion) {
+            sampling.finish();
+            if (ahead.checkFailed) {
+                // A frame failed on the way for another reason: the cycle ends there.
+                out.End = CycleEnd::Failed;
+                out.EndExplanation = ahead.explanation;
+            }
+            FinishForces(out, forces.get(), request);
+            return out;
         }
-        FinishForces(out, forces.get(), request);
-        return out;
+        if (ahead.found && request.SwingStepsFromHere && !request.KeepFrames && request.Divisions == 0 &&
+            !forces) {
+            CycleResult back;
+            back.Driver = out.Driver;
+            Sampling behindSampling(request, grid, nullptr, back);
+            const LimitResult behind = SampledWalk(planned, -1, grid, behindSampling);
+            sampling.joinSwing(behindSampling, behind, ahead);
+            sampling.finish();
+            out.StartsAtLimit = behind.found && behind.position;
+            out.StartTicks = out.StartsAtLimit ? -behind.ticks : 0;
+            out.End = CycleEnd::Limit;
+            out.EndExplanation = ahead.explanation;
+            if (out.StartsAtLimit) out.StartExplanation = behind.explanation;
+            MarkSingular(out);
+            FinishForces(out, nullptr, request);
+            return out;
+        }
     }
     Mechanism failed;
     if (!ahead.found) {

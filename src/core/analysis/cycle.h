@@ -102,6 +102,13 @@ struct CycleRequest {
     // kept all the same for force channels, whose extremes are searched
     // between the samples from them.
     bool KeepFrames = true;
+    // A swing between two limits sampled every step counted from where the
+    // mechanism stands instead of from the limit behind, the first and the
+    // last step shorter: the walks of the two limit searches then give every
+    // sample, and no run of its own is needed. Taken only without kept
+    // frames, table positions and force channels (KeepFrames false,
+    // Divisions 0).
+    bool SwingStepsFromHere = false;
 };
 
 // The first driving member, in the batch tool's order.

@@ -15,6 +15,7 @@ LivePaths ComputeLivePaths(const Mechanism& m, double stepDegrees) {
     CycleRequest request;
     request.StepDegrees = stepDegrees;
     request.KeepFrames = false;
+    request.SwingStepsFromHere = true;
     for (int p = 1; p <= m.Points.count(); ++p) {
         if (m.Points[p].IsFixed) continue;
         points.push_back(p);

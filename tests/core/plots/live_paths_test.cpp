@@ -111,6 +111,49 @@ TEST(LivePaths, DragTurningTheCrankRockerIntoATripleRockerEndsThePathsAtTheLimit
     EXPECT_NEAR(std::remainder(fig.InputHigh * kDeg - limit, 2 * 180 * kDeg), 0, 1e-9);
 }
 
+// The swing's paths are sampled on the walks of the two limit searches: a
+// degree a sample counted from the drawn crank (at 0 degrees), the first and
+// last samples at the exact limits, every joint on the closed form; the
+// limits those of the cycle sampled from the limit behind.
+TEST(LivePaths, ASwingIsSampledEveryStepFromTheDrawnPositionToItsExactLimits) {
+    CrankRocker f;
+    PointDrag d;
+    ASSERT_EQ(d.begin(f.m, {}, 0, std::sqrt(45.0), 0.5), DragStart::Started);
+    d.moveTo(f.m, 4, std::sqrt(5.0));  // coupler and rocker both 3
+    d.end();
+    const LivePaths live = ComputeLivePaths(f.m, 1);
+    ASSERT_TRUE(live.Ok);
+    ASSERT_EQ(live.End, CycleEnd::Limit);
+    ASSERT_TRUE(live.StartsAtLimit);
+    const PointPath *pa = PathOf(live, f.a), *pb = PathOf(live, f.b);
+    ASSERT_TRUE(pa && pb);
+    const double limit = std::acos(1.0 / 6) / kDeg;  // 80.4 degrees
+    const std::size_t n = pa->X.size();
+    ASSERT_EQ(n, 2 * static_cast<std::size_t>(std::floor(limit)) + 3);
+    for (std::size_t k = 0; k < n; ++k) {
+        SCOPED_TRACE(k);
+        const double theta = std::atan2(pa->Y[k], pa->X[k]) / kDeg;
+        const bool end = k == 0 || k + 1 == n;
+        EXPECT_NEAR(theta, k == 0 ? -limit : k + 1 == n ? limit : static_cast<double>(k) - 1 - std::floor(limit), 1e-9);
+        double bx, by;
+        ClosedFormJoint(pa->X[k], pa->Y[k], 3, 3, 6, 1, bx, by);
+        // At the limits coupler and rocker lie in line: the joint's height
+        // over that line is the root of a difference that vanishes there.
+        EXPECT_NEAR(pb->X[k], bx, end ? 1e-6 : 1e-9);
+        EXPECT_NEAR(pb->Y[k], by, end ? 1e-6 : 1e-9);
+    }
+    CycleRequest r;
+    r.Channels = {{CycleElement::Point, f.a, CycleQuantity::X}, {CycleElement::Point, f.a, CycleQuantity::Y}};
+    const CycleResult fromBehind = ComputeCycle(f.m, r);
+    ASSERT_EQ(fromBehind.End, CycleEnd::Limit);
+    EXPECT_EQ(live.EndExplanation.str(), fromBehind.EndExplanation.str());
+    for (int c : {0, 1}) {
+        const std::vector<double>& path = c == 0 ? pa->X : pa->Y;
+        EXPECT_NEAR(path.front(), fromBehind.Values[c].front(), 1e-9);
+        EXPECT_NEAR(path.back(), fromBehind.Values[c].back(), 1e-9);
+    }
+}
+
 TEST(LivePaths, ADragKeepsEveryGroupsBranchOrSaysWhichItChanged) {
     struct Case {
         const char* name;
