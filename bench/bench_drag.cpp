@@ -1,9 +1,10 @@
 // One step of a drag of the drawing, in the core: the dragged point moved
 // and its bars' lengths taken, the copy planned again, the whole cycle of
-// every moving point at 1 degree of the first driver, and the loop figures.
-// On the six-bar example, the chain of 100 dyads and the capacity scene
-// (300 points); each drags its last fixed pivot to and fro by a small step.
-// The redraw of the canvas is in bench_gui_drag.
+// every moving point at the live paths' step (1 degree up to 50 moving
+// points, whole degrees coarser beyond), and the loop figures with their
+// line of text. On the six-bar example, the chain of 100 dyads and the
+// capacity scene (300 points); each drags its last fixed pivot to and fro by
+// a small step. The redraw of the canvas is in bench_gui_drag.
 #include <benchmark/benchmark.h>
 
 #include "analysis_mechanisms.h"

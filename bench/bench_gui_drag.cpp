@@ -5,7 +5,10 @@
 // paths and figures, redrawn the canvas and painted it into the backing
 // store. On the six-bar example, the chain of 100 dyads and the capacity
 // scene, each dragging the last fixed pivot a press picks to and fro by two
-// pixels (the counter "missed" counts moves the step did not follow: 0).
+// pixels (the counter "missed" counts moves the step did not follow: 0). The
+// chain's pivot is its crank's: two pixels one way its first dyad can no
+// longer stretch round, so its steps are a whole turn and a swing between
+// two limits by turns.
 #include <benchmark/benchmark.h>
 
 #include <memory>
