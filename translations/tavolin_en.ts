@@ -1829,15 +1829,15 @@ for courses in the theory of machines.</translation>
     </message>
     <message>
         <source>一个整周：%1 转过 360°，%2 个位置。</source>
-        <translation>One whole cycle: %1 turns through 360°, %2 positions.</translation>
+        <translation>One whole cycle: %1 turns through 360°, %2 positions. </translation>
     </message>
     <message>
         <source>%1 运动 360 步，%2 个位置。</source>
-        <translation>%1 moves for 360 ticks, %2 positions.</translation>
+        <translation>%1 moves for 360 ticks, %2 positions. </translation>
     </message>
     <message>
         <source>在极限位置之间运动，%1 个位置。</source>
-        <translation>Swinging between the limit positions, %1 positions.</translation>
+        <translation>Swinging between the limit positions, %1 positions. </translation>
     </message>
     <message>
         <source>起点：</source>
@@ -1845,7 +1845,7 @@ for courses in the theory of machines.</translation>
     </message>
     <message>
         <source>。</source>
-        <translation>.</translation>
+        <translation>. </translation>
     </message>
     <message>
         <source>终点：</source>

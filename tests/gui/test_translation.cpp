@@ -646,8 +646,13 @@ void TestTranslation::everyWindowShowsEnglishThatFits() {
     int windows = 0;
     VisitEveryWindow(*this, [&](QWidget* win, const QString& name) {
         ++windows;
-        for (const QString& text : ShownTexts(win))
+        // Sentences joined from parts keep a blank after each full stop
+        // ("…, 361 positions. Start: …", not "positions.Start").
+        static const QRegularExpression glued(QStringLiteral("[a-z]{2}\\.[A-Z][a-z]"));
+        for (const QString& text : ShownTexts(win)) {
             QVERIFY2(!HasChinese(text), qPrintable(name + ": " + text));
+            QVERIFY2(!glued.match(text).hasMatch(), qPrintable(name + ": " + text));
+        }
         const QStringList misfits = TextsThatDoNotFit(win);
         QVERIFY2(misfits.isEmpty(), qPrintable(name + ": " + misfits.join(QStringLiteral("; "))));
     });
