@@ -3,9 +3,12 @@
 // close), the title naming the file with Qt's unsaved mark, and
 // "适应整个运动" (Ctrl+F6) framing every place of the motion beside the
 // tool frame.
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -153,6 +156,19 @@ void TestWorkspace::everyControlOfADockedPanelIsReachableAt1024x768() {
             QCoreApplication::processEvents();
             QVERIFY2(!b->visibleRegion().isEmpty(),
                      qPrintable(QString::fromLatin1(name) + QLatin1Char(' ') + b->text()));
+        }
+        // Nothing is squeezed below the height it needs: the panel scrolls
+        // instead (Qt's own parts of a control, like a spin box's line,
+        // excepted).
+        for (QWidget* c : panel->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(panel) || c->objectName().startsWith(QLatin1String("qt_")) ||
+                !(qobject_cast<QAbstractButton*>(c) || qobject_cast<QComboBox*>(c) || qobject_cast<QLineEdit*>(c)))
+                continue;
+            QVERIFY2(c->height() >= c->minimumSizeHint().height(),
+                     qPrintable(QStringLiteral("%1 %2: %3 < %4")
+                                    .arg(QString::fromLatin1(name), c->objectName())
+                                    .arg(c->height())
+                                    .arg(c->minimumSizeHint().height())));
         }
     }
 }

@@ -470,7 +470,9 @@ private slots:
     // its swing, and the result windows' button that opens them.
     void cycle_diagrams() {
         auto grab = [&](QWidget* win, const char* name) {
-            QCoreApplication::processEvents();
+            // The panel's dock lays it out over a few passes of the event
+            // loop after it is docked: grab it as the user sees it.
+            QTest::qWait(100);
             QVERIFY(win->grab().save(PathOf(QString::fromLatin1(name))));
         };
         setUp();
