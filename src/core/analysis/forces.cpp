@@ -670,11 +670,28 @@ bool LoadActive(const LoadRec& load, bool haveInput, double input, bool angular)
 // False at a frame whose kinematics are not exact: a value that is not a
 // number, or a moving bar whose ends' velocities do not differ by ω × (B − A).
 // A solver that finds its group in line (an exact limit position) gives its
-// bars no rotation there; the ends then disagree by the whole relative speed,
-// where a sound frame agrees to rounding (1e-6 leaves ample room for it).
+// bars no rotation there; the ends then disagree by the whole relative speed
+// of the group, where a sound frame agrees to rounding. The rounding is that
+// of the speeds the group's velocities were computed from, which are the
+// mechanism's: the disagreement is weighed against the largest point speed
+// and the largest speed of a bar's end about the other at this frame. A bar
+// at rest for the instant (a rocker at its extreme position) is then judged
+// by the speeds that moved it, not by its own, which are rounding alone.
+// 1e-6 of that scale leaves ample room for rounding.
 bool KinematicsExact(const Mechanism& m, const ForceAnalysis::Model& md) {
-    for (const PointRec& p : m.Points)
+    double speed = 0;
+    for (const PointRec& p : m.Points) {
         if (!std::isfinite(p.X + p.Y + p.Vx + p.Vy + p.Ax + p.Ay)) return false;
+        speed = std::max(speed, std::fabs(p.Vx) + std::fabs(p.Vy));
+    }
+    double turning = 0;
+    for (int b = 1; b <= md.nb; ++b) {
+        if (md.bodyOfBar(b) == kFrame) continue;
+        const BarRec& bar = m.Bars[b];
+        if (!std::isfinite(bar.Omega + bar.Alpha)) return false;
+        turning = std::max(turning, std::fabs(bar.Omega) * bar.Length);
+    }
+    const double tolerance = 1e-6 * (speed + turning);
     for (int b = 1; b <= md.nb; ++b) {
         if (md.bodyOfBar(b) == kFrame) continue;
         const BarRec& bar = m.Bars[b];
@@ -682,12 +699,9 @@ bool KinematicsExact(const Mechanism& m, const ForceAnalysis::Model& md) {
         const PointRec& a = m.Points[bar.EndA];
         const PointRec& e = m.Points[bar.EndB];
         const double w = bar.Omega;
-        if (!std::isfinite(w + bar.Alpha)) return false;
         const double ex = e.Vx - a.Vx + w * (e.Y - a.Y);
         const double ey = e.Vy - a.Vy - w * (e.X - a.X);
-        const double scale = std::fabs(a.Vx) + std::fabs(a.Vy) + std::fabs(e.Vx) + std::fabs(e.Vy) +
-                             std::fabs(w) * bar.Length;
-        if (std::fabs(ex) + std::fabs(ey) > 1e-6 * scale) return false;
+        if (std::fabs(ex) + std::fabs(ey) > tolerance) return false;
     }
     return true;
 }

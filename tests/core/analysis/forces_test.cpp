@@ -742,6 +742,100 @@ TEST(Forces, AnExactLimitPositionGivesNoNumbers) {
     ExpectBodiesInEquilibrium(m, d, near);
 }
 
+// A crank-rocker drawn with its crank in line with the coupler: the rocker
+// is at an extreme position, at rest for the instant, where every
+// crank-rocker's cycle starts in the textbook. Driven by the crank that frame
+// is an ordinary one, with finite forces; driven by the rocker it is a dead
+// point, where the coupler pushes along the crank and the reactions are
+// unbounded.
+struct CrankRocker {
+    Mechanism m;
+    int crank = 0, coupler = 0, rocker = 0;
+};
+
+struct Pt {
+    double x, y;
+};
+
+// Drawn at the extreme, so that the lengths are those of the drawing; a
+// driving crank is then turned back `turnsBefore` degrees, which as many
+// ticks bring back to the extreme.
+void BuildCrankRocker(CrankRocker& c, Pt o2, Pt a, Pt bp, Pt o4, bool byRocker, int turnsBefore) {
+    MechanismBuilder b(c.m);
+    const int po2 = b.AddFixedPoint(o2.x, o2.y);
+    const int pa = b.AddPoint(a.x, a.y);
+    c.crank = b.AddBar(po2, pa);
+    const int pb = b.AddPoint(bp.x, bp.y);
+    c.coupler = b.AddBar(pa, pb);
+    const int po4 = b.AddFixedPoint(o4.x, o4.y);
+    c.rocker = b.AddBar(po4, pb);
+    if (byRocker) {
+        b.MakeDriverBar(c.rocker, 3, 0);
+        b.ConfirmBar(c.coupler);
+        b.ConfirmBar(c.crank);
+        return;
+    }
+    b.MakeDriverBar(c.crank, -25, 0);
+    b.ConfirmBar(c.coupler);
+    b.ConfirmBar(c.rocker);
+    // It turns clockwise: it reaches the extreme from above.
+    c.m.Bars[c.crank].Angle += turnsBefore * kPi / 180;
+}
+
+// Frame 60, crank 20, coupler 60, rocker 52, B where the crank and coupler
+// reach `reach` from the crank's pivot (80 stretched out, 40 folded back).
+void BuildSkewCrankRocker(CrankRocker& c, bool stretched, int turnsBefore) {
+    const double reach = stretched ? 80 : 40;
+    const double bx = 80 + (reach * reach - 52 * 52) / 120;
+    const double by = 30 + std::sqrt(reach * reach - (bx - 50) * (bx - 50));
+    const double u = (stretched ? 20 : -20) / reach;
+    BuildCrankRocker(c, {50, 30}, {50 + u * (bx - 50), 30 + u * (by - 30)}, {bx, by}, {110, 30}, false,
+                     turnsBefore);
+}
+
+TEST(Forces, ARockerAtItsExtremePositionHasForces) {
+    for (const bool stretched : {true, false}) {
+        for (const int turnsBefore : {0, 30}) {
+            SCOPED_TRACE(::testing::Message() << "stretched " << stretched << ", ticks " << turnsBefore);
+            CrankRocker c;
+            BuildSkewCrankRocker(c, stretched, turnsBefore);
+            PlanAndRun(c.m, turnsBefore);
+            const Mechanism& m = c.m;
+            // At the extreme: the rocker at rest, to rounding.
+            ASSERT_LT(std::fabs(m.Bars[c.rocker].Omega), 1e-9 * std::fabs(m.Bars[c.crank].Omega));
+            const Dynamics d = Masses(m);
+            const ForceAnalysis fa(m, d);
+            ASSERT_TRUE(fa.ok()) << fa.message();
+            const ForceResult r = fa.solve(m);
+            ASSERT_TRUE(r.Ok) << r.Message;
+            EXPECT_LT(r.PowerResidual, 1e-9);
+            const double expected = -AppliedPower(m, d) / m.Bars[c.crank].Omega;
+            ASSERT_EQ(r.Balances.size(), 1u);
+            EXPECT_NEAR(r.Balances[0].Value, expected, 1e-9 * (1 + std::fabs(expected)));
+            ExpectBodiesInEquilibrium(m, d, r);
+        }
+    }
+}
+
+TEST(Forces, ARockerDrivenIntoTheCranksDeadPointHasNone) {
+    // Crank 10 and coupler 60 upright on x = 50, the rocker 55 level (its
+    // angle 0, so that B is placed exactly): in line to the last bit, the
+    // coupler pushes along the crank. Driven by the crank, the same frame is
+    // the rocker's extreme.
+    for (const bool byRocker : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "driven by the rocker " << byRocker);
+        CrankRocker c;
+        BuildCrankRocker(c, {50, 30}, {50, 40}, {50, 100}, {-5, 100}, byRocker, 0);
+        PlanAndRun(c.m, 0);
+        const ForceAnalysis fa(c.m, Masses(c.m));
+        ASSERT_TRUE(fa.ok()) << fa.message();
+        const ForceResult r = fa.solve(c.m);
+        EXPECT_EQ(r.Ok, !byRocker) << r.Message;
+        if (byRocker) EXPECT_EQ(r.Message, ForcesLimitPositionMessage());
+        else EXPECT_LT(r.PowerResidual, 1e-9);
+    }
+}
+
 // ---- Refusals ----
 
 TEST(Forces, MoreDriversThanDegreesOfFreedomIsRefused) {
