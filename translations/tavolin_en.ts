@@ -1976,10 +1976,6 @@ for courses in the theory of machines.</translation>
         <translation>Virtual power check: the largest relative residual of the sum of all powers over the cycle is %1 (should be below 1e-9), at position %2.</translation>
     </message>
     <message>
-        <source>另有 %1 个位置各功率都近于零（死点），不作比较。</source>
-        <translation> At %1 more positions every power is close to zero (dead points) and is not compared.</translation>
-    </message>
-    <message>
         <source>这个机构还没有质量和载荷（在“力分析”中输入），所以各力都是零。</source>
         <translation> This mechanism has no masses or loads yet (enter them in &quot;Forces&quot;), so every force is zero.</translation>
     </message>

@@ -626,20 +626,13 @@ double CurveSpan(const std::vector<double>& v) {
     return hi - lo;
 }
 
-// The largest residual of the check by virtual power over the cycle, the
-// positions where every power vanishes to rounding left out.
+// The largest residual of the check by virtual power over the cycle. The
+// residual is weighed by the size of each position's powers, a sound scale at
+// a dead point too: every position with forces takes part.
 void FindLargestResidual(CycleResult& out) {
     out.MaxPowerResidual = 0;
     out.MaxResidualSample = -1;
-    out.ResidualNotWeighed = 0;
-    double largest = 0;
-    for (double p : out.InputPower)
-        if (std::isfinite(p)) largest = std::max(largest, std::abs(p));
     for (std::size_t k = 0; k < out.PowerResidual.size(); ++k) {
-        if (largest > 0 && std::abs(out.InputPower[k]) < 1e-6 * largest) {
-            out.PowerResidual[k] = std::numeric_limits<double>::quiet_NaN();
-            ++out.ResidualNotWeighed;
-        }
         const double r = out.PowerResidual[k];
         if (!std::isfinite(r)) continue;
         if (out.MaxResidualSample < 0 || r > out.MaxPowerResidual) {

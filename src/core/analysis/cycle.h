@@ -162,15 +162,12 @@ struct CycleResult {
     std::vector<std::vector<int>> Singular;  // [channel] sample indices, ascending
 
     // With force channels, per sample: the input power (W) and the residual
-    // of the check by virtual power, |Σ powers| over Σ |powers| (NaN where the
-    // forces are unbounded). Where every power vanishes to rounding (a dead
-    // point of the load: the input power below a millionth of the cycle's
-    // largest) that ratio is rounding over rounding, no check: NaN as well,
-    // counted in ResidualNotWeighed. The largest residual over the cycle and
-    // the sample it is at (-1 when no sample has one).
+    // of the check by virtual power, |Σ powers| over the size of that
+    // position's powers (ForceResult::PowerResidual; NaN where the forces
+    // are unbounded). The largest residual over the cycle and the sample it
+    // is at (-1 when no sample has one).
     std::vector<double> InputPower;
     std::vector<double> PowerResidual;
-    int ResidualNotWeighed = 0;
     double MaxPowerResidual = 0;
     int MaxResidualSample = -1;
     // Positions, away from a limit of the cycle, where the force analysis

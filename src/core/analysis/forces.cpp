@@ -145,7 +145,10 @@ struct ForceAnalysis::Model {
     struct Scratch {
         std::vector<double> bodyOmega, known, vals, x, a, rhs, meshSign;
         std::vector<char> omegaSet;
-        std::vector<std::pair<double, double>> powers;
+        // The check by virtual power: the sum of the powers, the sums of
+        // the forces' and the torques' magnitudes, and the frame's largest
+        // speed and angular speed.
+        double powerSum = 0, forceSizes = 0, torqueSizes = 0, speed = 0, turning = 0;
         std::vector<int> col, nz;
         std::vector<double> big;
         std::vector<MeshGeometry> meshGeo;
@@ -747,12 +750,18 @@ private:
     int equationOf(int body) const { return md_.bodies[static_cast<std::size_t>(body)].Equation; }
     double& known(int e) { return sc_.known[static_cast<std::size_t>(e)]; }
 
-    // Each power with the largest value it could take at this frame (|F|·|v|,
-    // |M|·|ω|): the residual is relative to their sum, so a frame where every
-    // power vanishes (a weight moving sideways, a uniform crank) is not judged
-    // by its rounding errors alone.
-    void power(Vec f, Vec v) { sc_.powers.emplace_back(Dot(f, v), std::sqrt(Dot(f, f) * Dot(v, v))); }
-    void turning(double moment, double w) { sc_.powers.emplace_back(moment * w, std::fabs(moment * w)); }
+    // Each power, with its force's or torque's magnitude and the speed it
+    // acts at, which join the frame's largest (see powerCheck).
+    void power(Vec f, Vec v) {
+        sc_.powerSum += Dot(f, v);
+        sc_.forceSizes += std::sqrt(Dot(f, f));
+        sc_.speed = std::max(sc_.speed, std::sqrt(Dot(v, v)));
+    }
+    void turning(double moment, double w) {
+        sc_.powerSum += moment * w;
+        sc_.torqueSizes += std::fabs(moment);
+        sc_.turning = std::max(sc_.turning, std::fabs(w));
+    }
 
     void knownForce(int body, Vec at, Vec f) {
         if (body == kFrame) return;
@@ -779,6 +788,7 @@ private:
     void forceAtPoint(int p, Vec f);
     void massAt(int body, Vec s, Vec v, Vec a, double mass, double inertia, double w, double al);
     void setBodyOmegas();
+    void startPowers();
     bool solveGroup(std::size_t gi);
 
     const Mechanism& m_;
@@ -839,13 +849,28 @@ void FrameSolve::massAt(int body, Vec s, Vec v, Vec a, double mass, double inert
     turning(-inertia * al, w);
 }
 
+// The powers' sums start from nothing, the frame's speeds from the largest
+// of its moving points and bodies.
+void FrameSolve::startPowers() {
+    sc_.powerSum = sc_.forceSizes = sc_.torqueSizes = 0;
+    double v2 = 0;
+    for (int p = 1; p <= m_.Points.count(); ++p) {
+        if (md_.pinOfPoint[static_cast<std::size_t>(p)] < 0 && md_.pointBody[static_cast<std::size_t>(p)] == kFrame)
+            continue;
+        const PointRec& q = m_.Points[p];
+        v2 = std::max(v2, q.Vx * q.Vx + q.Vy * q.Vy);
+    }
+    sc_.speed = si_.perT(std::sqrt(v2) * si_.L);
+    sc_.turning = 0;
+    for (std::size_t b = 1; b < sc_.bodyOmega.size(); ++b)
+        sc_.turning = std::max(sc_.turning, std::fabs(sc_.bodyOmega[b]));
+}
+
 // The known terms of every body's equations: inertia, weight and the external
 // loads active at this position, with their powers.
 void FrameSolve::loadBodies() {
     setBodyOmegas();
-    sc_.powers.clear();
-    sc_.powers.reserve(2 * (d_.BarMasses.size() + d_.SliderMasses.size() + d_.GearMasses.size()) +
-                       d_.Loads.size() + md_.drivers.size());
+    startPowers();
     sc_.known.assign(md_.equationGroup.size(), 0);
 
     for (const BarMassRec& r : d_.BarMasses) {
@@ -1114,27 +1139,35 @@ void FrameSolve::shakingForce(ForceResult& out) {
     out.ShakingMoment = shakeM;
 }
 
-// The balancing powers join the applied and inertia ones: their sum over the
-// sum of their sizes is the residual.
+// The balancing powers join the applied and inertia ones. The residual is
+// their sum over the size of the powers of this frame: each force's
+// magnitude times the frame's largest speed, each torque's times its largest
+// angular speed, the power each could have at this frame's speeds. Weighed
+// so, a frame where the powers themselves vanish (a dead point: the slider at
+// rest, the balancing torque nought) is judged against what its loads and
+// speeds are, not rounding against rounding; it is 0 when nothing moves or
+// nothing is loaded.
 void FrameSolve::powerCheck(ForceResult& out) {
     for (const auto& dr : md_.drivers) {
         const double value = xv(dr.Unknown);
         double p = 0;
         if (dr.Element.Kind == ForceElementKind::Slider) {
-            p = value * m_.Sliders[dr.Element.Index].Velocity * si_.L / si_.T;
+            const double v = m_.Sliders[dr.Element.Index].Velocity * si_.L / si_.T;
+            p = value * v;
+            sc_.forceSizes += std::fabs(value);
+            sc_.speed = std::max(sc_.speed, std::fabs(v));
         } else {
-            p = value * (sc_.bodyOmega[static_cast<std::size_t>(dr.Body)] -
-                         sc_.bodyOmega[static_cast<std::size_t>(dr.Reaction)]);
+            const double w = sc_.bodyOmega[static_cast<std::size_t>(dr.Body)] -
+                             sc_.bodyOmega[static_cast<std::size_t>(dr.Reaction)];
+            p = value * w;
+            sc_.torqueSizes += std::fabs(value);
+            sc_.turning = std::max(sc_.turning, std::fabs(w));
         }
         out.InputPower += p;
-        sc_.powers.emplace_back(p, std::fabs(p));
+        sc_.powerSum += p;
     }
-    double sum = 0, total = 0;
-    for (const auto& [p, bound] : sc_.powers) {
-        sum += p;
-        total += bound;
-    }
-    out.PowerResidual = total > 0 ? std::fabs(sum) / total : 0;
+    const double size = sc_.forceSizes * sc_.speed + sc_.torqueSizes * sc_.turning;
+    out.PowerResidual = size > 0 ? std::fabs(sc_.powerSum) / size : 0;
 }
 
 }  // namespace

@@ -87,9 +87,14 @@ struct ForceResult {
     // the origin (N·m).
     double ShakingFx = 0, ShakingFy = 0, ShakingMoment = 0;
     // The check by virtual power: |Σ powers| of the applied, inertia and
-    // balancing forces and torques over Σ of their bounds |F|·|v| and |M|·|ω|
-    // (each power's size, which stays a sound scale where every power itself
-    // vanishes); 0 when nothing moves or nothing is loaded.
+    // balancing forces and torques over the size of the powers of this frame,
+    // Σ |F|·V + Σ |M|·Ω, with V the frame's largest speed (of its moving
+    // points and of the points the forces act at) and Ω its largest angular
+    // speed (of its bodies, and a drive's relative one): the power each force
+    // and torque could have at this frame's speeds. It stays a sound scale
+    // where the powers themselves vanish to rounding (a dead point: the block
+    // at rest, the balancing torque nought), which a sum of the terms'
+    // own sizes |F·v| is not. 0 when nothing moves or nothing is loaded.
     double PowerResidual = 0;
     double InputPower = 0;  // Σ of the balancing powers, W
 };

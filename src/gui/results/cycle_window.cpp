@@ -591,8 +591,6 @@ void CycleWindow::fillForcesNote() {
         note = tr("虚功率校核：整个周期中各力和力矩功率之和的最大相对残差 %1（应小于 1e-9），在位置 %2。")
                    .arg(QString::number(cycle_.MaxPowerResidual, 'g', 3))
                    .arg(cycle_.MaxResidualSample);
-        if (cycle_.ResidualNotWeighed > 0)
-            note += tr("另有 %1 个位置各功率都近于零（死点），不作比较。").arg(cycle_.ResidualNotWeighed);
     }
     if (cycle_.ForceGaps > 0)
         note += tr("力分析在 %1 个位置没有给出结果，曲线在那里断开。").arg(cycle_.ForceGaps);

@@ -359,6 +359,54 @@ TEST(Forces, EveryExampleBalancesItsVirtualPowerOverACycle) {
     }
 }
 
+// ---- The residual at the dead points of a slider-crank ----
+
+TEST(Forces, TheResidualIsSoundAtTheDeadPointsOfASliderCrank) {
+    // A centred slider-crank without masses, crank r = 20 about (60, 20) and
+    // rod l = 50, pushing P = 100 N along −X at the block. The drive's power
+    // balances the load's: Mb = P·dx/dθ with x = r cos θ + sqrt(l² − r² sin² θ).
+    // At 0° and 180° the block is at rest and every power vanishes; the
+    // residual stays a check there, and is nought with no load or no motion.
+    const double r = 0.020, l = 0.050, P = 100;
+    for (const int ticks : {0, 1, 90, 180, 270, 360}) {
+        SCOPED_TRACE(ticks);
+        for (const bool moving : {true, false}) {
+            Mechanism m;
+            MechanismBuilder b(m);
+            const int track = b.AddTrack(10, 20, 170, 20);
+            const int slider = b.AddSlider(track, 130, 20);
+            const int o = b.AddFixedPoint(60, 20);
+            const int a = b.AddPoint(80, 20);
+            const int crank = b.AddBar(o, a);
+            const int rod = b.AddBar(a, m.Sliders[slider].Point);
+            b.ConfirmTrack(track);
+            b.MakeDriverBar(crank, 30, 0);
+            b.ConfirmBar(rod);
+            b.ConfirmSlider(slider);
+            PlanAndRun(m, ticks);
+            if (!moving) {
+                m.Bars[crank].Omega = 0;
+                ReplayPlan(m);
+            }
+            Dynamics d;
+            LoadRec push;
+            push.Kind = LoadKind::Force;
+            push.Point = static_cast<Ref>(m.Sliders[slider].Point);
+            push.Value = P;
+            push.Direction = kPi;
+            d.Loads.push_back(push);
+            const ForceResult res = ForceAnalysis(m, d).solve(m);
+            ASSERT_TRUE(res.Ok) << res.Message;
+            const double th = m.Bars[crank].Angle, s = std::sin(th);
+            const double dx = -r * s - r * r * s * std::cos(th) / std::sqrt(l * l - r * r * s * s);
+            EXPECT_NEAR(res.Balances.at(0).Value, P * dx, 1e-9 * P * r);
+            if (moving) EXPECT_LT(res.PowerResidual, 1e-9);
+            else EXPECT_EQ(res.PowerResidual, 0);
+            if (moving) EXPECT_EQ(ForceAnalysis(m, Dynamics{}).solve(m).PowerResidual, 0);
+        }
+    }
+}
+
 // ---- Every body in equilibrium with the reactions as reported ----
 
 // Rebuilds, from the reported reactions alone, the force and moment (about

@@ -91,18 +91,10 @@ double LargestOf(double (*f)(double), double a, double b, double& at) {
     return f(at);
 }
 
-// The check by virtual power at sample k: below 1e-9, or not weighed where
-// every power vanishes to rounding (the input power below a millionth of
-// the cycle's largest).
+// The check by virtual power at sample k, dead points included: a number
+// below 1e-9.
 void ExpectChecked(const CycleResult& cy, int k) {
-    const auto i = static_cast<std::size_t>(k);
-    double largest = 0;
-    for (double p : cy.InputPower)
-        if (std::isfinite(p)) largest = std::max(largest, std::abs(p));
-    if (std::isnan(cy.PowerResidual[i]))
-        EXPECT_LT(std::abs(cy.InputPower[i]), 1e-6 * largest) << k;
-    else
-        EXPECT_LT(cy.PowerResidual[i], 1e-9) << k;
+    EXPECT_LT(cy.PowerResidual[static_cast<std::size_t>(k)], 1e-9) << k;
 }
 
 CycleChannel PinAt(const Mechanism& planned, int point) {
@@ -145,8 +137,10 @@ TEST(CycleForces, SliderCrankBalancingTorqueAndRodForceFollowTheirClosedForms) {
     }
     EXPECT_LT(cy.MaxPowerResidual, 1e-9);
     EXPECT_GE(cy.MaxResidualSample, 0);
-    // The dead points at 0° and 360° (the block at rest, no power at all).
-    EXPECT_EQ(cy.ResidualNotWeighed, 2);
+    // The dead points at 0° and 360° (the block at rest, no power at all)
+    // are checked as every other position.
+    EXPECT_LT(cy.PowerResidual.front(), 1e-9);
+    EXPECT_LT(cy.PowerResidual.back(), 1e-9);
 
     // The balancing torque's extremes against the test's own search.
     double at = 0;
@@ -284,9 +278,9 @@ TEST(CycleForces, CsvAndPositionTableOfTheBalancingTorque) {
         EXPECT_EQ(row[0], std::to_string(k));
         EXPECT_NEAR(std::stod(row[1]), 30.0 * k, 1e-9);
         EXPECT_NEAR(std::stod(row[3]), BalancingTorque(30.0 * k * kDeg), 1e-10) << k;
-        // The dead points (0° and 180°) have no power to weigh.
-        if (k % 6 == 0) EXPECT_EQ(row[4], "") << k;
-        else EXPECT_LT(std::stod(row[4]), 1e-9) << k;
+        // The dead points (0° and 180°) are checked as well.
+        ASSERT_FALSE(row[4].empty()) << k;
+        EXPECT_LT(std::stod(row[4]), 1e-9) << k;
     }
 
     // Every sample of the diagram: one row each, the reactions' header with
