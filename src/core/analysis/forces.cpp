@@ -8,6 +8,7 @@
 #include <numeric>
 #include <utility>
 
+#include "core/analysis/closure.h"
 #include "core/analysis/planner.h"
 #include "core/analysis/step_solvers.h"
 #include "core/model/queries.h"
@@ -681,6 +682,25 @@ bool LoadActive(const LoadRec& load, bool haveInput, double input, bool angular)
 // at rest for the instant (a rocker at its extreme position) is then judged
 // by the speeds that moved it, not by its own, which are rounding alone.
 // 1e-6 of that scale leaves ample room for rounding.
+// Whether a revolute or one-slider dyad of the plan sits at the limit of its
+// closure (in line, or its pin line touching the bar's circle) to within a
+// billionth of its size: the frame the limit search found, where the rates
+// grow without bound. Its rates are finite only by rounding (a rocker's ω of
+// millions), and so would be the reactions: no numbers there. A frame a
+// tick away from the limit is a hundredth of its size from it, far off.
+bool AtAGroupsLimit(const Mechanism& m) {
+    const SolvePlan& p = m.Plan;
+    for (int n = 1; n <= p.PlanLength; ++n) {
+        const int kind = p.PlanKinds[static_cast<std::size_t>(n)];
+        if (kind != kStepDyadRRR && kind != kStepDyadRRP && kind != kStepDyadRPR) continue;
+        const GroupClosure g = StepClosure(m, n);
+        if (!g.HasCondition) continue;
+        const double size = std::max(std::fabs(g.Length1), std::max(std::fabs(g.Length2), std::fabs(g.Distance)));
+        if (std::fabs(g.Margin) <= 1e-9 * size) return true;
+    }
+    return false;
+}
+
 bool KinematicsExact(const Mechanism& m, const ForceAnalysis::Model& md) {
     double speed = 0;
     for (const PointRec& p : m.Points) {
@@ -1193,7 +1213,7 @@ void ForceAnalysis::solve(const Mechanism& m, ForceResult& out) const {
         return;
     }
     // (The first solve records where the coefficients go, whatever the frame.)
-    if (md.recorded && !KinematicsExact(m, md)) {
+    if (md.recorded && (!KinematicsExact(m, md) || AtAGroupsLimit(m))) {
         out.Message = ForcesLimitPositionMessage();
         return;
     }

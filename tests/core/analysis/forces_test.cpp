@@ -11,6 +11,7 @@
 #include <numeric>
 #include <vector>
 
+#include "core/analysis/cycle.h"
 #include "core/analysis/engine.h"
 #include "core/analysis/forces.h"
 #include "analysis_mechanisms.h"
@@ -880,6 +881,35 @@ TEST(Forces, ARockerDrivenIntoTheCranksDeadPointHasNone) {
         const ForceResult r = fa.solve(c.m);
         EXPECT_EQ(r.Ok, !byRocker) << r.Message;
         if (byRocker) EXPECT_EQ(r.Message, ForcesLimitPositionMessage());
+        else EXPECT_LT(r.PowerResidual, 1e-9);
+    }
+}
+
+// A slider driving a crank through its coupler swings between the crank's
+// two dead points, which the cycle finds exactly: there the crank's rates
+// grow without bound and the frame has no forces (before the check the
+// reactions came out near 1e24 N); a tick inside the swing has them, with the
+// virtual power balanced.
+TEST(Forces, TheExactLimitsOfASwingHaveNoForces) {
+    Mechanism m;
+    for (const ExampleMechanism& e : ClassicExamples())
+        if (e.FileName == "slider_driven.KMA") e.Build(m);
+    ASSERT_GT(m.Points.count(), 0);
+    const CycleResult cycle = ComputeCycle(m, CycleRequest{});
+    ASSERT_TRUE(cycle.Ok);
+    ASSERT_EQ(cycle.End, CycleEnd::Limit);
+    ASSERT_TRUE(cycle.StartsAtLimit);
+    const int last = cycle.count() - 1;
+    for (const int k : {0, 1, last / 2, last - 1, last}) {
+        SCOPED_TRACE(::testing::Message() << "sample " << k);
+        Mechanism at;
+        ASSERT_TRUE(PositionCopy(cycle, k, at));
+        const ForceAnalysis fa(at, Masses(at));
+        ASSERT_TRUE(fa.ok()) << fa.message();
+        const ForceResult r = fa.solve(at);
+        const bool atLimit = k == 0 || k == last;
+        EXPECT_EQ(r.Ok, !atLimit) << r.Message;
+        if (atLimit) EXPECT_EQ(r.Message, ForcesLimitPositionMessage());
         else EXPECT_LT(r.PowerResidual, 1e-9);
     }
 }
