@@ -15,34 +15,12 @@
 #include "core/model/solve_plan.h"
 #include "analysis_mechanisms.h"
 #include "example_mechanisms.h"
-#include "mechanism_builder.h"
+#include "slider_cranks.h"
 
 namespace tavolin::testing {
 namespace {
 
 constexpr double kMm = 0.001;  // metres per length unit in these tests
-
-struct SliderCrank {
-    Mechanism m;
-    int track = 0, slider = 0, o = 0, a = 0, crank = 0, rod = 0, b = 0;
-};
-
-// O(60, 30), A(60, 50) straight above it, the block at B(100, 20) on a track
-// along +X: the crank 20 long and vertical, the rod 50 long along (0.8, −0.6).
-void BuildSliderCrank(SliderCrank& sc, double omega, double alpha) {
-    MechanismBuilder b(sc.m);
-    sc.track = b.AddTrack(10, 20, 170, 20);
-    sc.slider = b.AddSlider(sc.track, 100, 20);
-    sc.o = b.AddFixedPoint(60, 30);
-    sc.a = b.AddPoint(60, 50);
-    sc.crank = b.AddBar(sc.o, sc.a);
-    sc.b = sc.m.Sliders[sc.slider].Point;
-    sc.rod = b.AddBar(sc.a, sc.b);
-    b.ConfirmTrack(sc.track);
-    b.MakeDriverBar(sc.crank, omega, alpha);
-    b.ConfirmBar(sc.rod);
-    b.ConfirmSlider(sc.slider);
-}
 
 void PlanAndRun(Mechanism& m, int ticks) {
     ResetAnalysis(m);

@@ -17,6 +17,7 @@
 #include "analysis_mechanisms.h"
 #include "example_mechanisms.h"
 #include "mechanism_builder.h"
+#include "slider_cranks.h"
 
 namespace tavolin::testing {
 namespace {
@@ -90,26 +91,6 @@ ElementRef SliderEl(int i) { return {ForceElementKind::Slider, i}; }
 const ElementRef kFrameEl{};
 
 // ---- The offset slider-crank, worked by hand ----
-
-struct SliderCrank {
-    Mechanism m;
-    int track = 0, slider = 0, o = 0, a = 0, crank = 0, rod = 0, b = 0;
-};
-
-void BuildSliderCrank(SliderCrank& sc, double omega, double alpha) {
-    MechanismBuilder b(sc.m);
-    sc.track = b.AddTrack(10, 20, 170, 20);
-    sc.slider = b.AddSlider(sc.track, 100, 20);
-    sc.o = b.AddFixedPoint(60, 30);
-    sc.a = b.AddPoint(60, 50);
-    sc.crank = b.AddBar(sc.o, sc.a);
-    sc.b = sc.m.Sliders[sc.slider].Point;
-    sc.rod = b.AddBar(sc.a, sc.b);
-    b.ConfirmTrack(sc.track);
-    b.MakeDriverBar(sc.crank, omega, alpha);
-    b.ConfirmBar(sc.rod);
-    b.ConfirmSlider(sc.slider);
-}
 
 TEST(Forces, SliderCrankAgainstNewtonEulerOfTheWholeMechanism) {
     // Crank 2 kg at its midpoint, inertia by default; rod 3 kg with its centre
@@ -372,18 +353,10 @@ TEST(Forces, TheResidualIsSoundAtTheDeadPointsOfASliderCrank) {
     for (const int ticks : {0, 1, 90, 180, 270, 360}) {
         SCOPED_TRACE(ticks);
         for (const bool moving : {true, false}) {
-            Mechanism m;
-            MechanismBuilder b(m);
-            const int track = b.AddTrack(10, 20, 170, 20);
-            const int slider = b.AddSlider(track, 130, 20);
-            const int o = b.AddFixedPoint(60, 20);
-            const int a = b.AddPoint(80, 20);
-            const int crank = b.AddBar(o, a);
-            const int rod = b.AddBar(a, m.Sliders[slider].Point);
-            b.ConfirmTrack(track);
-            b.MakeDriverBar(crank, 30, 0);
-            b.ConfirmBar(rod);
-            b.ConfirmSlider(slider);
+            SliderCrank sc;
+            BuildSliderCrank(sc, {130, 60, 20, 80, 20, false, 30, 0});
+            Mechanism& m = sc.m;
+            const int slider = sc.slider, crank = sc.crank;
             PlanAndRun(m, ticks);
             if (!moving) {
                 m.Bars[crank].Omega = 0;
@@ -758,18 +731,11 @@ TEST(Forces, AnExactLimitPositionGivesNoNumbers) {
     // reactions are unbounded. The engine gives the in-line group no rotation;
     // the force analysis gives no numbers. One unit back along the track the
     // mechanism assembles with finite forces that balance.
-    Mechanism m;
-    MechanismBuilder b(m);
-    const int track = b.AddTrack(10, 20, 170, 20);
-    const int slider = b.AddSlider(track, 110, 20);
-    const int o = b.AddFixedPoint(40, 20);
-    const int a = b.AddPoint(60, 20);
-    const int crank = b.AddBar(o, a);
-    const int rod = b.AddBar(a, m.Sliders[slider].Point);
-    b.ConfirmTrack(track);
-    ASSERT_TRUE(b.MakeDriverSlider(slider, -100, 0));
-    b.ConfirmBar(crank);
-    b.ConfirmBar(rod);
+    SliderCrank sc;
+    BuildSliderCrank(sc, {110, 40, 20, 60, 20, true, -100, 0});
+    ASSERT_TRUE(sc.Ok);
+    Mechanism& m = sc.m;
+    const int slider = sc.slider;
     ResetAnalysis(m);
     PlanMotion(m);
     ASSERT_TRUE(m.AnalysisOk);

@@ -18,6 +18,7 @@
 #include "core/plots/cycle_table.h"
 #include "example_mechanisms.h"
 #include "mechanism_builder.h"
+#include "slider_cranks.h"
 #include "plots_fixture.h"
 
 namespace tavolin::testing {
@@ -41,18 +42,14 @@ struct LoadedSliderCrank {
     int crank = 0, rod = 0, a = 0, b = 0, slider = 0;
 
     explicit LoadedSliderCrank(double omega) {
-        MechanismBuilder mb(m);
-        const int track = mb.AddTrack(10, 20, 170, 20);
-        slider = mb.AddSlider(track, 60 + kR + kL, 20);
-        const int o = mb.AddFixedPoint(60, 20);
-        a = mb.AddPoint(60 + kR, 20);
-        crank = mb.AddBar(o, a);
-        b = m.Sliders[slider].Point;
-        rod = mb.AddBar(a, b);
-        mb.ConfirmTrack(track);
-        mb.MakeDriverBar(crank, omega, 0);
-        mb.ConfirmBar(rod);
-        mb.ConfirmSlider(slider);
+        SliderCrank sc;
+        BuildSliderCrank(sc, {60 + kR + kL, 60, 20, 60 + kR, 20, false, omega, 0});
+        m = sc.m;
+        crank = sc.crank;
+        rod = sc.rod;
+        a = sc.a;
+        b = sc.b;
+        slider = sc.slider;
         LoadRec push;
         push.Kind = LoadKind::Force;
         push.Point = static_cast<Ref>(b);
@@ -354,18 +351,11 @@ TEST(CycleForces, ReactionsAreNoNumbersAtTheLimitsOfASwing) {
     // A driving block pushes a rod that turns a crank: the block swings
     // between the positions where rod and crank lie in line, and there the
     // reactions are unbounded.
-    Mechanism m;
-    MechanismBuilder b(m);
-    const int track = b.AddTrack(10, 20, 170, 20);
-    const int slider = b.AddSlider(track, 100, 20);
-    const int o = b.AddFixedPoint(40, 20);
-    const int a = b.AddPoint(40, 40);
-    const int crank = b.AddBar(o, a);
-    const int rod = b.AddBar(a, m.Sliders[slider].Point);
-    b.ConfirmTrack(track);
-    ASSERT_TRUE(b.MakeDriverSlider(slider, -10, 0));
-    b.ConfirmBar(crank);
-    b.ConfirmBar(rod);
+    SliderCrank sc;
+    BuildSliderCrank(sc, {100, 40, 20, 40, 40, true, -10, 0});
+    ASSERT_TRUE(sc.Ok);
+    Mechanism& m = sc.m;
+    const int slider = sc.slider, a = sc.a, crank = sc.crank, rod = sc.rod;
     m.Dyn.BarMasses.push_back({static_cast<Ref>(crank), 1.0});
     m.Dyn.BarMasses.push_back({static_cast<Ref>(rod), 1.0});
     const Mechanism planned = PlannedCopy(m);
