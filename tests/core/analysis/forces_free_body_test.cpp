@@ -15,20 +15,13 @@
 #include "core/model/solve_plan.h"
 #include "analysis_mechanisms.h"
 #include "example_mechanisms.h"
+#include "plan_and_run.h"
 #include "slider_cranks.h"
 
 namespace tavolin::testing {
 namespace {
 
 constexpr double kMm = 0.001;  // metres per length unit in these tests
-
-void PlanAndRun(Mechanism& m, int ticks) {
-    ResetAnalysis(m);
-    PlanMotion(m);
-    ASSERT_TRUE(m.AnalysisOk);
-    SetTimeStep(m, 1);
-    for (int t = 0; t < ticks; ++t) ASSERT_EQ(StepMotion(m), StepOutcome::Good) << "tick " << t;
-}
 
 // Masses on everything, gravity, and one load of each kind where there is a
 // place for it: a force at the second moving point, a torque on the last

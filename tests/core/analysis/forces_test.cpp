@@ -17,21 +17,13 @@
 #include "analysis_mechanisms.h"
 #include "example_mechanisms.h"
 #include "mechanism_builder.h"
+#include "plan_and_run.h"
 #include "slider_cranks.h"
 
 namespace tavolin::testing {
 namespace {
 
 constexpr double kMm = 0.001;  // metres per length unit in these tests
-
-// Plans the mechanism (1 degree per tick) and runs `ticks` steps.
-void PlanAndRun(Mechanism& m, int ticks) {
-    ResetAnalysis(m);
-    PlanMotion(m);
-    ASSERT_TRUE(m.AnalysisOk);
-    SetTimeStep(m, 1);
-    for (int t = 0; t < ticks; ++t) ASSERT_EQ(StepMotion(m), StepOutcome::Good) << "tick " << t;
-}
 
 // n×n Gauss–Jordan with full row search, written apart from the program's.
 std::vector<double> SolveByHand(std::vector<std::vector<double>> a, std::vector<double> b) {
