@@ -553,6 +553,24 @@ struct Si {
     double alpha(double a) const { return perT2(a); }
 };
 
+// Where two gears of a mesh touch: the pitch point, where their pitch
+// circles meet on the line of the centres (beyond the inner gear's centre,
+// away from the ring's, for an inner mesh), and the unit vector from A's
+// centre to B's (+X where the centres coincide), in metres.
+struct MeshContact {
+    Vec pitch, along;
+};
+MeshContact ContactOf(const Si& si, const GearMeshRec& r) {
+    const GearRec& ga = si.m.Gears[r.GearA];
+    const GearRec& gb = si.m.Gears[r.GearB];
+    const Vec a = si.pos(ga.Center), b = si.pos(gb.Center);
+    const Vec ab = b - a;
+    const double dist = std::hypot(ab.x, ab.y);
+    const Vec e = dist > 0 ? (1 / dist) * ab : Vec{1, 0};
+    const double ra = ga.Radius * si.L, rb = gb.Radius * si.L;
+    return {(r.External || ra > rb) ? a + ra * e : b - rb * e, e};
+}
+
 // The linear equations of one frame, row e reading Σ coefficient·x + known = 0:
 // the coefficients in the order they are written (their places recorded once).
 struct Rows {
@@ -996,14 +1014,9 @@ void FrameSolve::fillCoefficients() {
     for (std::size_t k = 0; k < md_.meshes.size(); ++k) {
         const auto& mesh = md_.meshes[k];
         const GearMeshRec& r = m_.GearMeshes[mesh.Index];
-        const GearRec& ga = m_.Gears[r.GearA];
-        const GearRec& gb = m_.Gears[r.GearB];
-        const Vec a = si_.pos(ga.Center), b = si_.pos(gb.Center);
-        const Vec ab = b - a;
-        const double dist = std::hypot(ab.x, ab.y);
-        const Vec e = dist > 0 ? (1 / dist) * ab : Vec{1, 0};
-        const double ra = ga.Radius * si_.L, rb = gb.Radius * si_.L;
-        const Vec c = (r.External || ra > rb) ? a + ra * e : b - rb * e;
+        const MeshContact contact = ContactOf(si_, r);
+        const Vec c = contact.pitch, e = contact.along;
+        const Vec b = si_.pos(m_.Gears[r.GearB].Center);
         const Vec dir = mesh.CosPressure * Left(e) + (sc_.meshSign[k] * mesh.SinPressure) * e;
         sc_.meshGeo[k] = {c.x, c.y, dir.x, dir.y, b.x - c.x, b.y - c.y};
         unknownForce(mesh.BodyB, mesh.Unknown, c, dir);
@@ -1494,15 +1507,7 @@ FreeBodyGroup ForceAnalysis::freeBody(const Mechanism& m, int group, const Force
         for (const MeshReaction& x : r.Meshes)
             if (x.Mesh == mesh.Index) row = &x;
         if (!row) continue;
-        const GearMeshRec& rec = m.GearMeshes[mesh.Index];
-        const GearRec& ga = m.Gears[rec.GearA];
-        const GearRec& gb = m.Gears[rec.GearB];
-        const Vec a = si.pos(ga.Center), b = si.pos(gb.Center);
-        const Vec ab = b - a;
-        const double dist = std::hypot(ab.x, ab.y);
-        const Vec e = dist > 0 ? (1 / dist) * ab : Vec{1, 0};
-        const double ra = ga.Radius * si.L, rb = gb.Radius * si.L;
-        const Vec c = (rec.External || ra > rb) ? a + ra * e : b - rb * e;
+        const Vec c = ContactOf(si, m.GearMeshes[mesh.Index]).pitch;
         const Vec f{row->Fx, row->Fy};  // A on B
         add(FreeBodyItem::MeshReaction, mesh.BodyB, row->On, row->By, c, f, ReactionLabel(row->By, row->On));
         add(FreeBodyItem::MeshReaction, mesh.BodyA, row->By, row->On, c, -1.0 * f, ReactionLabel(row->On, row->By));
