@@ -298,7 +298,12 @@ Dynamics Masses(const Mechanism& m) {
     return d;
 }
 
-TEST(Forces, EveryExampleBalancesItsVirtualPowerOverACycle) {
+// Every classic example planned at one degree a tick (reciprocating where it
+// is drawn so), with masses on everything, stepped `every` ticks over a turn:
+// `check` gets each sound frame that has forces, with its result; at least
+// `least` frames of each example have them.
+void ForEveryExampleFrame(int every, int least,
+                          const std::function<void(const Mechanism&, const Dynamics&, const ForceResult&, int)>& check) {
     for (const ExampleMechanism& e : ClassicExamples()) {
         SCOPED_TRACE(e.FileName);
         Mechanism m;
@@ -306,31 +311,38 @@ TEST(Forces, EveryExampleBalancesItsVirtualPowerOverACycle) {
         ResetAnalysis(m);
         m.ReciprocatingMode = e.Reciprocating;
         PlanMotion(m);
-        ASSERT_TRUE(m.AnalysisOk);
+        EXPECT_TRUE(m.AnalysisOk);
+        if (!m.AnalysisOk) continue;
         SetTimeStep(m, 1);
         const Dynamics d = Masses(m);
         const ForceAnalysis fa(m, d);
-        ASSERT_TRUE(fa.ok()) << fa.message();
+        EXPECT_TRUE(fa.ok()) << fa.message();
+        if (!fa.ok()) continue;
         int solved = 0;
-        for (int tick = 0; tick <= 360; tick += 5) {
-            if (tick > 0)
-                for (int k = 0; k < 5; ++k) StepMotion(m);
+        for (int tick = 0; tick <= 360; tick += every) {
+            for (int k = 0; k < every && tick > 0; ++k) StepMotion(m);
             if (m.FrameReversed || m.AssemblyFailed) continue;
             const ForceResult r = fa.solve(m);
             if (!r.Ok) continue;  // an exact limit position gives no numbers
             ++solved;
-            EXPECT_LT(r.PowerResidual, 1e-9) << "tick " << tick;
-            // With one driver the balancing power is the negative of the rest,
-            // summed here from the tables alone.
-            if (r.Balances.size() == 1 && m.DriverBars.count() == 1 && m.Gears.count() == 0) {
-                const double w = m.Bars[m.DriverBars[1]].Omega;
-                const double expected = -AppliedPower(m, d) / w;
-                EXPECT_NEAR(r.Balances[0].Value, expected, 1e-9 * (1 + std::fabs(expected)))
-                    << "tick " << tick;
-            }
+            SCOPED_TRACE(tick);
+            check(m, d, r, tick);
         }
-        EXPECT_GT(solved, 60);
+        EXPECT_GE(solved, least);
     }
+}
+
+TEST(Forces, EveryExampleBalancesItsVirtualPowerOverACycle) {
+    ForEveryExampleFrame(5, 61, [](const Mechanism& m, const Dynamics& d, const ForceResult& r, int tick) {
+        EXPECT_LT(r.PowerResidual, 1e-9) << "tick " << tick;
+        // With one driver the balancing power is the negative of the rest,
+        // summed here from the tables alone.
+        if (r.Balances.size() == 1 && m.DriverBars.count() == 1 && m.Gears.count() == 0) {
+            const double w = m.Bars[m.DriverBars[1]].Omega;
+            const double expected = -AppliedPower(m, d) / w;
+            EXPECT_NEAR(r.Balances[0].Value, expected, 1e-9 * (1 + std::fabs(expected))) << "tick " << tick;
+        }
+    });
 }
 
 // ---- The residual at the dead points of a slider-crank ----
@@ -491,27 +503,9 @@ void ExpectBodiesInEquilibrium(const Mechanism& m, const Dynamics& d, const Forc
 }
 
 TEST(Forces, EveryExampleBodyIsInEquilibriumWithItsReportedReactions) {
-    for (const ExampleMechanism& e : ClassicExamples()) {
-        SCOPED_TRACE(e.FileName);
-        Mechanism m;
-        e.Build(m);
-        ResetAnalysis(m);
-        m.ReciprocatingMode = e.Reciprocating;
-        PlanMotion(m);
-        ASSERT_TRUE(m.AnalysisOk);
-        SetTimeStep(m, 1);
-        const Dynamics d = Masses(m);
-        const ForceAnalysis fa(m, d);
-        ASSERT_TRUE(fa.ok()) << fa.message();
-        for (int tick = 0; tick <= 360; tick += 40) {
-            for (int k = 0; k < 40 && tick > 0; ++k) StepMotion(m);
-            if (m.FrameReversed || m.AssemblyFailed) continue;
-            const ForceResult r = fa.solve(m);
-            if (!r.Ok) continue;
-            SCOPED_TRACE(tick);
-            ExpectBodiesInEquilibrium(m, d, r);
-        }
-    }
+    ForEveryExampleFrame(40, 0, [](const Mechanism& m, const Dynamics& d, const ForceResult& r, int) {
+        ExpectBodiesInEquilibrium(m, d, r);
+    });
 }
 
 // ---- Generated mechanisms: chains, welded strips, a proxy-driven train ----
