@@ -302,8 +302,8 @@ Dynamics Masses(const Mechanism& m) {
 // is drawn so), with masses on everything, stepped `every` ticks over a turn:
 // `check` gets each sound frame that has forces, with its result; at least
 // `least` frames of each example have them.
-void ForEveryExampleFrame(int every, int least,
-                          const std::function<void(const Mechanism&, const Dynamics&, const ForceResult&, int)>& check) {
+using FrameCheck = std::function<void(const Mechanism&, const Dynamics&, const ForceResult&, int tick)>;
+void ForEveryExampleFrame(int every, int least, const FrameCheck& check) {
     for (const ExampleMechanism& e : ClassicExamples()) {
         SCOPED_TRACE(e.FileName);
         Mechanism m;
