@@ -8,15 +8,6 @@
 
 namespace tavolin::testing {
 
-namespace {
-
-// The bars of the crank-rocker as drawn, before any window is confirmed.
-struct CrankRockerBars {
-    int crank, coupler, rocker;
-};
-
-// Ground 60, crank 20, coupler 60, rocker 52: the crank is the shortest link
-// and 20 + 60 < 60 + 52, so it turns fully and the rocker swings.
 CrankRockerBars DrawCrankRocker(MechanismBuilder& b) {
     const int o2 = b.AddFixedPoint(50, 30);
     const int a = b.AddPoint(62, 46);
@@ -27,6 +18,8 @@ CrankRockerBars DrawCrankRocker(MechanismBuilder& b) {
     const int rocker = b.AddBar(bp, o4);
     return {crank, coupler, rocker};
 }
+
+namespace {
 
 void CrankRocker(Mechanism& m) {
     MechanismBuilder b(m);

@@ -182,13 +182,9 @@ TEST(Forces, CrankRockerAgainstNewtonEulerOfTheWholeMechanism) {
     for (const int ticks : {0, 60, 140, 222, 300}) {
         Mechanism m;
         MechanismBuilder b(m);
-        const int o2 = b.AddFixedPoint(50, 30);
-        const int a = b.AddPoint(62, 46);
-        const int crank = b.AddBar(o2, a);
-        const int bp = b.AddPoint(110, 82);
-        const int coupler = b.AddBar(a, bp);
-        const int o4 = b.AddFixedPoint(110, 30);
-        const int rocker = b.AddBar(bp, o4);
+        const auto [crank, coupler, rocker] = DrawCrankRocker(b);
+        const int o2 = m.Bars[crank].EndA, a = m.Bars[crank].EndB;
+        const int bp = m.Bars[coupler].EndB, o4 = m.Bars[rocker].EndB;
         b.MakeDriverBar(crank, -25, 0);
         b.ConfirmBar(coupler);
         b.ConfirmBar(rocker);
@@ -627,15 +623,9 @@ TEST(Forces, CounterweightCancelsTheCranksShakingForce) {
     for (const bool balanced : {false, true}) {
         Mechanism m;
         MechanismBuilder b(m);
-        const int o2 = b.AddFixedPoint(50, 30);
-        const int a = b.AddPoint(62, 46);
-        const int crank = b.AddBar(o2, a);
-        const int bp = b.AddPoint(110, 82);
-        const int coupler = b.AddBar(a, bp);
-        const int o4 = b.AddFixedPoint(110, 30);
-        const int rocker = b.AddBar(bp, o4);
+        const auto [crank, coupler, rocker] = DrawCrankRocker(b);
         const int c = b.AddPoint(44, 22);
-        const int arm = b.AddBar(o2, c);
+        const int arm = b.AddBar(m.Bars[crank].EndA, c);
         b.FixBars(crank, arm);
         b.MakeDriverBar(crank, 30, 0);
         b.ConfirmBar(coupler);
@@ -871,13 +861,7 @@ TEST(Forces, TheExactLimitsOfASwingHaveNoForces) {
 TEST(Forces, MoreDriversThanDegreesOfFreedomIsRefused) {
     Mechanism m;
     MechanismBuilder b(m);
-    const int o2 = b.AddFixedPoint(50, 30);
-    const int a = b.AddPoint(62, 46);
-    const int crank = b.AddBar(o2, a);
-    const int bp = b.AddPoint(110, 82);
-    const int coupler = b.AddBar(a, bp);
-    const int o4 = b.AddFixedPoint(110, 30);
-    const int rocker = b.AddBar(bp, o4);
+    const auto [crank, coupler, rocker] = DrawCrankRocker(b);
     b.MakeDriverBar(crank, 1, 0);
     b.MakeDriverBar(rocker, 1, 0);
     b.ConfirmBar(coupler);

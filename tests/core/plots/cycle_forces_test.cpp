@@ -323,13 +323,7 @@ TEST(CycleForces, DriversOfferTheirBalancingAndTheForceMethodsRefusalIsSaid) {
     // Crank and rocker both driven: the kinematics may take it, the forces not.
     Mechanism m;
     MechanismBuilder b(m);
-    const int o2 = b.AddFixedPoint(50, 30);
-    const int a = b.AddPoint(62, 46);
-    const int c1 = b.AddBar(o2, a);
-    const int bp = b.AddPoint(110, 82);
-    const int coupler = b.AddBar(a, bp);
-    const int o4 = b.AddFixedPoint(110, 30);
-    const int rocker = b.AddBar(bp, o4);
+    const auto [c1, coupler, rocker] = DrawCrankRocker(b);
     b.MakeDriverBar(c1, 1, 0);
     b.MakeDriverBar(rocker, 1, 0);
     b.ConfirmBar(coupler);
