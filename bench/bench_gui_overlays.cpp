@@ -97,29 +97,44 @@ public:
     void chooseColor(QWidget*, Color&) override {}
 };
 
-void BM_TickWithOverlays(benchmark::State& state) {
+// The main window at 1920x1080 on an example after "完 成", its timer
+// stopped so that the benchmark drives the ticks.
+struct FinishedWindow {
     Mechanism m;
     CoreAnalysisEngine engine;
     SilentPrompt prompt;
-    auto w = std::make_unique<MainWindow>(m, engine, prompt);
-    w->setWindowState(Qt::WindowNoState);
-    w->setGeometry(0, 0, 1920, 1080);
-    w->show();
-    QApplication::processEvents();
-    w->canvas()->setRegionRedraw(state.range(0) != 0);
-    w->openFile(QStringLiteral(TAVOLIN_EXAMPLES_DIR "/six_bar.KMA"));
-    w->Cmd_Finish_Click();
-    w->timer(1)->stop();
-    for (const char* name : {"MS_SuDu", "MS_JiaSuDu", "MS_FenJie", "MS_ShunXin", "MS_SanXin", "MS_DuoBianXing"})
-        w->findChild<QAction*>(QString::fromLatin1(name))->trigger();
-    w->overlays()->setSelectedBar(2);
-    auto tick = [&] {
+    std::unique_ptr<MainWindow> w;
+
+    FinishedWindow(const char* example, bool regionRedraw) {
+        w = std::make_unique<MainWindow>(m, engine, prompt);
+        w->setWindowState(Qt::WindowNoState);
+        w->setGeometry(0, 0, 1920, 1080);
+        w->show();
+        QApplication::processEvents();
+        w->canvas()->setRegionRedraw(regionRedraw);
+        w->openFile(QStringLiteral(TAVOLIN_EXAMPLES_DIR "/") + QLatin1String(example));
+        w->Cmd_Finish_Click();
+        w->timer(1)->stop();
+    }
+    // One tick of the animation, painted.
+    void tick() {
         w->Timer1_Timer();
         QApplication::sendPostedEvents();
         QApplication::processEvents();
-    };
-    for (int i = 0; i < 5; ++i) tick();
-    for (auto _ : state) tick();
+    }
+    // A few ticks first, then the measured ones.
+    void run(benchmark::State& state) {
+        for (int i = 0; i < 5; ++i) tick();
+        for (auto _ : state) tick();
+    }
+};
+
+void BM_TickWithOverlays(benchmark::State& state) {
+    FinishedWindow f("six_bar.KMA", state.range(0) != 0);
+    for (const char* name : {"MS_SuDu", "MS_JiaSuDu", "MS_FenJie", "MS_ShunXin", "MS_SanXin", "MS_DuoBianXing"})
+        f.w->findChild<QAction*>(QString::fromLatin1(name))->trigger();
+    f.w->overlays()->setSelectedBar(2);
+    f.run(state);
 }
 BENCHMARK(BM_TickWithOverlays)->ArgName("region")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
@@ -129,27 +144,11 @@ BENCHMARK(BM_TickWithOverlays)->ArgName("region")->Arg(1)->Arg(0)->Unit(benchmar
 // solves the frame's forces once and draws the diagram; off, nothing of the
 // forces is computed.
 void BM_TickWithFreeBody(benchmark::State& state) {
-    Mechanism m;
-    CoreAnalysisEngine engine;
-    SilentPrompt prompt;
-    auto w = std::make_unique<MainWindow>(m, engine, prompt);
-    w->setWindowState(Qt::WindowNoState);
-    w->setGeometry(0, 0, 1920, 1080);
-    w->show();
-    QApplication::processEvents();
-    w->openFile(QStringLiteral(TAVOLIN_EXAMPLES_DIR "/press_slider_crank.KMA"));
-    w->Cmd_Finish_Click();
-    w->timer(1)->stop();
-    QAction* diagram = w->findChild<QAction*>(QStringLiteral("MS_ShouLiTu"));
+    FinishedWindow f("press_slider_crank.KMA", true);
+    QAction* diagram = f.w->findChild<QAction*>(QStringLiteral("MS_ShouLiTu"));
     diagram->setChecked(state.range(0) != 0);
-    w->overlays()->setSelectedBar(3);
-    auto tick = [&] {
-        w->Timer1_Timer();
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
-    };
-    for (int i = 0; i < 5; ++i) tick();
-    for (auto _ : state) tick();
+    f.w->overlays()->setSelectedBar(3);
+    f.run(state);
     diagram->setChecked(false);
 }
 BENCHMARK(BM_TickWithFreeBody)->ArgName("diagram")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
