@@ -65,7 +65,7 @@ const ForceResult* ForceFrames::result() {
     const ForceAnalysis* a = analysis();
     if (!a || !a->ok()) return nullptr;
     if (!solved_) {
-        *result_ = a->solve(frame());
+        a->solve(frame(), *result_);  // into the kept result, reusing its storage
         solved_ = true;
         ++solves_;
     }
